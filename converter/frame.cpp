@@ -1,0 +1,188 @@
+#include "frame.h"
+
+#include <dlfcn.h>
+
+#include <array>
+#include <ctime>
+
+#include "params.h"
+#include "records.h"
+#include "tolvex.h"
+
+namespace tolvex {
+namespace {
+
+// TOLVEX_GetError: the first error code, by input language.
+struct ConvertErrorRow {
+    int32_t first_error;
+    int32_t native_text;
+    int32_t nc_code;
+};
+constexpr ConvertErrorRow kConvertErrors[] = {
+    {1, 17, 20},
+    {2, 18, 21},
+    {4, 19, 22},
+    {8, 17, 23},
+};
+constexpr int32_t kUnspecifiedError = 17;
+
+constexpr char kEmptyInput[1] = {'\0'};
+
+struct FrameState {
+    const char* input = kEmptyInput;
+    int32_t input_language = 1;
+    output_callback callback = nullptr;
+    TolvexHostPumpFn host_pump = nullptr;
+    int32_t error_flag = 0;
+    int32_t first_error = 0;
+};
+FrameState frame;
+
+// The full reset of every module, in the order their dependencies need.
+void module_reset() {
+    error_clear();
+    record_reset(0, 0, 0, 0);
+}
+
+void full_reset() {
+    frame.input_language = param_get(PARAM_INPUT_LANGUAGE);
+    module_reset();
+    TOLVEX_ClearBuffer();
+    TOLVEX_ClearError();
+    // The pause belongs to the reset: clients count on it before their first line.
+    timespec pause = {0, 100'000'000};
+    while (nanosleep(&pause, &pause) != 0) {
+    }
+}
+
+// Blanks, control characters and bytes 0x80-0xFF (negative as signed chars) carry nothing.
+bool carries_nothing(const char* text) {
+    if (text == nullptr) {
+        return true;
+    }
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (static_cast<signed char>(*p) > 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs when the library is loaded: defaults, a full reset, no callback. The host's pump is
+// looked up after the reset so that nothing is dispatched while the loader runs.
+__attribute__((constructor)) void library_load() {
+    param_load_defaults();
+    TOLVEX_Reset(0);
+    frame.callback = nullptr;
+    frame.host_pump =
+        reinterpret_cast<TolvexHostPumpFn>(dlsym(RTLD_DEFAULT, TOLVEX_HOST_PUMP_NAME));
+}
+
+void pump_one_message() {
+    if (frame.host_pump != nullptr) {
+        frame.host_pump();
+    }
+}
+
+}  // namespace
+
+void error_set(int32_t code) {
+    if (code == 0) {
+        return;
+    }
+    frame.error_flag = 1;
+    if (frame.first_error == 0) {
+        frame.first_error = code;
+    }
+}
+
+void error_clear() {
+    frame.first_error = 0;
+    frame.error_flag = 0;
+}
+
+int32_t input_language() {
+    return frame.input_language;
+}
+
+int input_text_getc() {
+    const auto c = static_cast<unsigned char>(*frame.input);
+    if (c != 0) {
+        ++frame.input;
+    }
+    if (*frame.input == '\0') {
+        frame.input = kEmptyInput;
+    }
+    return c;
+}
+
+bool input_text_at_end() {
+    return *frame.input == '\0';
+}
+
+void output_emit(std::span<const uint8_t> record) {
+    std::array<char, kOutputTextSize> text;
+    const size_t length = output_decode(record, text);
+    if (frame.callback != nullptr && length >= 1) {
+        text[length] = '\0';
+        frame.callback(text.data());
+    }
+    pump_one_message();
+}
+
+}  // namespace tolvex
+
+using namespace tolvex;
+
+extern "C" {
+
+TOLVEX_API void TOLVEX_Reset(int mode) {
+    if (mode == 0 || mode == 2) {
+        full_reset();
+    }
+}
+
+TOLVEX_API output_callback TOLVEX_SetCallback(output_callback callback) {
+    frame.callback = callback;
+    return callback;
+}
+
+TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
+    if (carries_nothing(text)) {
+        return 0;
+    }
+    // What the reader leaves of the text is never read: the next call starts on its own text.
+    frame.input = text;
+    return frame.error_flag == 1 ? 1 : 0;
+}
+
+TOLVEX_API int TOLVEX_SetParameter(int id, int value) {
+    return param_set_by_id(id, value);
+}
+
+TOLVEX_API int TOLVEX_GetParameter(int id) {
+    return param_get_by_id(id);
+}
+
+TOLVEX_API unsigned char TOLVEX_GetStatus(void) {
+    return frame.error_flag == 1 ? STATUS_ERROR : 0;
+}
+
+TOLVEX_API int TOLVEX_GetError(void) {
+    for (const ConvertErrorRow& row : kConvertErrors) {
+        if (row.first_error == frame.first_error) {
+            return frame.input_language == 0 ? row.native_text : row.nc_code;
+        }
+    }
+    return kUnspecifiedError;
+}
+
+TOLVEX_API void TOLVEX_ClearBuffer(void) {
+    frame.input = kEmptyInput;
+}
+
+TOLVEX_API void TOLVEX_ClearError(void) {
+    error_clear();
+}
+
+}  // extern "C"

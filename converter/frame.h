@@ -1,0 +1,27 @@
+// The library frame: error state, the text of the current convert call, and the road of a
+// finished record to the client's callback.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tolvex {
+
+// Internal error codes; the first non-zero code since the last clear is kept, later ones
+// only keep the error flag set. 0 changes nothing.
+void error_set(int32_t code);
+void error_clear();
+
+// Parameter 1008 as read by the last full reset: 0 = native text, other = NC code.
+int32_t input_language();
+
+// Next byte (0-255) of the current convert call's text; after its last byte, 0 without end.
+int input_text_getc();
+// True once every byte of the current text has been read.
+bool input_text_at_end();
+
+// Decodes a finished record, hands its text (if any) to the callback, then lets the host
+// dispatch one waiting event.
+void output_emit(std::span<const uint8_t> record);
+
+}  // namespace tolvex

@@ -1,0 +1,38 @@
+// The parameter store: 512 signed 32-bit slots behind the public parameter ids. Modules read
+// and write slots directly; clients go through the ids.
+#pragma once
+
+#include <cstdint>
+
+namespace tolvex {
+
+inline constexpr int32_t kParamSlotCount = 512;
+
+// Slots of the parameters that the modules read by name.
+inline constexpr int32_t PARAM_SPINDLE_SPEED = 74;          // id 1006, rpm
+inline constexpr int32_t PARAM_INPUT_LANGUAGE = 76;         // id 1008, 0 = native text
+inline constexpr int32_t PARAM_TQL_MODE = 120;              // id 2000
+inline constexpr int32_t PARAM_DIAMETER_OFFSET_TYPE = 184;  // id 3044
+inline constexpr int32_t PARAM_DECIMAL_POINT_MODE = 185;    // id 3045
+inline constexpr int32_t PARAM_BLOCK_SKIP_OFF = 187;        // id 3047
+inline constexpr int32_t PARAM_DIAMETER_OFFSET_1 = 188;     // ids 3048-3063: D1-D16
+inline constexpr int32_t PARAM_TOOL_D_NUMBER_1 = 198;       // ids 3058-3065: T1-T8, shared
+inline constexpr int32_t PARAM_POSITION_X = 245;            // ids 4005-4008: X, Y, Z, A
+inline constexpr int32_t PARAM_POSITION_Y = 246;
+inline constexpr int32_t PARAM_POSITION_Z = 247;
+inline constexpr int32_t PARAM_POSITION_A = 248;
+
+// Fills every slot with its default; done once, when the library is loaded.
+void param_load_defaults();
+
+// Slot access without conversion or notifier. The slot index is taken modulo 65536; an index
+// outside the store reads 0 and is never written.
+int32_t param_get(int32_t slot);
+void param_set(int32_t slot, int32_t value);
+
+// Access by public id, with the id's conversion and notifier. An unknown id: set returns -1
+// and changes nothing, get returns 0.
+int32_t param_set_by_id(int32_t id, int32_t value);
+int32_t param_get_by_id(int32_t id);
+
+}  // namespace tolvex
