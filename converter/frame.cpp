@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cerrno>
 #include <ctime>
 
 #include "params.h"
@@ -41,7 +42,7 @@ FrameState frame;
 // The full reset of every module, in the order their dependencies need.
 void module_reset() {
     error_clear();
-    record_reset(0, 0, 0, 0);
+    record_reset(0, 0, 0, 0);  // last sent values: the machine origin
 }
 
 void full_reset() {
@@ -51,7 +52,7 @@ void full_reset() {
     TOLVEX_ClearError();
     // The pause belongs to the reset: clients count on it before their first line.
     timespec pause = {0, 100'000'000};
-    while (nanosleep(&pause, &pause) != 0) {
+    while (nanosleep(&pause, &pause) == -1 && errno == EINTR) {
     }
 }
 
