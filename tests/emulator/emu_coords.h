@@ -1,0 +1,19 @@
+// Coordinate systems of the machine, whose origins live in the parameter image (USR3PROF).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "emu_state.h"
+
+namespace kt316emu {
+
+using Counts = std::array<int32_t, 4>;  // X, Y, Z, A
+
+// Machine counts as seen in the coordinate system of a mode code (0 machine, 1 native user
+// coordinates, 2 to 7 G54 to G59, 8 EXOFS; others count as machine coordinates).
+Counts ToSystem(const Machine& m, uint32_t modeCode, const Counts& machine);
+// The reverse: a target given in the coordinate system of a mode code, in machine counts.
+Counts ToMachine(const Machine& m, uint32_t modeCode, const Counts& target);
+
+}  // namespace kt316emu

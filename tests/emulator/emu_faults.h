@@ -1,0 +1,17 @@
+// Faults a test injects into a machine.
+#pragma once
+
+#include <cstdint>
+
+#include "emu_state.h"
+
+namespace kt316emu {
+
+// Counts one call of the nine exports; an unplug fault whose count runs out strikes now.
+void CountCall(Emulator& e);
+// Returns 0 for an unknown fault or a bad argument.
+int32_t SetFault(Machine& m, int32_t fault, uint32_t arg);
+// Removes every fault and plugs the machine in again.
+void ClearFaults(Emulator& e, Machine& m);
+
+}  // namespace kt316emu
