@@ -1,0 +1,153 @@
+#include "machine/CDataFileReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+namespace {
+
+constexpr int kTab = 9;
+constexpr int kLf = 10;
+constexpr int kCr = 13;
+
+// read() without giving up on a signal; -1 on an error.
+ssize_t ReadSome(int fd, void* buffer, std::size_t length) {
+    ssize_t n;
+    do {
+        n = ::read(fd, buffer, length);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+}  // namespace
+
+bool CDataFileReader::Open(const QString& path) {
+    Close();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_length = st.st_size;
+    m_count = 0;
+    m_pos = m_end = 0;
+    m_pushedBack = -1;
+    return true;
+}
+
+void CDataFileReader::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_pos = m_end = 0;
+    m_pushedBack = -1;
+    m_count = 0;
+    m_length = 0;
+}
+
+bool CDataFileReader::Refill() {
+    if (m_fd < 0) {
+        return false;
+    }
+    const ssize_t n = ReadSome(m_fd, m_buffer.data(), m_buffer.size());
+    m_pos = 0;
+    m_end = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return m_end > 0;
+}
+
+int CDataFileReader::NextChar() {
+    if (m_pushedBack >= 0) {
+        const int c = m_pushedBack;
+        m_pushedBack = -1;
+        return c;
+    }
+    if (m_count >= m_length) {
+        return -1;
+    }
+    if (m_pos == m_end && !Refill()) {
+        return -1;
+    }
+    ++m_count;
+    return m_buffer[m_pos++];
+}
+
+bool CDataFileReader::ReadLine(std::string& line) {
+    line.clear();
+    for (;;) {
+        const int c = NextChar();
+        switch (c) {
+            case -1:
+                return false;
+            case kTab:
+                break;
+            case kCr:
+                m_pushedBack = NextChar();
+                if (m_pushedBack == kLf) {
+                    m_pushedBack = -1;
+                }
+                return true;
+            case kLf:
+            case 0:
+                return true;
+            default:
+                if (!line.empty() || c > ' ') {
+                    line += static_cast<char>(c);
+                }
+                break;
+        }
+    }
+}
+
+std::size_t CDataFileReader::Read(char* buffer, std::size_t length) {
+    if (length == 0) {
+        return 0;
+    }
+    std::size_t done = 0;
+    if (m_pushedBack >= 0) {
+        buffer[done++] = static_cast<char>(m_pushedBack);
+        m_pushedBack = -1;
+    }
+    const std::size_t buffered = std::min(length - done, m_end - m_pos);
+    std::memcpy(buffer + done, m_buffer.data() + m_pos, buffered);
+    m_pos += buffered;
+    done += buffered;
+    m_count += static_cast<std::int64_t>(buffered);
+    while (done < length && m_fd >= 0) {
+        const ssize_t n = ReadSome(m_fd, buffer + done, length - done);
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+        m_count += n;
+    }
+    return done;
+}
+
+std::int64_t CDataFileReader::GetLength() const {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        return 0;
+    }
+    return st.st_size;
+}
+
+void CDataFileReader::Rewind() {
+    if (m_fd >= 0) {
+        ::lseek(m_fd, 0, SEEK_SET);
+    }
+    m_pos = m_end = 0;
+    m_pushedBack = -1;
+    m_count = 0;
+}

@@ -1,0 +1,11 @@
+#include "platform/PumpMessages.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+void PumpMessages() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace platform

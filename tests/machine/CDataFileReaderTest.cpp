@@ -1,0 +1,166 @@
+#include "machine/CDataFileReader.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ReaderFile {
+public:
+    explicit ReaderFile(const std::string& bytes) {
+        QFile file(Path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    QString Path() const { return m_dir.path() + "/data.nc"; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+using Lines = std::vector<std::pair<std::string, bool>>;
+
+// Every ReadLine up to and including the one that reports the end.
+Lines ReadAllLines(CDataFileReader& reader) {
+    Lines lines;
+    std::string line;
+    bool more = true;
+    while (more) {
+        more = reader.ReadLine(line);
+        lines.emplace_back(line, more);
+    }
+    return lines;
+}
+
+struct LineCase {
+    const char* title;
+    std::string bytes;
+    Lines lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class ReadLineTest : public ::testing::TestWithParam<LineCase> {};
+
+}  // namespace
+
+TEST_P(ReadLineTest, SplitsLikeTheMachineFiles) {
+    ReaderFile file(GetParam().bytes);
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_EQ(ReadAllLines(reader), GetParam().lines);
+    EXPECT_EQ(reader.GetCount(), static_cast<std::int64_t>(GetParam().bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadLineTest,
+    ::testing::Values(
+        LineCase{"BlanksTabsAndEnds",
+                 "  G00 X1\r\nG01\tY2\nM30",
+                 {{"G00 X1", true}, {"G01Y2", true}, {"M30", false}}},
+        LineCase{"CrCrGivesAnEmptyLine", "a\r\rb", {{"a", true}, {"", true}, {"b", false}}},
+        LineCase{"LoneCrPushesBack", "a\rb\r\nc", {{"a", true}, {"b", true}, {"c", false}}},
+        LineCase{"LfCrIsTwoEnds", "a\n\rb", {{"a", true}, {"", true}, {"b", false}}},
+        LineCase{"NulEndsALine", std::string("a\0b", 3), {{"a", true}, {"b", false}}},
+        LineCase{"LeadingControlsSkippedInnerKept", "\x01\x1f x \x01y", {{"x \x01y", false}}},
+        LineCase{"TabsDroppedEverywhere", "\t\ta\tb\t", {{"ab", false}}},
+        LineCase{
+            "HighBytesKept", "\xC3\xA9t\xC3\xA9\n", {{"\xC3\xA9t\xC3\xA9", true}, {"", false}}},
+        LineCase{"CrAtTheEnd", "abc\r", {{"abc", true}, {"", false}}},
+        LineCase{"EmptyFile", "", {{"", false}}},
+        LineCase{"OnlyBlanks", "   \n", {{"", true}, {"", false}}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST(CDataFileReader, ALineLongerThanTheBufferIsReturnedWhole) {
+    std::string longLine;
+    for (int i = 0; i < 5000; ++i) {
+        longLine += static_cast<char>('A' + i % 26);
+    }
+    ReaderFile file(longLine + "\nnext");
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_EQ(ReadAllLines(reader), (Lines{{longLine, true}, {"next", false}}));
+}
+
+TEST(CDataFileReader, CrLfAcrossTheBufferEdgeIsOneLineEnd) {
+    const std::string first(4095, 'x');  // its CR is byte 4095, the LF the first of the next fill
+    ReaderFile file(first + "\r\nnext");
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_EQ(ReadAllLines(reader), (Lines{{first, true}, {"next", false}}));
+}
+
+TEST(CDataFileReader, NextCharGivesThePushedBackCharacterFirst) {
+    ReaderFile file("a\rb");
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reader.NextChar(), 'b');
+    EXPECT_EQ(reader.NextChar(), -1);
+}
+
+TEST(CDataFileReader, BytesAboveTheAsciiRangeAreNotTheEnd) {
+    ReaderFile file("\xFF\x80");
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_EQ(reader.NextChar(), 0xFF);
+    EXPECT_EQ(reader.NextChar(), 0x80);
+    EXPECT_EQ(reader.NextChar(), -1);
+}
+
+TEST(CDataFileReader, RewindStartsAgainAndForgetsThePushBack) {
+    ReaderFile file("a\rb");
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    reader.Rewind();
+    EXPECT_EQ(reader.GetCount(), 0);
+    EXPECT_EQ(reader.NextChar(), 'a');
+    EXPECT_EQ(reader.GetCount(), 1);
+}
+
+TEST(CDataFileReader, BlocksFollowTheCharactersAlreadyRead) {
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i) {
+        bytes += static_cast<char>(i * 7);
+    }
+    ReaderFile file(bytes);
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_EQ(reader.GetLength(), 10000);
+
+    std::string read(1, static_cast<char>(reader.NextChar()));
+    std::vector<char> block(4096);
+    std::vector<std::size_t> sizes;
+    for (std::size_t n; (n = reader.Read(block.data(), block.size())) > 0;) {
+        sizes.push_back(n);
+        read.append(block.data(), n);
+    }
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{4096, 4096, 1807}));
+    EXPECT_EQ(reader.GetCount(), 10000);
+    EXPECT_EQ(reader.NextChar(), -1);
+}
+
+TEST(CDataFileReader, OnlyRegularFilesOpen) {
+    QTemporaryDir dir;
+    CDataFileReader reader;
+    EXPECT_FALSE(reader.Open(dir.path() + "/missing.nc"));
+    EXPECT_FALSE(reader.Open(dir.path()));
+    EXPECT_EQ(reader.GetLength(), 0);
+    EXPECT_EQ(reader.NextChar(), -1);
+    std::string line = "old";
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(line, "");
+}
