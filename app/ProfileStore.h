@@ -7,7 +7,7 @@
 #include "platform/IniFile.h"
 
 // Where a record is kept: the INI file at the path, or, without a path, the application profile
-// (the registry profile of the original, an INI file on Linux).
+// (the registry on Windows, an INI file here).
 using ProfileLocation = std::optional<std::string>;
 
 // "$XDG_CONFIG_HOME/Trelmar Corporation/Corvane.ini"; empty when no configuration folder is known.
