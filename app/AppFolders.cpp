@@ -1,0 +1,80 @@
+#include "app/AppFolders.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/CLocaleText.h"
+#include "app/ProcessLog.h"
+#include "platform/Folders.h"
+
+namespace {
+
+constexpr const char* kCompanyFolder = "Trelmar Corporation";
+constexpr const char* kDataFolderName = "CV_KT316";
+constexpr const char* kLibFolder = "Lib";
+constexpr const char* kMachineFolder = "Machine";
+constexpr const char* kToolFolder = "Tool";
+constexpr const char* kIdFolder = "Id";
+constexpr const char* kProcessLogFolder = "ProcessLog";
+constexpr const char* kSettingsFile = "Corvane.ini";
+
+// The folder when it exists or could be made, else empty.
+std::string Made(const std::string& path) {
+    return platform::FolderExists(path) || platform::CreateFolder(path) ? path : std::string();
+}
+
+// <data home>/Trelmar Corporation/<name>, made as needed; empty when any level cannot be made.
+std::string ResolveDataFolder(const std::string& name, const std::string& dataHome) {
+    std::error_code error;
+    if (dataHome.empty() || (!platform::FolderExists(dataHome) &&
+                             !std::filesystem::create_directories(dataHome, error))) {
+        return {};
+    }
+    return Made(platform::JoinPath(Made(platform::JoinPath(dataHome, kCompanyFolder)), name));
+}
+
+}  // namespace
+
+bool CAppFolders::SetupFolders(const std::string& programPath, const std::string& dataHome) {
+    *this = CAppFolders();
+    m_programFolder = platform::ParentFolder(programPath);
+    m_installRoot = platform::ParentFolder(m_programFolder);
+    const std::string lib = platform::JoinPath(m_installRoot, kLibFolder);
+    m_machineLibraryFolder = platform::JoinPath(lib, kMachineFolder);
+    m_toolFolder = platform::JoinPath(lib, kToolFolder);
+
+    m_dataFolder = ResolveDataFolder(kDataFolderName, dataHome);
+    m_processLogFolder = Made(platform::JoinPath(m_dataFolder, kProcessLogFolder));
+    if (m_processLogFolder.empty()) {
+        return false;
+    }
+    m_idFolder = Made(platform::JoinPath(m_dataFolder, kIdFolder));
+    return !m_idFolder.empty();
+}
+
+bool CAppFolders::CreateIndividualFolder(int id, CProcessLog& log) {
+    log.WriteLog(ctext::Format("CCorvaneApp::MachineID=%d", id));
+    log.WriteLogRaw(ctext::Format("CCorvaneApp::CreateIndividualFolder(%d)", id), true);
+    m_machineFolder.clear();
+    m_userToolFolder.clear();
+
+    const std::string folder = platform::JoinPath(m_idFolder, ctext::Format("%d", id));
+    const bool existed = platform::FolderExists(folder);
+    if (Made(folder).empty()) {
+        log.WriteLogRaw(":新しいIDの準備に失敗しました", false);
+        return false;
+    }
+    const std::string tools = Made(platform::JoinPath(folder, kToolFolder));
+    if (tools.empty()) {
+        log.WriteLogRaw(":ユーザー用ツールフォルダの作成に失敗しました", false);
+        return false;
+    }
+    m_machineFolder = folder;
+    m_userToolFolder = tools;
+    log.WriteLogRaw(existed ? ":It's already exists\r\n" : ":done\r\n", false);
+    return true;
+}
+
+std::string CAppFolders::GetMachineSettingsFile() const {
+    return platform::JoinPath(m_machineFolder, kSettingsFile);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/ProfileExchange.h"
+
+// One registered tool, kept in a tool file (*.tol, section ToolProfile). Lengths in millimetres,
+// angles in degrees.
+class ToolProfile {
+public:
+    std::string szName = "3mm Straight";
+    int bPreset = 1;
+    int eType = 1;
+    int eMaterial = 2;
+    int nFlute = 2;
+    double dShankDiameter = 3.0;
+    double dCutDiameter = 3.0;
+    double dTipRadius = 0.0;
+    double dTipDiameter = 0.0;
+    double dNeckDiameter = 3.0;
+    double dOverallLength = 50.0;
+    double dEffectLength = 20.0;
+    double dFluteLength = 15.0;
+    double dTipTaperAngle = 0.0;
+    double dNeckTaperAngle = 0.0;
+    uint32_t dwUsedTimeHour = 0;
+    uint32_t dwUsedTimeSecond = 0;
+
+    bool operator==(const ToolProfile&) const = default;
+
+    // A missing file or key gives the read defaults (a tool "None" of shank 3.0 mm). False when
+    // the file exists but cannot be read; the record is then left as it was.
+    bool ReadToolProfile(const std::string& path);
+    // Doubles with "%.3f"; false when the file cannot be written or the name holds a line break.
+    bool WriteToolProfile(const std::string& path) const;
+
+private:
+    void Exchange(ProfileExchange& ex);
+};

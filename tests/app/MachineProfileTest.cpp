@@ -1,0 +1,199 @@
+#include "app/MachineProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/ProfileLimits.h"
+#include "tests/platform/TestSupport.h"
+
+namespace {
+
+const std::string kShippedLibrary = std::string(CORVANE_BUILD_LIB) + "/Machine";
+
+class MachineProfileFile : public testing::Test {
+protected:
+    MachineProfile Read(const std::string& text) {
+        WriteWholeFile(folder / "m.mcn", text);
+        MachineProfile p;
+        EXPECT_TRUE(p.ReadMachineProfile(folder / "m.mcn",
+                                         [this](const std::string& line) { log.push_back(line); }));
+        return p;
+    }
+    TempFolder folder;
+    std::vector<std::string> log;
+};
+
+TEST_F(MachineProfileFile, EmptyFileGivesTheReadDefaultsNotTheConstructorValues) {
+    const MachineProfile constructed;
+    const MachineProfile read = Read("");
+    EXPECT_EQ(constructed.area.min, (Triple{-650.0, -400.0, -155.0}));
+    EXPECT_EQ(constructed.area.max, (Triple{650.0, 400.0, 155.0}));
+    EXPECT_EQ(read.area.min, (Triple{-500.0, -400.0, -200.0}));
+    EXPECT_EQ(read.area.max, (Triple{500.0, 400.0, 200.0}));
+    EXPECT_EQ(read.area.valid, 1);
+    EXPECT_EQ(read.speed, constructed.speed);
+    EXPECT_EQ(read.szName, "KT-316");
+    EXPECT_EQ(read.dwCommandSet, 1u);
+    EXPECT_EQ(read.nSpindle, 1);
+
+    EXPECT_EQ(constructed.spindleProfiles[0].bCtrlRev, 1);
+    EXPECT_EQ(constructed.spindleProfiles[0].nMaxRev, 50000);
+    EXPECT_EQ(read.spindleProfiles[0].bCtrlRev, 0);
+    EXPECT_EQ(read.spindleProfiles[0].nMaxRev, 5000);
+    EXPECT_EQ(constructed.rotAxisProfiles[0].dAreaMax, 360.0);
+    EXPECT_EQ(read.rotAxisProfiles[0].dAreaMax, 180.0);
+    EXPECT_EQ(read.rotAxisProfiles[1].dAreaMax, 360.0);  // beyond the count
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MachineProfileFile, UnitsAreReadUpToTheirCounts) {
+    const MachineProfile p = Read(
+        "[MachineProfile]\r\nnSpindle=2\r\nnATC=0\r\n"
+        "[SpindleProfile1]\r\nszName=S1\r\nnMaxRev=8000\r\n"
+        "[SpindleProfile2]\r\nszName=S2\r\n[SpindleProfile3]\r\nszName=S3\r\n"
+        "[AtcProfile1]\r\nszName=A1\r\n[TableProfile2]\r\nszName=Cast\r\n");
+    EXPECT_EQ(p.spindleProfiles[0].szName, "S1");
+    EXPECT_EQ(p.spindleProfiles[0].nMaxRev, 8000);
+    EXPECT_EQ(p.spindleProfiles[1].szName, "S2");
+    EXPECT_EQ(p.spindleProfiles[2], SpindleProfile());
+    EXPECT_EQ(p.spindleProfiles[3].nMaxRev, 50000);
+    EXPECT_EQ(p.atcProfiles[0].szName, "BQA-12");
+    EXPECT_EQ(p.tableProfiles[0].szName, "Standard");
+    EXPECT_EQ(p.tableProfiles[1].szName, "Cast");
+}
+
+TEST_F(MachineProfileFile, CountsAreHeldToTheFourEntries) {
+    const MachineProfile p = Read(
+        "[MachineProfile]\r\nnSpindle=9\r\nnRotAxis=-2\r\nnATC=5\r\n"
+        "[SpindleProfile4]\r\nszName=S4\r\n[SpindleProfile5]\r\nszName=S5\r\n");
+    EXPECT_EQ(p.nSpindle, 4);
+    EXPECT_EQ(p.nRotAxis, 0);
+    EXPECT_EQ(p.nATC, 4);
+    EXPECT_EQ(p.spindleProfiles[3].szName, "S4");
+    EXPECT_EQ(p.Spindle(4).szName, "S4");
+    EXPECT_EQ(p.Spindle(-1).szName, p.spindleProfiles[0].szName);
+}
+
+TEST_F(MachineProfileFile, RangeKeysShareOneScratchTriple) {
+    const MachineProfile p = Read(
+        "[MachineProfile]\r\nvAreaMin=-1,-2,-3\r\nvAreaMax=4\r\n"
+        "vMinSpeed=x\r\nvReso=0.02\r\n");
+    EXPECT_EQ(p.area.min, (Triple{-1.0, -2.0, -3.0}));
+    EXPECT_EQ(p.area.max, (Triple{4.0, -2.0, -3.0}));
+    EXPECT_EQ(p.speed.min, (Triple{4.0, -2.0, -3.0}));
+    EXPECT_EQ(p.vReso, (Triple{0.02, 0.01, 0.01}));  // straight into the field
+}
+
+struct BadEntry {
+    const char* name;
+    const char* file;
+    const char* reportedKeys;
+    std::function<bool(const MachineProfile&)> restored;
+};
+
+void PrintTo(const BadEntry& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InvalidProfileEntries : public MachineProfileFile,
+                              public testing::WithParamInterface<BadEntry> {};
+
+TEST_P(InvalidProfileEntries, AreReplacedByTheConstructorValuesAndLogged) {
+    const MachineProfile p = Read(GetParam().file);
+    EXPECT_TRUE(GetParam().restored(p));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(GetParam().reportedKeys), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("m.mcn"), std::string::npos) << log[0];
+}
+
+const MachineProfile kFresh;
+const SpindleProfile kSpindle;
+const RotAxisProfile kRotary;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InvalidProfileEntries,
+    testing::Values(
+        BadEntry{"AreaMinAboveMax", "[MachineProfile]\nvAreaMin=-10,5,-10\nvAreaMax=10,4,10\n",
+                 "vAreaMin,vAreaMax", [](auto& p) { return p.area == kFresh.area; }},
+        BadEntry{"AreaNotANumber", "[MachineProfile]\nvAreaMin=nan,0,0\n", "vAreaMin,vAreaMax",
+                 [](auto& p) { return p.area == kFresh.area; }},
+        BadEntry{"ZeroResolution", "[MachineProfile]\nvReso=0.01,0,0.01\n", "vReso",
+                 [](auto& p) { return p.vReso == kFresh.vReso; }},
+        BadEntry{"NegativeCountResolution", "[MachineProfile]\nvResoCC=0.001,0.001,-0.001\n",
+                 "vResoCC", [](auto& p) { return p.vResoCC == kFresh.vResoCC; }},
+        BadEntry{"SpeedMinAboveMax", "[MachineProfile]\nvMinSpeed=6,6,2000\n",
+                 "vMinSpeed,vMaxSpeed", [](auto& p) { return p.speed == kFresh.speed; }},
+        BadEntry{"AccelMinAboveMax", "[MachineProfile]\ndMinAccel=0.3\ndMaxAccel=0.2\n",
+                 "dMinAccel,dMaxAccel",
+                 [](auto& p) { return p.dMinAccel == 0.1 && p.dMaxAccel == 0.1; }},
+        BadEntry{"ZeroAccelStep", "[MachineProfile]\ndAccelReso=0\n", "dAccelReso",
+                 [](auto& p) { return p.dAccelReso == 0.1; }},
+        BadEntry{"RevMinAboveMax", "[SpindleProfile1]\nnMinRev=9000\nnMaxRev=8000\n",
+                 "[SpindleProfile1] nMinRev,nMaxRev",
+                 [](auto& p) {
+                     return p.spindleProfiles[0].nMinRev == kSpindle.nMinRev &&
+                            p.spindleProfiles[0].nMaxRev == kSpindle.nMaxRev;
+                 }},
+        BadEntry{"ZeroRevStep", "[MachineProfile]\nnSpindle=2\n[SpindleProfile2]\nnRevReso=0\n",
+                 "[SpindleProfile2] nRevReso",
+                 [](auto& p) { return p.spindleProfiles[1].nRevReso == kSpindle.nRevReso; }},
+        BadEntry{"ShankMinAboveMax", "[SpindleProfile1]\ndMinShankDiameter=12\n",
+                 "dMinShankDiameter,dMaxShankDiameter",
+                 [](auto& p) {
+                     return p.spindleProfiles[0].dMinShankDiameter == 0.1 &&
+                            p.spindleProfiles[0].dMaxShankDiameter == 10.0;
+                 }},
+        BadEntry{"RotaryRangeReversed", "[RotAxisProfile1]\ndAreaMin=200\n", "dAreaMin,dAreaMax",
+                 [](auto& p) {
+                     return p.rotAxisProfiles[0].dAreaMin == kRotary.dAreaMin &&
+                            p.rotAxisProfiles[0].dAreaMax == kRotary.dAreaMax;
+                 }},
+        BadEntry{"RotaryZeroStep", "[RotAxisProfile1]\ndReso=0\n", "[RotAxisProfile1] dReso",
+                 [](auto& p) { return p.rotAxisProfiles[0].dReso == kRotary.dReso; }},
+        BadEntry{"RotaryZeroCountStep", "[RotAxisProfile1]\ndResoCC=-0.5\n", "dResoCC",
+                 [](auto& p) { return p.rotAxisProfiles[0].dResoCC == kRotary.dResoCC; }},
+        BadEntry{"RotarySpeedReversed", "[RotAxisProfile1]\ndMinSpeed=30\n", "dMinSpeed,dMaxSpeed",
+                 [](auto& p) {
+                     return p.rotAxisProfiles[0].dMinSpeed == kRotary.dMinSpeed &&
+                            p.rotAxisProfiles[0].dMaxSpeed == kRotary.dMaxSpeed;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MachineProfileFile, FirstFileOfTheModelWinsAndAMissingModelChangesNothing) {
+    WriteWholeFile(folder / "b.mcn", "[MachineProfile]\r\nszName=KT-316\r\nbAir=1\r\n");
+    WriteWholeFile(folder / "a.mcn", "[MachineProfile]\r\nszName=KT-316\r\nbCoolant=1\r\n");
+    WriteWholeFile(folder / "0.mcn", "[MachineProfile]\r\nszName=KT-900\r\n");
+    MachineProfile p;
+    ASSERT_TRUE(FindMachineProfile(folder.Path(), "KT-316", p));
+    EXPECT_EQ(p.bCoolant, 1);
+    EXPECT_EQ(p.bAir, 0);
+
+    MachineProfile kept;
+    kept.bDriver = 7;
+    EXPECT_FALSE(FindMachineProfile(folder.Path(), "kt-316", kept));
+    EXPECT_FALSE(FindMachineProfile(folder / "missing", "KT-316", kept));
+    EXPECT_EQ(kept.bDriver, 7);
+}
+
+TEST(ShippedMachineLibrary, HoldsAValidKt316ProfileWithTheConvertersWorkArea) {
+    std::vector<std::string> log;
+    MachineProfile p;
+    ASSERT_TRUE(FindMachineProfile(kShippedLibrary, "KT-316", p,
+                                   [&log](const std::string& line) { log.push_back(line); }));
+    EXPECT_TRUE(log.empty());
+    // The converter's own limits: X and Y within +-500 mm, Z from -500 to 50 mm.
+    EXPECT_EQ(p.area.min, (Triple{-500.0, -500.0, -500.0}));
+    EXPECT_EQ(p.area.max, (Triple{500.0, 500.0, 50.0}));
+    EXPECT_EQ(p.nSpindle, 1);
+    EXPECT_EQ(p.nATC, 1);
+    EXPECT_EQ(p.nRotAxis, 1);
+    EXPECT_EQ(p.atcProfiles[0].nStock, 4);
+    // The settings' default acceleration lies within the profile's range.
+    EXPECT_LE(p.dMinAccel, MachineParam().dAccel);
+    EXPECT_GE(p.dMaxAccel, MachineParam().dAccel);
+    EXPECT_LE(p.spindleProfiles[0].nMaxRev, 32767);  // the panel's spin control is 16-bit
+}
+
+}  // namespace
