@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "devio/device_io_app.h"
 #include "devio/device_lookup.h"
+#include "fake_usb_transport.h"
+#include "fixed_printer_list.h"
 #include "memory_registry.h"
 
 namespace kestrix::testing {
@@ -263,6 +266,23 @@ TEST(RegistryWalkTest, FindsTheDevicePathAsEachCaseExpects) {
             EXPECT_EQ(found->interfaceNumber, -1);
         }
     }
+}
+
+TEST(RegistryWalkTest, OpenHandsTheWalksPathToTheTransport) {
+    RegistryNode root;
+    AddNtMachine(root, kMachine);
+    FakeUsbBus bus;
+    std::vector<platform::PrinterInfo> printers = {{"KT-316 (USB001)", kDriver, kPort, ""}};
+    auto registry = std::make_unique<RegistryBackend>(
+        RegistryBackend{std::make_unique<MemoryRegistryKey>(root), 2});
+    std::unique_ptr<CUsbPrintDevice> previous =
+        CDeviceIoApp::Instance().ReplaceDevice(std::make_unique<CUsbPrintDevice>(
+            std::make_unique<FixedPrinterList>(std::move(printers)),
+            std::make_unique<FakeUsbTransport>(bus), std::move(registry)));
+    EXPECT_EQ(Open("KT-316 (USB001)", 0, 0, nullptr, KESTRIX_OPEN_EXISTING, 0, nullptr), 1);
+    ASSERT_EQ(bus.opened.size(), 1u);
+    EXPECT_EQ(bus.opened[0].path, NtLink(kMachine));
+    CDeviceIoApp::Instance().ReplaceDevice(std::move(previous));
 }
 
 }  // namespace
