@@ -8,13 +8,12 @@
 
 #include "devio/libusb_connection.h"
 #include "devio/libusb_errors.h"
+#include "platform/usb_printer_interface.h"
 #include "platform/usb_printer_scan.h"
 
 namespace kestrix {
 
 namespace {
-
-constexpr uint8_t kPrinterSubclass = 0x01;
 
 struct BusLocator {
     unsigned bus;
@@ -40,41 +39,28 @@ struct PrinterSetting {
     int altSetting;
 };
 
-std::optional<PrinterSetting> EndpointsOf(const libusb_interface_descriptor& alt) {
-    PrinterSetting setting{{alt.bInterfaceNumber, 0, 0}, alt.bAlternateSetting};
-    for (int e = 0; e < alt.bNumEndpoints; ++e) {
-        const libusb_endpoint_descriptor& endpoint = alt.endpoint[e];
-        if ((endpoint.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) !=
-            LIBUSB_ENDPOINT_TRANSFER_TYPE_BULK) {
-            continue;
-        }
-        if ((endpoint.bEndpointAddress & LIBUSB_ENDPOINT_DIR_MASK) == LIBUSB_ENDPOINT_IN) {
-            setting.endpoints.bulkIn = endpoint.bEndpointAddress;
-        } else {
-            setting.endpoints.bulkOut = endpoint.bEndpointAddress;
-        }
-    }
-    if (setting.endpoints.bulkOut == 0) {
-        return std::nullopt;
-    }
-    return setting;
-}
-
-// The first printer-class setting with a bulk-out endpoint, on the wanted interface (-1: any).
-std::optional<PrinterSetting> FindPrinterSetting(libusb_device* device, int wantedInterface) {
+// The bulk endpoints of the printer setting on the wanted interface (-1: the first one).
+std::optional<PrinterSetting> FindPrinterEndpoints(libusb_device* device, int wantedInterface) {
     libusb_config_descriptor* config = nullptr;
     if (libusb_get_active_config_descriptor(device, &config) != 0) {
         return std::nullopt;
     }
     std::optional<PrinterSetting> found;
-    for (int i = 0; i < config->bNumInterfaces && !found; ++i) {
-        const libusb_interface& interface = config->interface[i];
-        for (int a = 0; a < interface.num_altsetting && !found; ++a) {
-            const libusb_interface_descriptor& alt = interface.altsetting[a];
-            if (alt.bInterfaceClass == LIBUSB_CLASS_PRINTER &&
-                alt.bInterfaceSubClass == kPrinterSubclass &&
-                (wantedInterface < 0 || alt.bInterfaceNumber == wantedInterface)) {
-                found = EndpointsOf(alt);
+    if (const libusb_interface_descriptor* alt =
+            platform::FindPrinterSetting(*config, wantedInterface)) {
+        found = PrinterSetting{{alt->bInterfaceNumber, 0, 0}, alt->bAlternateSetting};
+        for (int e = 0; e < alt->bNumEndpoints; ++e) {
+            const libusb_endpoint_descriptor& endpoint = alt->endpoint[e];
+            if ((endpoint.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) !=
+                LIBUSB_ENDPOINT_TRANSFER_TYPE_BULK) {
+                continue;
+            }
+            uint8_t& address =
+                (endpoint.bEndpointAddress & LIBUSB_ENDPOINT_DIR_MASK) == LIBUSB_ENDPOINT_IN
+                    ? found->endpoints.bulkIn
+                    : found->endpoints.bulkOut;
+            if (address == 0) {
+                address = endpoint.bEndpointAddress;
             }
         }
     }
@@ -134,7 +120,7 @@ int LibusbTransport::Open(const DeviceLocation& location,
     int error = OpenDevice(list, count, *locator, handle);
     const std::optional<PrinterSetting> setting =
         error ? std::nullopt
-              : FindPrinterSetting(libusb_get_device(handle), location.interfaceNumber);
+              : FindPrinterEndpoints(libusb_get_device(handle), location.interfaceNumber);
     libusb_free_device_list(list, 1);
     if (error) {
         return error;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ieee1284_id.h"
+#include "platform/usb_printer_interface.h"
 
 namespace platform {
 
@@ -17,26 +18,11 @@ namespace {
 constexpr uint8_t kGetDeviceIdRequestType = 0xA1;
 constexpr uint8_t kGetDeviceIdRequest = 0x00;
 constexpr unsigned kControlTimeoutMs = 2000;
-constexpr uint8_t kPrinterSubclass = 0x01;
 
 struct PrinterInterface {
     int number;
     int altSetting;
 };
-
-std::optional<PrinterInterface> FindPrinterInterface(const libusb_config_descriptor& config) {
-    for (int i = 0; i < config.bNumInterfaces; ++i) {
-        const libusb_interface& interface = config.interface[i];
-        for (int a = 0; a < interface.num_altsetting; ++a) {
-            const libusb_interface_descriptor& alt = interface.altsetting[a];
-            if (alt.bInterfaceClass == LIBUSB_CLASS_PRINTER &&
-                alt.bInterfaceSubClass == kPrinterSubclass) {
-                return PrinterInterface{alt.bInterfaceNumber, alt.bAlternateSetting};
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 std::string ReadStringDescriptor(libusb_device_handle* handle, uint8_t index) {
     std::array<unsigned char, 256> text{};
@@ -74,7 +60,11 @@ std::optional<UsbPrinterDevice> Describe(libusb_device* device) {
     if (libusb_get_active_config_descriptor(device, &config) != 0) {
         return std::nullopt;
     }
-    const std::optional<PrinterInterface> printer = FindPrinterInterface(*config);
+    const libusb_interface_descriptor* setting = FindPrinterSetting(*config, -1);
+    std::optional<PrinterInterface> printer;
+    if (setting) {
+        printer = PrinterInterface{setting->bInterfaceNumber, setting->bAlternateSetting};
+    }
     const uint8_t configIndex = static_cast<uint8_t>(config->bConfigurationValue - 1);
     libusb_free_config_descriptor(config);
     libusb_device_handle* handle = nullptr;
