@@ -50,7 +50,8 @@ KESTRIX_API int32_t Open(const char* printer_name, uint32_t desired_access, uint
                          uint32_t flags_and_attributes, void* template_file);
 
 /* Bulk read and write on the device. With an overlapped record a call that cannot finish at
- * once returns 0 with overlapped->pending == 1: the transfer goes on (not a failure); the data
+ * once returns 0 with errno EINPROGRESS and overlapped->pending set to 1 (the event thread may
+ * clear it again before the caller looks): the transfer goes on (not a failure); the data
  * is copied, so the buffer may be reused at once. Without one the call waits for the end. */
 KESTRIX_API int32_t Read(void* buffer, uint32_t length, uint32_t* bytes_read,
                          KestrixOverlapped* overlapped);

@@ -1,0 +1,9 @@
+#include "platform/printer_info.h"
+
+namespace platform {
+
+std::string PrinterInfo::Description() const {
+    return name + "," + driverName + "," + location;
+}
+
+}  // namespace platform
