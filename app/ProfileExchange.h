@@ -1,19 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "app/ProfileStore.h"
+#include "machine/RecordTypes.h"
 #include "platform/IniFile.h"
-
-using Triple = std::array<double, 3>;
-
-struct IntPair {
-    int x = 0;
-    int y = 0;
-    bool operator==(const IntPair&) const = default;
-};
 
 // Reads or writes the keys of a record in one pass, so that a record lists its sections and keys
 // once, in file order, and every key read is also written and no other. Doubles are written with

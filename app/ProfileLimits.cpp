@@ -25,7 +25,7 @@ bool FindMachineProfile(const std::string& libraryFolder, const std::string& mac
                         MachineProfile& profile, const LogLineSink& log) {
     for (const std::string& path : platform::FindFiles(libraryFolder, "mcn")) {
         MachineProfile candidate;
-        if (candidate.ReadMachineProfile(path, log) && candidate.szName == machineName) {
+        if (ReadMachineProfile(candidate, path, log) && candidate.szName == machineName) {
             profile = candidate;
             return true;
         }

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "app/MachineParam.h"
-#include "app/MachineProfile.h"
+#include "app/MachineProfileFile.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
 
 // Reads the machine-library files of the folder (*.mcn, in name order) and copies into profile the
 // first whose szName equals machineName exactly. False when none does; profile then keeps what it

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/ToolProfileFile.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool LoadToolList(CToolRecordArray& list, const std::string& userToolFolder,
     }
     for (const std::string& path : files) {
         ToolProfile tool;
-        if (!tool.ReadToolProfile(path) || !ShankFits(tool, spindle)) {
+        if (!ReadToolProfile(tool, path) || !ShankFits(tool, spindle)) {
             continue;
         }
         ToolProfile* record = list.AddNew();

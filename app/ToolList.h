@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/MachineProfile.h"
 #include "app/ToolRecordArray.h"
+#include "machine/MachineProfile.h"
 
 // Fills the list with the tools whose shank fits the spindle unit (within 0.00002 mm of its
 // range): first the operator's tools of the user folder, then the supplied ones of the standard

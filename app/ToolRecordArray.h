@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ToolProfile.h"
+#include "machine/ToolProfile.h"
 
 // An owning list of tool records: emptying or destroying it deletes every record.
 class CToolRecordArray {

@@ -11,7 +11,7 @@ namespace {
 // selection lies outside the profile's units.
 const SpindleProfile* SelectedSpindle(const MachineProfile* profile, const MachineParam* settings) {
     if (!profile || !settings || settings->nSpindle < 0 ||
-        settings->nSpindle >= static_cast<int>(profile->spindleProfiles.size())) {
+        settings->nSpindle >= MachineProfile::kUnits) {
         return nullptr;
     }
     return &profile->spindleProfiles[settings->nSpindle];

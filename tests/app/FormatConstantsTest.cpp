@@ -1,4 +1,4 @@
-#include "app/FormatConstants.h"
+#include "controls/FormatConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/MachineParam.h"
+#include "app/MachineParamFile.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ MachineParam NonDefaultRecord() {
 }
 
 TEST_F(MachineParamFile, DefaultRecordWritesTheReferenceFileByteForByte) {
-    ASSERT_TRUE(MachineParam().WriteMachineParam(Path()));
+    ASSERT_TRUE(WriteMachineParam(MachineParam(), Path()));
     EXPECT_EQ(ReadWholeFile(Path()), ReadWholeFile(kReference));
 }
 
@@ -91,13 +91,13 @@ TEST_F(MachineParamFile, NumbersStayInTheCFormUnderADecimalCommaLocale) {
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");  // the locale really uses a decimal comma
 
-    const bool written = MachineParam().WriteMachineParam(Path());
+    const bool written = WriteMachineParam(MachineParam(), Path());
     MachineParam read = NonDefaultRecord();
-    const bool readBack = read.ReadMachineParam(kReference);
+    const bool readBack = ReadMachineParam(read, kReference);
     const MachineParam nonDefault = NonDefaultRecord();
-    const bool roundTripWritten = nonDefault.WriteMachineParam(folder / "b.ini");
+    const bool roundTripWritten = WriteMachineParam(nonDefault, folder / "b.ini");
     MachineParam roundTrip;
-    const bool roundTripRead = roundTrip.ReadMachineParam(folder / "b.ini");
+    const bool roundTripRead = ReadMachineParam(roundTrip, folder / "b.ini");
     std::setlocale(LC_ALL, previous.c_str());
 
     ASSERT_TRUE(written && readBack && roundTripWritten && roundTripRead);
@@ -109,28 +109,28 @@ TEST_F(MachineParamFile, NumbersStayInTheCFormUnderADecimalCommaLocale) {
 TEST_F(MachineParamFile, RoundTripKeepsEveryField) {
     const MachineParam written = NonDefaultRecord();
     ASSERT_NE(written, MachineParam());
-    ASSERT_TRUE(written.WriteMachineParam(Path()));
+    ASSERT_TRUE(WriteMachineParam(written, Path()));
     MachineParam read;
-    ASSERT_TRUE(read.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(read, Path()));
     EXPECT_EQ(read, written);
 }
 
 TEST_F(MachineParamFile, MissingFileOrEmptyPathGivesEveryDefault) {
     MachineParam p = NonDefaultRecord();
-    ASSERT_TRUE(p.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(p, Path()));
     EXPECT_EQ(p, MachineParam());
     p = NonDefaultRecord();
-    ASSERT_TRUE(p.ReadMachineParam(std::string()));
+    ASSERT_TRUE(ReadMachineParam(p, std::string()));
     EXPECT_EQ(p, MachineParam());
-    EXPECT_FALSE(MachineParam().WriteMachineParam(std::string()));
+    EXPECT_FALSE(WriteMachineParam(MachineParam(), std::string()));
 }
 
 TEST_F(MachineParamFile, UnreadableFileLeavesTheRecordAsItWas) {
     std::filesystem::create_directory(Path());
     MachineParam p = NonDefaultRecord();
-    EXPECT_FALSE(p.ReadMachineParam(Path()));
+    EXPECT_FALSE(ReadMachineParam(p, Path()));
     EXPECT_EQ(p, NonDefaultRecord());
-    EXPECT_FALSE(p.WriteMachineParam(Path()));
+    EXPECT_FALSE(WriteMachineParam(p, Path()));
 }
 
 TEST_F(MachineParamFile, PatternsLeaveTheFieldsTheyDoNotReach) {
@@ -143,7 +143,7 @@ TEST_F(MachineParamFile, PatternsLeaveTheFieldsTheyDoNotReach) {
     p.cDialogPos[2] = {13, 14};
     p.vCompXYZ = {5.0, 6.0, 7.0};
     p.vaBasePointXYZ[1] = {8.0, 9.0, 10.0};
-    ASSERT_TRUE(p.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(p, Path()));
     EXPECT_EQ(p.cWindowPos, (IntPair{2000, 12}));
     EXPECT_EQ(p.cDialogPos[2], (IntPair{7, 14}));
     EXPECT_EQ(p.vCompXYZ, (Triple{1.0002, 6.0, 7.0}));
@@ -155,10 +155,10 @@ TEST_F(MachineParamFile, PatternsLeaveTheFieldsTheyDoNotReach) {
 TEST_F(MachineParamFile, AccelerationKeepsTwoDecimals) {
     MachineParam p;
     p.dAccel = 0.1256;
-    ASSERT_TRUE(p.WriteMachineParam(Path()));
+    ASSERT_TRUE(WriteMachineParam(p, Path()));
     EXPECT_NE(ReadWholeFile(Path()).find("\r\ndAccel=0.13\r\n"), std::string::npos);
     MachineParam read;
-    ASSERT_TRUE(read.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(read, Path()));
     EXPECT_EQ(read.dAccel, 0.13);
 }
 
@@ -166,9 +166,9 @@ TEST_F(MachineParamFile, LongPathsAreKeptWhole) {
     MachineParam p;
     p.szOutputFileListName = "/" + std::string(600, 'd') + "/list.ofl";
     p.stockParam[0].szToolPath = "/" + std::string(300, 't') + "/a.tol";
-    ASSERT_TRUE(p.WriteMachineParam(Path()));
+    ASSERT_TRUE(WriteMachineParam(p, Path()));
     MachineParam read;
-    ASSERT_TRUE(read.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(read, Path()));
     EXPECT_EQ(read.szOutputFileListName, p.szOutputFileListName);
     EXPECT_EQ(read.stockParam[0].szToolPath, p.stockParam[0].szToolPath);
 }
@@ -177,9 +177,9 @@ TEST_F(MachineParamFile, ValueWithALineBreakIsRefusedAndInjectsNothing) {
     MachineParam p;
     p.szSerial = "Z1\r\n[ToolComp9]\r\ndCutter=5";
     p.nMachineID = 7;
-    EXPECT_FALSE(p.WriteMachineParam(Path()));
+    EXPECT_FALSE(WriteMachineParam(p, Path()));
     MachineParam read;
-    ASSERT_TRUE(read.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(read, Path()));
     EXPECT_EQ(read.nMachineID, 7);  // the other keys are written
     EXPECT_EQ(read.szSerial, "Z12345");
     EXPECT_EQ(ReadWholeFile(Path()).find("ToolComp9"), std::string::npos);
@@ -191,11 +191,11 @@ TEST_F(MachineParamFile, OnlyTheCountedToolOffsetsAreReadAndWritten) {
                    "[ToolComp4]\r\ndCutter=9.0\r\n");
     MachineParam p;
     p.toolComp[3] = {4.0, 4.5};
-    ASSERT_TRUE(p.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(p, Path()));
     EXPECT_EQ(p.nToolComp, 3);
     EXPECT_EQ(p.toolComp[2], (ToolComp{1.5, 0.0}));
     EXPECT_EQ(p.toolComp[3], (ToolComp{4.0, 4.5}));
-    ASSERT_TRUE(p.WriteMachineParam(folder / "out.ini"));
+    ASSERT_TRUE(WriteMachineParam(p, folder / "out.ini"));
     const std::string text = ReadWholeFile(folder / "out.ini");
     EXPECT_NE(text.find("[ToolComp3]"), std::string::npos);
     EXPECT_EQ(text.find("[ToolComp4]"), std::string::npos);
@@ -204,23 +204,23 @@ TEST_F(MachineParamFile, OnlyTheCountedToolOffsetsAreReadAndWritten) {
 TEST_F(MachineParamFile, ToolOffsetCountIsHeldToTheEightPairs) {
     WriteWholeFile(Path(), "[MachineParam]\r\nnToolComp=20\r\n[ToolComp9]\r\ndCutter=9.0\r\n");
     MachineParam p;
-    ASSERT_TRUE(p.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(p, Path()));
     EXPECT_EQ(p.nToolComp, 8);
     p.nToolComp = 50;
-    ASSERT_TRUE(p.WriteMachineParam(folder / "out.ini"));
+    ASSERT_TRUE(WriteMachineParam(p, folder / "out.ini"));
     const std::string text = ReadWholeFile(folder / "out.ini");
     EXPECT_NE(text.find("\r\nnToolComp=8\r\n"), std::string::npos);
     EXPECT_EQ(text.find("[ToolComp9]"), std::string::npos);
 
     WriteWholeFile(Path(), "[MachineParam]\r\nnToolComp=-4\r\n");
-    ASSERT_TRUE(p.ReadMachineParam(Path()));
+    ASSERT_TRUE(ReadMachineParam(p, Path()));
     EXPECT_EQ(p.nToolComp, 0);
 }
 
 TEST_F(MachineParamFile, WritingKeepsUnknownKeysAndSections) {
     WriteWholeFile(Path(), "[Extra]\r\nmine=1\r\n[MachineParam]\r\nnMachineID=3\r\nlater=x\r\n");
     MachineParam p;
-    ASSERT_TRUE(p.WriteMachineParam(Path()));
+    ASSERT_TRUE(WriteMachineParam(p, Path()));
     platform::IniFile file;
     ASSERT_TRUE(file.Load(Path()));
     EXPECT_EQ(file.Find("Extra", "mine"), "1");
@@ -230,31 +230,31 @@ TEST_F(MachineParamFile, WritingKeepsUnknownKeysAndSections) {
 
 TEST_F(MachineParamFile, OneSectionAloneIsReadAndWritten) {
     MachineParam p = NonDefaultRecord();
-    ASSERT_TRUE(p.WriteStockParam(Path(), 2));
-    ASSERT_TRUE(p.WriteToolComp(Path(), 8));
-    ASSERT_TRUE(p.WritePositions(Path()));
+    ASSERT_TRUE(WriteStockParam(p, Path(), 2));
+    ASSERT_TRUE(WriteToolComp(p, Path(), 8));
+    ASSERT_TRUE(WritePositions(p, Path()));
     MachineParam read;
-    ASSERT_TRUE(read.ReadStockParam(Path(), 2));
-    ASSERT_TRUE(read.ReadToolComp(Path(), 8));
-    ASSERT_TRUE(read.ReadPositions(Path()));
+    ASSERT_TRUE(ReadStockParam(read, Path(), 2));
+    ASSERT_TRUE(ReadToolComp(read, Path(), 8));
+    ASSERT_TRUE(ReadPositions(read, Path()));
     EXPECT_EQ(read.stockParam[1], p.stockParam[1]);
     EXPECT_EQ(read.toolComp[7], p.toolComp[7]);
     EXPECT_EQ(read.cDialogPos, p.cDialogPos);
     EXPECT_EQ(read.stockParam[0], StockParam());
-    EXPECT_FALSE(read.ReadStockParam(Path(), 5));
-    EXPECT_FALSE(read.WriteToolComp(Path(), 0));
-    EXPECT_FALSE(read.WriteToolComp(Path(), 9));
+    EXPECT_FALSE(ReadStockParam(read, Path(), 5));
+    EXPECT_FALSE(WriteToolComp(read, Path(), 0));
+    EXPECT_FALSE(WriteToolComp(read, Path(), 9));
 }
 
 TEST_F(MachineParamFile, WithoutAPathTheApplicationProfileIsUsed) {
     const ScopedEnv config("XDG_CONFIG_HOME", folder / "config");
     std::filesystem::create_directory(folder / "config");
     const MachineParam written = NonDefaultRecord();
-    ASSERT_TRUE(written.WriteMachineParam(std::nullopt));
+    ASSERT_TRUE(WriteMachineParam(written, std::nullopt));
     EXPECT_TRUE(
         std::filesystem::is_regular_file(folder / "config/Trelmar Corporation/Corvane.ini"));
     MachineParam read;
-    ASSERT_TRUE(read.ReadMachineParam(std::nullopt));
+    ASSERT_TRUE(ReadMachineParam(read, std::nullopt));
     EXPECT_EQ(read, written);
 }
 

@@ -1,4 +1,4 @@
-#include "app/MachineProfile.h"
+#include "app/MachineProfileFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ protected:
     MachineProfile Read(const std::string& text) {
         WriteWholeFile(folder / "m.mcn", text);
         MachineProfile p;
-        EXPECT_TRUE(p.ReadMachineProfile(folder / "m.mcn",
-                                         [this](const std::string& line) { log.push_back(line); }));
+        EXPECT_TRUE(ReadMachineProfile(p, folder / "m.mcn",
+                                       [this](const std::string& line) { log.push_back(line); }));
         return p;
     }
     TempFolder folder;

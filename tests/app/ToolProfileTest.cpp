@@ -1,4 +1,4 @@
-#include "app/ToolProfile.h"
+#include "app/ToolProfileFile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
 TEST_F(ToolFiles, EmptyFileReadsAsTheToolNoneUnlikeTheConstructor) {
     WriteWholeFile(folder / "empty.tol", "");
     ToolProfile read;
-    ASSERT_TRUE(read.ReadToolProfile(folder / "empty.tol"));
+    ASSERT_TRUE(ReadToolProfile(read, folder / "empty.tol"));
     const ToolProfile constructed;
     EXPECT_EQ(constructed.szName, "3mm Straight");
     EXPECT_EQ(read.szName, "None");
@@ -46,9 +46,9 @@ TEST_F(ToolFiles, LengthsKeepThreeDecimals) {
     ToolProfile tool;
     tool.dCutDiameter = 3.1754;
     tool.dNeckDiameter = 3.175;
-    ASSERT_TRUE(tool.WriteToolProfile(folder / "t.tol"));
+    ASSERT_TRUE(WriteToolProfile(tool, folder / "t.tol"));
     ToolProfile read;
-    ASSERT_TRUE(read.ReadToolProfile(folder / "t.tol"));
+    ASSERT_TRUE(ReadToolProfile(read, folder / "t.tol"));
     EXPECT_EQ(read.dCutDiameter, 3.175);
     EXPECT_EQ(read.dNeckDiameter, 3.175);
     EXPECT_NE(ReadWholeFile(folder / "t.tol").find("\r\ndCutDiameter=3.175\r\n"),
@@ -58,9 +58,9 @@ TEST_F(ToolFiles, LengthsKeepThreeDecimals) {
 TEST_F(ToolFiles, RoundTripKeepsEveryField) {
     ToolProfile tool{"Engraver 0.2", 0,    21,  1,    3,   4.0,         0.2, 0.05, 0.1, 3.5,
                      38.25,          12.0, 1.5, 30.0, 2.5, 4000000000u, 59};
-    ASSERT_TRUE(tool.WriteToolProfile(folder / "t.tol"));
+    ASSERT_TRUE(WriteToolProfile(tool, folder / "t.tol"));
     ToolProfile read;
-    ASSERT_TRUE(read.ReadToolProfile(folder / "t.tol"));
+    ASSERT_TRUE(ReadToolProfile(read, folder / "t.tol"));
     EXPECT_EQ(read, tool);
 }
 

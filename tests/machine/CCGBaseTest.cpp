@@ -29,7 +29,8 @@ public:
 class CCGBaseSpindleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_profile.spindleProfiles[1] = SpindleProfile{5000, 50000, 100};
+        m_profile.spindleProfiles[1] =
+            SpindleProfile{.nMinRev = 5000, .nMaxRev = 50000, .nRevReso = 100};
         m_settings.nSpindle = 1;
         m_machine.Initialize("KT-316", &m_profile, &m_settings, &m_status, nullptr);
     }

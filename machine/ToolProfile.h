@@ -1,9 +1,8 @@
-#pragma once
+#ifndef MACHINE_TOOLPROFILE_H
+#define MACHINE_TOOLPROFILE_H
 
 #include <cstdint>
 #include <string>
-
-#include "app/ProfileExchange.h"
 
 // One registered tool, kept in a tool file (*.tol, section ToolProfile). Lengths in millimetres,
 // angles in degrees.
@@ -28,13 +27,6 @@ public:
     uint32_t dwUsedTimeSecond = 0;
 
     bool operator==(const ToolProfile&) const = default;
-
-    // A missing file or key gives the read defaults (a tool "None" of shank 3.0 mm). False when
-    // the file exists but cannot be read; the record is then left as it was.
-    bool ReadToolProfile(const std::string& path);
-    // Doubles with "%.3f"; false when the file cannot be written or the name holds a line break.
-    bool WriteToolProfile(const std::string& path) const;
-
-private:
-    void Exchange(ProfileExchange& ex);
 };
+
+#endif

@@ -1,4 +1,4 @@
-#include "app/MachineProfile.h"
+#include "app/MachineProfileFile.h"
 
 #include <algorithm>
 
@@ -28,66 +28,9 @@ bool Positive(const Triple& t) {
     return std::all_of(t.begin(), t.end(), [](double v) { return v > 0.0; });
 }
 
-}  // namespace
-
-bool MachineProfile::ReadMachineProfile(const std::string& path, const LogLineSink& log) {
-    platform::IniFile file;
-    if (!file.Load(path)) {
-        return false;
-    }
-    CProfileStore store("MachineProfile", file);
-    szName = store.ReadString("szName", "KT-316");
-    dwCommandSet = static_cast<uint32_t>(store.ReadInt("dwCommandSet", 1));
-
-    // The four range keys share one scratch triple: a value that does not parse completely keeps,
-    // for the components it did not reach, what the previous range key left there.
-    Triple scratch{0.0, 0.0, 0.0};
-    const auto readRangeEnd = [&](const char* key, const char* defaultValue, Triple& into) {
-        ScanTriple(store.ReadString(key, defaultValue), scratch);
-        into = scratch;
-    };
-    readRangeEnd("vAreaMin", "-500.0,-400.0,-200.0", area.min);
-    readRangeEnd("vAreaMax", "500.0,400.0,200.0", area.max);
-    area.valid = 1;
-    ScanTriple(store.ReadString("vReso", "0.01,0.01,0.01"), vReso);
-    ScanTriple(store.ReadString("vResoCC", "0.001,0.001,0.001"), vResoCC);
-    readRangeEnd("vMinSpeed", "6.0,6.0,6.0", speed.min);
-    readRangeEnd("vMaxSpeed", "5100.0,5100.0,1800.0", speed.max);
-    speed.valid = 1;
-
-    dMinAccel = ReadDouble(store, "dMinAccel", "0.1");
-    dMaxAccel = ReadDouble(store, "dMaxAccel", "0.1");
-    dAccelReso = ReadDouble(store, "dAccelReso", "0.1");
-    bDriver = store.ReadInt("bDriver", 1);
-    bZ0Sensor = store.ReadInt("bZ0Sensor", 1);
-    bCoolant = store.ReadInt("bCoolant", 0);
-    bAir = store.ReadInt("bAir", 0);
-    bCompLength = store.ReadInt("bCompLength", 1);
-    bFirmUpdate = store.ReadInt("bFirmUpdate", 1);
-    bBootUpdate = store.ReadInt("bBootUpdate", 1);
-    nSpindle = std::clamp(store.ReadInt("nSpindle", 1), 0, kUnits);
-    nRotAxis = std::clamp(store.ReadInt("nRotAxis", 1), 0, kUnits);
-    nATC = std::clamp(store.ReadInt("nATC", 1), 0, kUnits);
-
-    for (int k = 1; k <= nSpindle; ++k) {
-        ReadSpindleProfile(file, k);
-    }
-    for (int k = 1; k <= nRotAxis; ++k) {
-        ReadRotAxisProfile(file, k);
-    }
-    for (int k = 1; k <= nATC; ++k) {
-        ReadAtcProfile(file, k);
-    }
-    for (int k = 1; k <= kTables; ++k) {
-        ReadTableProfile(file, k);
-    }
-    ReplaceInvalidEntries(path, log);
-    return true;
-}
-
-void MachineProfile::ReadSpindleProfile(const platform::IniFile& file, int number) {
+void ReadSpindleProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
     const CProfileStore store(NumberedName("SpindleProfile", number), file);
-    SpindleProfile& unit = spindleProfiles[number - 1];
+    SpindleProfile& unit = profile.spindleProfiles[number - 1];
     unit.szName = store.ReadString("szName", "HSU-12T");
     unit.bCtrlRev = store.ReadInt("bCtrlRev", 0);
     unit.nMinRev = store.ReadInt("nMinRev", 0);
@@ -97,9 +40,9 @@ void MachineProfile::ReadSpindleProfile(const platform::IniFile& file, int numbe
     unit.dMaxShankDiameter = ReadDouble(store, "dMaxShankDiameter", "10.0");
 }
 
-void MachineProfile::ReadRotAxisProfile(const platform::IniFile& file, int number) {
+void ReadRotAxisProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
     const CProfileStore store(NumberedName("RotAxisProfile", number), file);
-    RotAxisProfile& unit = rotAxisProfiles[number - 1];
+    RotAxisProfile& unit = profile.rotAxisProfiles[number - 1];
     unit.szName = store.ReadString("szName", "KRU-12");
     unit.dwAxis = static_cast<uint32_t>(store.ReadInt("dwAxis", 8));
     unit.dAreaMin = ReadDouble(store, "dAreaMin", "0.0");
@@ -110,19 +53,20 @@ void MachineProfile::ReadRotAxisProfile(const platform::IniFile& file, int numbe
     unit.dMaxSpeed = ReadDouble(store, "dMaxSpeed", "25.0");
 }
 
-void MachineProfile::ReadAtcProfile(const platform::IniFile& file, int number) {
+void ReadAtcProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
     const CProfileStore store(NumberedName("AtcProfile", number), file);
-    AtcProfile& unit = atcProfiles[number - 1];
+    AtcProfile& unit = profile.atcProfiles[number - 1];
     unit.szName = store.ReadString("szName", "BQA-12");
     unit.nStock = store.ReadInt("nStock", 4);
 }
 
-void MachineProfile::ReadTableProfile(const platform::IniFile& file, int number) {
+void ReadTableProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
     const CProfileStore store(NumberedName("TableProfile", number), file);
-    tableProfiles[number - 1].szName = store.ReadString("szName", "Standard");
+    profile.tableProfiles[number - 1].szName = store.ReadString("szName", "Standard");
 }
 
-void MachineProfile::ReplaceInvalidEntries(const std::string& path, const LogLineSink& log) {
+void ReplaceInvalidEntries(MachineProfile& profile, const std::string& path,
+                           const LogLineSink& log) {
     const auto report = [&](const std::string& section, const char* keys) {
         if (log) {
             log(
@@ -132,34 +76,34 @@ void MachineProfile::ReplaceInvalidEntries(const std::string& path, const LogLin
         }
     };
     const MachineProfile fresh;
-    if (!Ordered(area)) {
-        area = fresh.area;
+    if (!Ordered(profile.area)) {
+        profile.area = fresh.area;
         report("MachineProfile", "vAreaMin,vAreaMax");
     }
-    if (!Positive(vReso)) {
-        vReso = fresh.vReso;
+    if (!Positive(profile.vReso)) {
+        profile.vReso = fresh.vReso;
         report("MachineProfile", "vReso");
     }
-    if (!Positive(vResoCC)) {
-        vResoCC = fresh.vResoCC;
+    if (!Positive(profile.vResoCC)) {
+        profile.vResoCC = fresh.vResoCC;
         report("MachineProfile", "vResoCC");
     }
-    if (!Ordered(speed)) {
-        speed = fresh.speed;
+    if (!Ordered(profile.speed)) {
+        profile.speed = fresh.speed;
         report("MachineProfile", "vMinSpeed,vMaxSpeed");
     }
-    if (!(dMinAccel <= dMaxAccel)) {
-        dMinAccel = fresh.dMinAccel;
-        dMaxAccel = fresh.dMaxAccel;
+    if (!(profile.dMinAccel <= profile.dMaxAccel)) {
+        profile.dMinAccel = fresh.dMinAccel;
+        profile.dMaxAccel = fresh.dMaxAccel;
         report("MachineProfile", "dMinAccel,dMaxAccel");
     }
-    if (!(dAccelReso > 0.0)) {
-        dAccelReso = fresh.dAccelReso;
+    if (!(profile.dAccelReso > 0.0)) {
+        profile.dAccelReso = fresh.dAccelReso;
         report("MachineProfile", "dAccelReso");
     }
     const SpindleProfile spindle;
-    for (int k = 0; k < nSpindle; ++k) {
-        SpindleProfile& unit = spindleProfiles[k];
+    for (int k = 0; k < profile.nSpindle; ++k) {
+        SpindleProfile& unit = profile.spindleProfiles[k];
         const std::string section = NumberedName("SpindleProfile", k + 1);
         if (!(unit.nMinRev <= unit.nMaxRev)) {
             unit.nMinRev = spindle.nMinRev;
@@ -177,8 +121,8 @@ void MachineProfile::ReplaceInvalidEntries(const std::string& path, const LogLin
         }
     }
     const RotAxisProfile rotary;
-    for (int k = 0; k < nRotAxis; ++k) {
-        RotAxisProfile& unit = rotAxisProfiles[k];
+    for (int k = 0; k < profile.nRotAxis; ++k) {
+        RotAxisProfile& unit = profile.rotAxisProfiles[k];
         const std::string section = NumberedName("RotAxisProfile", k + 1);
         if (!(unit.dAreaMin <= unit.dAreaMax)) {
             unit.dAreaMin = rotary.dAreaMin;
@@ -201,6 +145,59 @@ void MachineProfile::ReplaceInvalidEntries(const std::string& path, const LogLin
     }
 }
 
-const SpindleProfile& MachineProfile::Spindle(int index) const {
-    return spindleProfiles[static_cast<size_t>(std::clamp(index, 0, kUnits - 1))];
+}  // namespace
+
+bool ReadMachineProfile(MachineProfile& profile, const std::string& path, const LogLineSink& log) {
+    platform::IniFile file;
+    if (!file.Load(path)) {
+        return false;
+    }
+    CProfileStore store("MachineProfile", file);
+    profile.szName = store.ReadString("szName", "KT-316");
+    profile.dwCommandSet = static_cast<uint32_t>(store.ReadInt("dwCommandSet", 1));
+
+    // The four range keys share one scratch triple: a value that does not parse completely keeps,
+    // for the components it did not reach, what the previous range key left there.
+    Triple scratch{0.0, 0.0, 0.0};
+    const auto readRangeEnd = [&](const char* key, const char* defaultValue, Triple& into) {
+        ScanTriple(store.ReadString(key, defaultValue), scratch);
+        into = scratch;
+    };
+    readRangeEnd("vAreaMin", "-500.0,-400.0,-200.0", profile.area.min);
+    readRangeEnd("vAreaMax", "500.0,400.0,200.0", profile.area.max);
+    profile.area.valid = 1;
+    ScanTriple(store.ReadString("vReso", "0.01,0.01,0.01"), profile.vReso);
+    ScanTriple(store.ReadString("vResoCC", "0.001,0.001,0.001"), profile.vResoCC);
+    readRangeEnd("vMinSpeed", "6.0,6.0,6.0", profile.speed.min);
+    readRangeEnd("vMaxSpeed", "5100.0,5100.0,1800.0", profile.speed.max);
+    profile.speed.valid = 1;
+
+    profile.dMinAccel = ReadDouble(store, "dMinAccel", "0.1");
+    profile.dMaxAccel = ReadDouble(store, "dMaxAccel", "0.1");
+    profile.dAccelReso = ReadDouble(store, "dAccelReso", "0.1");
+    profile.bDriver = store.ReadInt("bDriver", 1);
+    profile.bZ0Sensor = store.ReadInt("bZ0Sensor", 1);
+    profile.bCoolant = store.ReadInt("bCoolant", 0);
+    profile.bAir = store.ReadInt("bAir", 0);
+    profile.bCompLength = store.ReadInt("bCompLength", 1);
+    profile.bFirmUpdate = store.ReadInt("bFirmUpdate", 1);
+    profile.bBootUpdate = store.ReadInt("bBootUpdate", 1);
+    profile.nSpindle = std::clamp(store.ReadInt("nSpindle", 1), 0, MachineProfile::kUnits);
+    profile.nRotAxis = std::clamp(store.ReadInt("nRotAxis", 1), 0, MachineProfile::kUnits);
+    profile.nATC = std::clamp(store.ReadInt("nATC", 1), 0, MachineProfile::kUnits);
+
+    for (int k = 1; k <= profile.nSpindle; ++k) {
+        ReadSpindleProfile(profile, file, k);
+    }
+    for (int k = 1; k <= profile.nRotAxis; ++k) {
+        ReadRotAxisProfile(profile, file, k);
+    }
+    for (int k = 1; k <= profile.nATC; ++k) {
+        ReadAtcProfile(profile, file, k);
+    }
+    for (int k = 1; k <= MachineProfile::kTables; ++k) {
+        ReadTableProfile(profile, file, k);
+    }
+    ReplaceInvalidEntries(profile, path, log);
+    return true;
 }
