@@ -81,7 +81,11 @@ KESTRIX_API int32_t ReadSlot(void* out_buffer, uint32_t out_length, uint32_t* by
     g_state.readSlotValue = value;
     g_state.readSlotHadCount = bytes_returned != nullptr;
     g_state.readSlotOverlapped = overlapped;
-    if (out_buffer) {
+    if (out_buffer && value == 4 && g_state.slotReplyLength > 0) {
+        std::memset(out_buffer, 0, out_length);
+        CopyData(static_cast<uint8_t*>(out_buffer), out_length, g_state.slotReply,
+                 std::min<uint32_t>(g_state.slotReplyLength, sizeof g_state.slotReply));
+    } else if (out_buffer) {
         std::memset(out_buffer, g_state.readSlotFill, out_length);
     }
     if (bytes_returned) {

@@ -17,6 +17,10 @@ struct DevIoStubState {
     int32_t readSlotResult = 1;
     uint32_t readSlotCount = 0;  // the count ReadSlot reports
     uint8_t readSlotFill = 0;    // the byte ReadSlot fills the buffer with
+    // When slotReplyLength is not 0, a read at value 4 (a reply block) returns these bytes
+    // instead, zeros beyond them.
+    uint8_t slotReply[256] = {};
+    uint32_t slotReplyLength = 0;
     int32_t writeSlotResult = 1;
 
     // Calls.

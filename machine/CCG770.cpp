@@ -1,0 +1,63 @@
+#include "machine/CCG770.h"
+
+#include "machine/MachineStatus.h"
+#include "machine/ProcessLogWriter.h"
+
+CCG770::CCG770() = default;
+
+CCG770::~CCG770() = default;
+
+int CCG770::Initialize(const QString& printerName, MachineProfile* profile, MachineParam* settings,
+                       MachineStatus* status, CDevIoLib* devIo) {
+    m_portLock.CreateMutexes(printerName);
+    ProcessLogWriter::Get().WriteLog(QStringLiteral("CCG770::Initialize()"));
+    m_initialized = 1;
+    m_printerName = printerName;
+    CCGBase::Initialize(printerName, profile, settings, status, devIo);
+    m_stopPolling = 0;
+    return 0;
+}
+
+int CCG770::StopPolling() {
+    m_stopPolling = 1;
+    return 0;
+}
+
+int CCG770::LockPort(int kind, int release) {
+    return m_portLock.LockPort(kind, release);
+}
+
+int CCG770::PumpMessages() {
+    if (m_stopWaiting) {
+        return 0;
+    }
+    return CCGBase::PumpMessages();
+}
+
+int CCG770::TakeStockerModify() {
+    const int modified = m_stockerModified;
+    m_stockerModified = 0;
+    return modified;
+}
+
+int CCG770::IsMovedExternally() {
+    return m_status && m_status->moving && !m_panelBusy ? 1 : 0;
+}
+
+int CCG770::SetPanelBusy(int busy) {
+    m_panelBusy = busy;
+    return 0;
+}
+
+int CCG770::SetStatusEvent(std::uint32_t word) {
+    m_eventWord = word;
+    return 0;
+}
+
+int CCG770::GetStatusWords(Triple& first, Triple& second) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        first[i] = m_statusWords[i];
+        second[i] = m_statusWords[i + 3];
+    }
+    return 0;
+}
