@@ -78,7 +78,7 @@ void EmulatorMachineTest::SetUp() {
     ASSERT_EQ(m_devIo.LoadDeviceLibrary(QStringLiteral(KT316EMU_LIBRARY_PATH)), 1);
     const QString printer = QString::fromStdString(m_printer);
     ASSERT_EQ(m_devIo.OpenDevice(printer), 1);
-    m_profile.spindleProfiles[0] = SpindleProfile{5000, 50000, 100};
+    m_profile.spindleProfiles[0] = SpindleProfile{.nMinRev = 5000, .nMaxRev = 50000, .nRevReso = 100};
     ASSERT_EQ(m_machine.Initialize(printer, &m_profile, &m_settings, &m_status, &m_devIo), 0);
     m_machine.SetUnitScale(10);
     kt316emu_clear_records();
