@@ -72,7 +72,6 @@ void position_reset() {
     move_machine_set_xy(p[kAxisX], p[kAxisY]);
     move_machine_set_z(p[kAxisZ]);
     move_machine_set_a(p[kAxisA]);
-    pen_set_xy(0.0f, 0.0f);
     position_sync_xy();
     position_sync_z();
     position_sync_a();

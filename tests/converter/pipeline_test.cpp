@@ -117,18 +117,20 @@ TEST_F(Pipeline, OpenCommentGoesOnInTheNextText) {
     EXPECT_FLOAT_EQ(7000.0f, runs[1].block.y);
 }
 
+// Sixteen records take the blocks in turn: the seventeenth block reuses the first record.
 TEST_F(Pipeline, RetiredRecordKeepsNoWordForALaterBlock) {
-    for (int i = 0; i < 20; ++i) {
-        convert(i % 2 == 0 ? "X1. M03 G01\r" : "Y2.\r");
+    for (int i = 0; i < 16; ++i) {
+        convert("X1. M03 G01\r");
     }
+    convert("Y2.\r");
 
-    ASSERT_EQ(20u, runs.size());
-    for (int i = 1; i < 20; i += 2) {
-        EXPECT_FALSE(runs[i].block.has(kWordX)) << i;
-        EXPECT_FALSE(runs[i].block.has(kWordM)) << i;
-        EXPECT_FALSE(runs[i].block.m_flag(kMFlagSpindleOn)) << i;
-        EXPECT_EQ(0, runs[i].block.code(kGroupMotion)) << i;
-    }
+    ASSERT_EQ(17u, runs.size());
+    const nc_block& last = runs.back().block;
+    EXPECT_FALSE(last.has(kWordX));
+    EXPECT_FALSE(last.has(kWordM));
+    EXPECT_FALSE(last.m_flag(kMFlagSpindleOn));
+    EXPECT_EQ(0, last.code(kGroupMotion));
+    EXPECT_TRUE(last.has(kWordY));
 }
 
 TEST_F(Pipeline, BlockWithErrorsStillRuns) {
