@@ -21,7 +21,6 @@ constexpr int32_t kErrorNotAccepted = 8;
 
 constexpr int32_t kNumberLimit = 9999;  // program and sequence numbers
 constexpr int32_t kMaxCode = 99;        // G and M numbers
-constexpr int32_t kMaxTool = 8;
 constexpr int32_t kMaxD = 16;
 constexpr int32_t kMaxH = 8;
 
@@ -38,7 +37,7 @@ struct ReaderState {
     int32_t decimal_point_mode = 0;
     uint32_t decimal_point_bits = 0;
 };
-ReaderState reader;
+constinit ReaderState reader;
 
 using WordHandler = int32_t (*)(nc_block& block);
 
@@ -138,7 +137,7 @@ int32_t word_n(nc_block&) {
 // T takes effect when read, not when its block runs.
 int32_t word_t(nc_block& block) {
     int32_t v = 0;
-    const int32_t result = read_bounded(&v, kMaxTool, kErrorRange);
+    const int32_t result = read_bounded(&v, kMaxToolNumber, kErrorRange);
     if (result == 0) {
         reader.current_tool = v;
         block.present[kWordT] = 1;

@@ -20,11 +20,13 @@ void nc_block_delete();
 // The end of every block read: letter set kind 0.
 void nc_block_end();
 
-// Letter set kinds: 0 = the main table only, 1-12 as the G codes choose them (8: canned cycle).
+// Letter set kinds: 0 = the main table only, 1-12 as the G codes choose them.
+inline constexpr int32_t kLetterSetCycle = 8;  // every block while a canned cycle is active
 void nc_letter_set_select(int32_t kind);
 int32_t nc_letter_set_kind();
 
-// The tool number that T words write at once (0 to 8).
+// The tool number that T words write at once (0 to kMaxToolNumber).
+inline constexpr int32_t kMaxToolNumber = 8;
 int32_t nc_current_tool();
 void nc_current_tool_set(int32_t tool);
 

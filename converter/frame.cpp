@@ -53,11 +53,11 @@ FrameState frame;
 void module_reset() {
     error_clear();
     origin_from_params();
-    nc_aux_reset();
+    nc_aux_reset();  // program and sequence numbers
     nc_reset_state();
     origin_for_system();
     input_pushback_reset();
-    nc_pending_moves_reset();
+    nc_pending_moves_reset();  // the speed flags that wait for the next segment
     move_layer_reset();
     spindle_reset();
     position_reset();

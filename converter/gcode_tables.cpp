@@ -62,14 +62,14 @@ constexpr GCodeEntry kGCodes[] = {
     {57, {kGroupWorkOffset, 57, 0}},
     {58, {kGroupWorkOffset, 58, 0}},
     {59, {kGroupWorkOffset, 59, 0}},
-    {73, {kGroupCannedCycle, 73, 8}},
+    {73, {kGroupCannedCycle, 73, kLetterSetCycle}},
     {80, {kGroupCannedCycle, 80, kSetUnchanged, GReadAction::kCycleLetterReset}},
-    {81, {kGroupCannedCycle, 81, 8}},
-    {82, {kGroupCannedCycle, 82, 8}},
-    {83, {kGroupCannedCycle, 83, 8}},
-    {85, {kGroupCannedCycle, 85, 8}},
-    {86, {kGroupCannedCycle, 86, 8}},
-    {89, {kGroupCannedCycle, 89, 8}},
+    {81, {kGroupCannedCycle, 81, kLetterSetCycle}},
+    {82, {kGroupCannedCycle, 82, kLetterSetCycle}},
+    {83, {kGroupCannedCycle, 83, kLetterSetCycle}},
+    {85, {kGroupCannedCycle, 85, kLetterSetCycle}},
+    {86, {kGroupCannedCycle, 86, kLetterSetCycle}},
+    {89, {kGroupCannedCycle, 89, kLetterSetCycle}},
     {90, {kGroupDistance, 90}},
     {91, {kGroupDistance, 91}},
     {92, {kGroupNonModal, 92, 4}},
@@ -114,9 +114,6 @@ constexpr auto nc_m_table = make_m_table();
 
 constexpr int32_t kUnitsMm = 21;
 constexpr int32_t kUnitsInch = 20;
-constexpr int32_t kCycleLetterSet = 8;
-constexpr int32_t kThresholdPlain = 1;
-constexpr int32_t kThresholdCompensation = 16;
 
 struct ModalState {
     int32_t units = kUnitsMm;
@@ -124,7 +121,7 @@ struct ModalState {
     int32_t cycle_code = kNoCannedCycle;
     int32_t drain = 0;
 };
-ModalState modal;
+constinit ModalState modal;
 
 void dwell_takes_x(nc_block& block) {
     if (block.has(kWordX)) {
@@ -167,14 +164,14 @@ void nc_g_code(nc_block& block, int32_t g) {
             break;
         case GReadAction::kCompensationOff:
             modal.drain = 1;
-            nc_queue_set_threshold(kThresholdPlain);
+            nc_queue_set_threshold(kQueueThresholdPlain);
             break;
         case GReadAction::kCompensationOn:
             modal.drain = 0;
-            nc_queue_set_threshold(kThresholdCompensation);
+            nc_queue_set_threshold(kQueueThresholdCompensation);
             break;
         case GReadAction::kCycleLetterReset:
-            if (nc_letter_set_kind() == kCycleLetterSet) {
+            if (nc_letter_set_kind() == kLetterSetCycle) {
                 nc_letter_set_select(letter_set_after_cycle());
             }
             break;

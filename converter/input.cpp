@@ -13,7 +13,7 @@ struct InputState {
     std::array<int32_t, kPushbackDepth> pushed{};
     int top = 0;  // number of values on the stack
 };
-InputState input;
+constinit InputState input;
 
 }  // namespace
 

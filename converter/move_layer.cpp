@@ -38,7 +38,7 @@ struct MoveState {
     Segment current;
     uint8_t force = 0;
 };
-MoveState moves;
+constinit MoveState moves;
 
 // The lesser of request and limit, held to the 16-bit range: a limit above 32767 must not
 // wrap to a negative speed.

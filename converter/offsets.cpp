@@ -21,7 +21,7 @@ struct OffsetState {
     // The machine position given by the parameters at the last full reset.
     std::array<int32_t, kAxisCount> position{};
 };
-OffsetState offsets;
+constinit OffsetState offsets;
 
 bool native_mode() {
     return input_language() == 0;

@@ -15,7 +15,7 @@ struct PenState {
     uint8_t pen = kPenUp;
     uint8_t relative = 0;
 };
-PenState pens;
+constinit PenState pens;
 
 void set_axis(int axis, float value) {
     pens.position[axis] = value;

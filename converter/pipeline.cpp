@@ -13,19 +13,16 @@ namespace tolvex {
 namespace {
 
 constexpr int32_t kQueueRecords = 16;
-constexpr int32_t kThresholdPlain = 1;
-constexpr int32_t kCycleLetterSet = 8;
-constexpr int32_t kMaxTool = 8;
 
 struct PipelineState {
     std::array<nc_block, kQueueRecords> records{};
     // p[1] is the current block, p[count] the one being read, p[0] the record retired last.
     std::array<nc_block*, kQueueRecords + 1> queue{};
     int32_t count = 0;
-    int32_t threshold = kThresholdPlain;
+    int32_t threshold = kQueueThresholdPlain;
     NcBlockRunner runner = nullptr;
 };
-PipelineState pipeline;
+constinit PipelineState pipeline;
 
 void block_cycle() {
     if (pipeline.runner != nullptr) {
@@ -74,7 +71,7 @@ void nc_block_advance() {
     nc_block& current = *pipeline.queue[1];
     current.present = {};
     clear_codes(current);
-    nc_letter_set_select(nc_cycle_active() ? kCycleLetterSet : 0);
+    nc_letter_set_select(nc_cycle_active() ? kLetterSetCycle : 0);
     if (pipeline.count < pipeline.threshold) {
         return;
     }
@@ -114,7 +111,7 @@ void nc_queue_init() {
         pipeline.queue[i + 1] = &pipeline.records[i];
     }
     pipeline.queue[0] = pipeline.queue[kQueueRecords];
-    pipeline.threshold = kThresholdPlain;
+    pipeline.threshold = kQueueThresholdPlain;
     pipeline.count = kQueueRecords;
     while (pipeline.count > 0) {
         nc_block_advance();
@@ -131,7 +128,7 @@ void nc_reset_state() {
     nc_cycle_code_set(kNoCannedCycle);
     param_set(PARAM_WORK_OFFSET, 0);  // G54
     const int32_t tool = param_get(PARAM_START_TOOL);
-    nc_current_tool_set(tool >= 0 && tool <= kMaxTool ? tool : 0);
+    nc_current_tool_set(tool >= 0 && tool <= kMaxToolNumber ? tool : 0);
     clear_codes(nc_current_block());
     nc_letter_set_select(0);
     nc_units_set(1);

@@ -14,6 +14,10 @@
 
 namespace tolvex {
 
+// Queue thresholds: one block, or sixteen while compensation looks ahead.
+inline constexpr int32_t kQueueThresholdPlain = 1;
+inline constexpr int32_t kQueueThresholdCompensation = 16;
+
 using NcBlockRunner = void (*)(nc_block& block);
 // Installs the runner (nullptr: blocks are retired without running) and returns the previous.
 NcBlockRunner nc_set_block_runner(NcBlockRunner runner);

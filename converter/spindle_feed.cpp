@@ -17,7 +17,7 @@ struct SpindleState {
     int32_t permission = 1;
     int32_t start_allowed = 1;
 };
-SpindleState spindle;
+constinit SpindleState spindle;
 
 struct FeedState {
     float feed_base = 0.0f;  // mm/min
@@ -26,7 +26,7 @@ struct FeedState {
     int32_t rapid_base = 0;
     int32_t rapid_override = 100;
 };
-FeedState feeds;
+constinit FeedState feeds;
 
 }  // namespace
 

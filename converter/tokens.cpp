@@ -40,7 +40,7 @@ struct TokenState {
     bool dropping_decimals = false;  // decimals past the fifth are being dropped
     bool round_up = false;           // the first dropped decimal was 5 or more
 };
-TokenState tokens;
+constinit TokenState tokens;
 
 // Characters below 0x20 and, read as signed chars, the bytes 0x80-0xFF.
 bool is_control(int c) {

@@ -16,7 +16,7 @@ struct ZLevelState {
     bool dwell_on = false;
     int32_t dwell_time = 0;
 };
-ZLevelState levels;
+constinit ZLevelState levels;
 
 // Lower bound first, so that crossed limits still give one answer.
 int32_t hold(int32_t v, int32_t low, int32_t high) {

@@ -55,7 +55,10 @@ protected:
     static void compensated_blocks(int n) {
         convert("G41 D1 X0.\r");
         for (int i = 1; i < n; ++i) {
-            convert("X" + std::to_string(i) + ".\r");
+            std::string line = "X";
+            line += std::to_string(i);
+            line += ".\r";
+            convert(line);
         }
     }
 
