@@ -6,8 +6,14 @@
 #include <cerrno>
 #include <ctime>
 
+#include "input.h"
+#include "move_layer.h"
+#include "offsets.h"
 #include "params.h"
+#include "pipeline.h"
 #include "records.h"
+#include "spindle_feed.h"
+#include "tokens.h"
 #include "tolvex.h"
 
 namespace tolvex {
@@ -29,9 +35,13 @@ constexpr int32_t kUnspecifiedError = 17;
 
 constexpr char kEmptyInput[1] = {'\0'};
 
+// Reads and executes what one convert call gives it.
+using ActiveReader = void (*)();
+
 struct FrameState {
     const char* input = kEmptyInput;
     int32_t input_language = 1;
+    ActiveReader active_reader = nullptr;
     output_callback callback = nullptr;
     TolvexHostPumpFn host_pump = nullptr;
     int32_t error_flag = 0;
@@ -42,12 +52,27 @@ FrameState frame;
 // The full reset of every module, in the order their dependencies need.
 void module_reset() {
     error_clear();
-    record_reset(0, 0, 0, 0);  // last sent values: the machine origin
+    origin_from_params();
+    nc_aux_reset();  // program and sequence numbers
+    nc_reset_state();
+    origin_for_system();
+    input_pushback_reset();
+    nc_pending_moves_reset();  // the speed flags that wait for the next segment
+    move_layer_reset();
+    spindle_reset();
+    position_reset();
+    record_reset(move_machine(kAxisX), move_machine(kAxisY), move_machine(kAxisZ),
+                 move_machine(kAxisA));
+    input_pushback_reset();
+    nc_token_reset();
+    nc_apply_params();
 }
 
 void full_reset() {
     frame.input_language = param_get(PARAM_INPUT_LANGUAGE);
     module_reset();
+    // Native text has no reader yet: such a text is taken and nothing is done with it.
+    frame.active_reader = frame.input_language == 0 ? nullptr : &nc_convert;
     TOLVEX_ClearBuffer();
     TOLVEX_ClearError();
     // The pause belongs to the reset: clients count on it before their first line.
@@ -106,6 +131,10 @@ int32_t input_language() {
     return frame.input_language;
 }
 
+void input_text_begin(const char* text) {
+    frame.input = text == nullptr || *text == '\0' ? kEmptyInput : text;
+}
+
 int input_text_getc() {
     const auto c = static_cast<unsigned char>(*frame.input);
     if (c != 0) {
@@ -153,7 +182,10 @@ TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
         return 0;
     }
     // What the reader leaves of the text is never read: the next call starts on its own text.
-    frame.input = text;
+    input_text_begin(text);
+    if (frame.active_reader != nullptr) {
+        frame.active_reader();
+    }
     return frame.error_flag == 1 ? 1 : 0;
 }
 
@@ -166,7 +198,11 @@ TOLVEX_API int TOLVEX_GetParameter(int id) {
 }
 
 TOLVEX_API unsigned char TOLVEX_GetStatus(void) {
-    return frame.error_flag == 1 ? STATUS_ERROR : 0;
+    unsigned char status = frame.error_flag == 1 ? STATUS_ERROR : 0;
+    if (nc_queue_ready()) {
+        status |= STATUS_QUEUE_FULL;
+    }
+    return status;
 }
 
 TOLVEX_API int TOLVEX_GetError(void) {

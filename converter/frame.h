@@ -15,6 +15,8 @@ void error_clear();
 // Parameter 1008 as read by the last full reset: 0 = native text, other = NC code.
 int32_t input_language();
 
+// Makes text the convert text; what was left of the previous one is never read.
+void input_text_begin(const char* text);
 // Next byte (0-255) of the current convert call's text; after its last byte, 0 without end.
 int input_text_getc();
 // True once every byte of the current text has been read.

@@ -230,6 +230,24 @@ int round_half_away(float v) {
     return static_cast<int>(r);
 }
 
+int32_t truncate_i32(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+int32_t add_saturated(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
 int atoi_c(const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (char_class_table[*p] & kClassSpace) {

@@ -52,6 +52,10 @@ double times_pow2(float v, int n);
 int is_negative_f(float v);
 // Nearest integer, halves away from zero; held to the int range, NaN gives 0.
 int round_half_away(float v);
+// Toward zero, held to the int32 range; NaN gives 0.
+int32_t truncate_i32(double v);
+// a + b held to the int32 range.
+int32_t add_saturated(int32_t a, int32_t b);
 
 // Decimal text to int: leading white space, one sign, digits, saturating at 2147483647.
 int atoi_c(const char* text);

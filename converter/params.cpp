@@ -4,6 +4,9 @@
 #include <array>
 #include <limits>
 
+#include "blocks.h"
+#include "spindle_feed.h"
+
 namespace tolvex {
 namespace {
 
@@ -80,8 +83,8 @@ constexpr ParamRange kParamRanges[] = {
     {3005, 3006, 145, 1, 0},
     {3007, 3042, 147, 1, 0},  // work offsets G54-G59, six words each
     {3043, 3043, 183, 1, 0},
-    {3044, 3044, 184, 1, 0},  // diameter offset type
-    {3045, 3045, 185, 1, 0},  // decimal point mode
+    {3044, 3044, 184, 1, 0},                                         // diameter offset type
+    {3045, 3045, 185, 1, 0, nullptr, nc_decimal_point_mode_notify},  // decimal point mode
     {3046, 3046, 186, 1, 1},
     {3047, 3047, 187, 1, 0},  // block skip off
     // D1-D16; ids 3058-3063 are also the D numbers of tools T1-T6 (the same slots).
@@ -92,7 +95,7 @@ constexpr ParamRange kParamRanges[] = {
     {3076, 3077, 216, 1, 0},
     {3078, 3085, 218, 1, 0},  // H numbers of tools T1-T8
     {3086, 3087, 226, 1, 0},
-    {4000, 4000, 240, 1, 0},  // spindle control off
+    {4000, 4000, 240, 1, 0, nullptr, spindle_enable_notify},  // spindle control off
     {4001, 4001, 241, 1, 0},
     {4002, 4002, 242, 1, 20000},
     {4003, 4003, 243, 1, 3000},

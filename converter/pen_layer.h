@@ -1,0 +1,36 @@
+// The pen layer: the logical tool position in user coordinates (floats), and 2-, 3- and
+// 4-axis pen moves, absolute or relative, turned into integer targets that the origin carries
+// into the move layer's machine frame.
+#pragma once
+
+#include <cstdint>
+
+namespace tolvex {
+
+// The pen value that the native moves hand over: 0x00 up, 0xFF down, 0x80 keep Z.
+void pen_state_set(uint8_t pen);
+// 0: targets are absolute; other: they are added to the pen position.
+void pen_relative_set(uint8_t relative);
+uint8_t pen_relative_get();
+
+void pen_get_xy(float* x, float* y);
+float pen_get_z();
+float pen_get_a();
+// Set the position (and its integer copy) without moving.
+void pen_set_xy(float x, float y);
+void pen_set_z(float z);
+void pen_set_a(float a);
+
+// 2-axis move to an absolute user point with a pen state.
+void pen_move(float x, float y, uint8_t pen);
+// The native 2-axis move with the current pen value; relative targets are added and held to
+// the 23-bit range.
+void pen_move_to_plain(float x, float y);
+// 3- and 4-axis moves, relative targets added and held as above.
+void pen_move3_to(float x, float y, float z);
+void pen_move4_to(float x, float y, float z, float a);
+// 3- and 4-axis moves to an absolute user point (the NC moves).
+void pen_move3(float x, float y, float z);
+void pen_move4(float x, float y, float z, float a);
+
+}  // namespace tolvex

@@ -1,0 +1,302 @@
+#include "tokens.h"
+
+#include <array>
+#include <cstddef>
+
+#include "frame.h"
+#include "gcode_tables.h"
+#include "input.h"
+#include "numeric.h"
+
+namespace tolvex {
+namespace {
+
+constexpr int kRingSize = 256;
+constexpr int kErrorRange = 1;
+
+// d values: five decimals are the finest the scale table distinguishes; further decimals are
+// rounded into the fifth.
+constexpr uint8_t kDecimalsFinest = 6;
+constexpr uint8_t kDecimalsOverflow = 7;
+constexpr uint32_t kOverflowAt = 214748364;
+
+constexpr int32_t kCr = '\r';
+constexpr int32_t kLf = '\n';
+
+struct TokenState {
+    std::array<int32_t, kRingSize> ring{};
+    int write = 0;
+    int read = 0;
+    int count = 0;
+    // Tokenizer.
+    int previous = 0;
+    bool comment = false;
+    bool number = false;
+    uint32_t value = 0;  // modulo 2^32
+    uint8_t sign = 0;
+    uint8_t d = 0;
+    uint8_t header = 0;
+    int32_t pending_letter = 0;
+    bool dropping_decimals = false;  // decimals past the fifth are being dropped
+    bool round_up = false;           // the first dropped decimal was 5 or more
+};
+constinit TokenState tokens;
+
+// Characters below 0x20 and, read as signed chars, the bytes 0x80-0xFF.
+bool is_control(int c) {
+    return c < 0x20 || c >= 0x80;
+}
+
+bool is_line_end(int c) {
+    return c == kCr || c == kLf;
+}
+
+int32_t ring_take() {
+    const int32_t token = tokens.ring[tokens.read];
+    tokens.read = (tokens.read + 1) % kRingSize;
+    --tokens.count;
+    return token;
+}
+
+// A value byte is taken from the ring itself, never from the push-back stack: it belongs to
+// the header read just before it.
+int32_t ring_take_value_byte() {
+    return tokens.count > 0 ? ring_take() : 0;
+}
+
+void number_start() {
+    tokens.number = true;
+    tokens.value = 0;
+    tokens.header = kNumberHeader;
+    tokens.sign = 0;
+    tokens.d = 0;
+    tokens.dropping_decimals = false;
+    tokens.round_up = false;
+}
+
+void number_finish() {
+    if (tokens.round_up) {
+        ++tokens.value;
+    }
+    const auto header =
+        static_cast<uint8_t>(tokens.header | (tokens.d & kNumberDecimalsMask) | tokens.sign);
+    tokens.number = false;
+    nc_token_put(tokens.pending_letter);  // 0 for a number without a letter
+    if (header & kNumberOverflow) {
+        nc_token_put(header);
+    } else {
+        const uint32_t v = tokens.value;
+        const int extra = v >= 16777216u ? 3 : v >= 65536u ? 2 : v >= 256u ? 1 : 0;
+        nc_token_put(header | (extra << 4));
+        for (int i = 0; i <= extra; ++i) {
+            nc_token_put(static_cast<int32_t>((v >> (8 * i)) & 0xFFu));
+        }
+    }
+    tokens.pending_letter = 0;
+}
+
+void number_digit(int digit) {
+    if (!tokens.number) {
+        number_start();
+    } else if (tokens.d == kDecimalsFinest) {
+        if (!tokens.dropping_decimals) {
+            tokens.dropping_decimals = true;
+            tokens.round_up = digit >= 5;
+        }
+        return;
+    } else {
+        if (tokens.d != 0 && tokens.d < kDecimalsOverflow) {
+            ++tokens.d;
+        }
+        if (tokens.value >= kOverflowAt) {
+            tokens.d = kDecimalsOverflow;
+            tokens.header |= kNumberOverflow;
+        }
+    }
+    tokens.value = tokens.value * 10u + static_cast<uint32_t>(digit);
+}
+
+void tokenize(int c) {
+    // Of a run of control characters only the first counts, but a line end after another
+    // control character still ends the line.
+    if (is_control(c) && is_control(tokens.previous) &&
+        (!is_line_end(c) || is_line_end(tokens.previous))) {
+        return;
+    }
+    tokens.previous = c;
+    if (tokens.comment) {
+        tokens.comment = c != ')';
+        return;
+    }
+    if (c == '(') {
+        tokens.comment = true;
+        return;
+    }
+    if (c >= '0' && c <= '9') {
+        number_digit(c - '0');
+        return;
+    }
+    if (c == '-' || c == '.') {
+        if (!tokens.number) {
+            number_start();
+        }
+        if (c == '-') {
+            tokens.sign = kNumberMinus;
+        } else {
+            tokens.d = 1;
+            tokens.dropping_decimals = false;
+            tokens.round_up = false;
+        }
+        return;
+    }
+    if (tokens.number) {
+        number_finish();
+    }
+    if (c >= 0x80) {
+        return;  // as a ring entry it would read as a number header
+    }
+    if (char_class_table[static_cast<size_t>(c)] & kClassUpper) {
+        if (tokens.pending_letter != 0) {
+            nc_token_put(tokens.pending_letter);
+        }
+        tokens.pending_letter = c;
+        return;
+    }
+    nc_token_put(c);
+}
+
+// The text ended without a line end: the block ends here all the same. An open comment and a
+// pending letter carry over to the next text, as they do over a line end.
+void tokenize_end_of_text() {
+    if (tokens.number) {
+        number_finish();
+    }
+    nc_token_put(kCr);
+    tokens.previous = kCr;
+}
+
+// The magnitude with its sign; an overflowed number records error 1 and reads 0.
+int64_t read_magnitude(int32_t header) {
+    if (header & kNumberOverflow) {
+        error_set(kErrorRange);
+        return 0;
+    }
+    const int bytes = ((header & kNumberSizeMask) >> 4) + 1;
+    int64_t magnitude = 0;
+    for (int i = 0; i < bytes; ++i) {
+        magnitude |= int64_t{ring_take_value_byte()} << (8 * i);
+    }
+    return (header & kNumberMinus) ? -magnitude : magnitude;
+}
+
+// The next token when it is a number header; otherwise it is pushed back and -1 returned.
+int32_t take_header() {
+    const int32_t token = nc_token_get();
+    if (!nc_token_is_number(token)) {
+        input_ungetc(token);
+        return -1;
+    }
+    return token;
+}
+
+constexpr int64_t kIntScale[8] = {1, 1, 10, 100, 1000, 10000, 100000, 0};
+
+// [d][units: 0 mm, 1 inch][format]
+constexpr float kRealScale[8][2][3] = {
+    {{1.0f, 1.0f, 1000.0f}, {1.0f, 2.54f, 25400.0f}},
+    {{1.0f, 1000.0f, 1000.0f}, {1.0f, 25400.0f, 25400.0f}},
+    {{0.1f, 100.0f, 100.0f}, {0.1f, 2540.0f, 2540.0f}},
+    {{0.01f, 10.0f, 10.0f}, {0.01f, 254.0f, 254.0f}},
+    {{0.001f, 1.0f, 1.0f}, {0.001f, 25.4f, 25.4f}},
+    {{0.0001f, 0.1f, 0.1f}, {0.0001f, 2.54f, 2.54f}},
+    {{0.00001f, 0.01f, 0.01f}, {0.00001f, 0.254f, 0.254f}},
+    {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+};
+
+bool in_range(float v, int range_bits) {
+    switch (range_bits) {
+        case 23:
+            return v >= -8388608.0f && v <= 8388607.0f;
+        case 27:
+            return v >= -134217728.0f && v <= 134217728.0f;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+bool nc_token_is_number(int32_t token) {
+    return token >= kNumberHeader && token <= 0xFF;
+}
+
+int32_t nc_token_get() {
+    const int32_t pushed = input_pop_pushed();
+    if (pushed >= 0) {
+        return pushed;
+    }
+    while (tokens.count == 0) {
+        if (input_text_at_end()) {
+            tokenize_end_of_text();
+            break;
+        }
+        tokenize(char_to_upper(input_getc()));
+    }
+    return ring_take();
+}
+
+void nc_token_put(int32_t byte) {
+    if (tokens.count >= kRingSize) {
+        return;
+    }
+    tokens.ring[tokens.write] = byte;
+    tokens.write = (tokens.write + 1) % kRingSize;
+    ++tokens.count;
+}
+
+void nc_token_reset() {
+    tokens = TokenState{};
+}
+
+int32_t nc_token_skip_number(int32_t token) {
+    if (nc_token_is_number(token) && !(token & kNumberOverflow)) {
+        const int bytes = ((token & kNumberSizeMask) >> 4) + 1;
+        for (int i = 0; i < bytes; ++i) {
+            ring_take_value_byte();
+        }
+    }
+    return nc_token_get();
+}
+
+bool nc_read_int_word(int32_t* value) {
+    const int32_t header = take_header();
+    if (header < 0) {
+        return false;
+    }
+    // A written fraction scales the integer up; in 64 bits nothing wraps before the test.
+    const int64_t v = kIntScale[header & kNumberDecimalsMask] * read_magnitude(header);
+    if (v > INT32_MAX || v < INT32_MIN) {
+        error_set(kErrorRange);
+        *value = v > 0 ? INT32_MAX : INT32_MIN;
+        return true;
+    }
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool nc_read_real_word(float* value, int range_bits, NcUnitFormat format) {
+    const int32_t header = take_header();
+    if (header < 0) {
+        return false;
+    }
+    const int units = nc_units_is_mm() ? 0 : 1;
+    const float scale = kRealScale[header & kNumberDecimalsMask][units][static_cast<int>(format)];
+    const auto v = static_cast<float>(static_cast<double>(read_magnitude(header)) * scale);
+    if (!in_range(v, range_bits)) {
+        error_set(kErrorRange);
+    }
+    *value = v;
+    return true;
+}
+
+}  // namespace tolvex
