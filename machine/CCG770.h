@@ -192,6 +192,7 @@ private:
     void FinishFile();
     int OutputNative(const QStringList& files);
     int OutputNC(const QStringList& files);
+    int SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&));
     void SendNativeFile(const QString& path);
     void ConvertNcFile(const QString& path);
     void ExportFiles(const QStringList& files);

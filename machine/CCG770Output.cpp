@@ -172,6 +172,11 @@ int CCG770::OutputNative(const QStringList& files) {
     if (!SettlePendingWrite(true)) {
         WriteFailed();
     }
+    return SendFiles(files, &CCG770::SendNativeFile);
+}
+
+// The steps around each file that both kinds of output share.
+int CCG770::SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&)) {
     m_outputHours = 0;
     m_outputMinutes = 0;
     m_startTimeS = NowSeconds();
@@ -184,7 +189,7 @@ int CCG770::OutputNative(const QStringList& files) {
         if (step == FileStep::Skip) {
             continue;
         }
-        SendNativeFile(files[m_fileIndex]);
+        (this->*sendFile)(files[m_fileIndex]);
         FinishFile();
         if (!m_status || m_cancel) {
             break;
@@ -227,27 +232,7 @@ int CCG770::OutputNC(const QStringList& files) {
     if (BeginConvert() != 0) {
         return m_writeFailed ? 3 : 0;
     }
-    m_outputHours = 0;
-    m_outputMinutes = 0;
-    m_startTimeS = NowSeconds();
-    m_outputRunning = 1;
-    for (m_fileIndex = 0; m_fileIndex < files.size() && !m_writeFailed; ++m_fileIndex) {
-        const FileStep step = AskBeforeFile(files[m_fileIndex]);
-        if (step == FileStep::EndOutput) {
-            break;
-        }
-        if (step == FileStep::Skip) {
-            continue;
-        }
-        ConvertNcFile(files[m_fileIndex]);
-        FinishFile();
-        if (!m_status || m_cancel) {
-            break;
-        }
-    }
-    m_outputRunning = 0;
-    ReportWriteFailure();
-    return m_writeFailed ? 3 : 0;
+    return SendFiles(files, &CCG770::ConvertNcFile);
 }
 
 void CCG770::ConvertNcFile(const QString& path) {

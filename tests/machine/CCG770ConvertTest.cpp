@@ -1,5 +1,4 @@
 #include <clocale>
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <tuple>
@@ -7,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QTemporaryDir>
 
 #include "machine/SlotProtocol.h"
 #include "platform/MessageBoxCodes.h"
@@ -39,14 +37,12 @@ class NcOutputTest : public EmulatorMachineTest {
 protected:
     void SetUp() override {
         EmulatorMachineTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_files.IsValid());
         m_settings.dwCommandSet = 1;
     }
 
-    QString WriteFile(const char* name, const std::string& bytes) {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
-        std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-        return path;
+    QString WriteFile(const char* name, const std::string& bytes) const {
+        return m_files.Write(name, bytes);
     }
 
     // The bulk writes ("W:" and the text) and the requests other than the status request
@@ -63,7 +59,7 @@ protected:
         return events;
     }
 
-    QTemporaryDir m_dir;
+    JobFolder m_files;
 };
 
 // The machine is at machine counts (12345, -6789, -1500, 90000); G55 lies 1000 counts further
@@ -211,7 +207,7 @@ TEST_P(ExportEndTest, ExportModeEndsWithTheExport) {
     const ExportEndCase& c = GetParam();
     m_converter.OnLine("G00 X1", "!ZEX1000;");
     m_converter.OnLine("G00 X2", "!ZEX2000;");
-    const QString path = c.missingFile ? m_dir.filePath(QStringLiteral("missing.nc"))
+    const QString path = c.missingFile ? m_files.Path("missing.nc")
                                        : WriteFile("job.nc", "G00 X1\nG00 X1\nG00 X1\n");
     m_machine.SetOutputFileList({path}, 0);
     m_ui.answers = {platform::kIdCancel};

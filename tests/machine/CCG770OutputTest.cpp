@@ -1,10 +1,7 @@
-#include <fstream>
 #include <memory>
 #include <ostream>
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
@@ -31,14 +28,12 @@ class NativeOutputTest : public EmulatorMachineTest {
 protected:
     void SetUp() override {
         EmulatorMachineTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_files.IsValid());
         m_settings.dwCommandSet = 0;
     }
 
-    QString WriteFile(const char* name, const std::string& bytes) {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
-        std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-        return path;
+    QString WriteFile(const char* name, const std::string& bytes) const {
+        return m_files.Write(name, bytes);
     }
 
     std::vector<std::size_t> WriteLengths() const {
@@ -49,7 +44,7 @@ protected:
         return lengths;
     }
 
-    QTemporaryDir m_dir;
+    JobFolder m_files;
 };
 
 struct BlockCase {
@@ -189,7 +184,7 @@ TEST_F(NativeOutputTest, RefusedWhileAnotherProgramUsesTheMachine) {
 // about too: OK goes on with the next file, Cancel ends the output.
 TEST_F(NativeOutputTest, QuestionsBeforeAFileDecideWhatIsSent) {
     const QString first = WriteFile("first.tql", "!ZEX1;");
-    const QString missing = m_dir.filePath(QStringLiteral("missing.tql"));
+    const QString missing = m_files.Path("missing.tql");
     const QString last = WriteFile("last.tql", "!ZEX3;");
 
     m_machine.SetOutputFileList({first, missing, last}, 1);

@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "machine/ConverterApi.h"
 
 #include "platform/NamedLock.h"
@@ -137,6 +139,16 @@ int ScriptedUi::MessageBoxIdType(unsigned stringId, unsigned type) {
 int ScriptedUi::MessageBoxTextType(const QString& text, unsigned type) {
     boxes.push_back({0, text, type});
     return Answer();
+}
+
+QString JobFolder::Write(const char* name, const std::string& bytes) const {
+    const QString path = Path(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    return path;
+}
+
+QString JobFolder::Path(const char* name) const {
+    return m_dir.filePath(QString::fromLatin1(name));
 }
 
 PanelTimers::PanelTimers(CCG770& machine, MachineStatus& status, std::function<void()> step) {

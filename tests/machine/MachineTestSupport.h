@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "kt316emu.h"
@@ -157,6 +158,18 @@ public:
 private:
     int Answer();
     MachineUi* m_previous;
+};
+
+// Files to cut, in a folder that lasts as long as the object.
+class JobFolder {
+public:
+    // Writes the bytes to the named file and returns its path.
+    QString Write(const char* name, const std::string& bytes) const;
+    QString Path(const char* name) const;
+    bool IsValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 // The panel's two timers while a machine operation dispatches events: the poll and the end
