@@ -121,8 +121,8 @@ int CCG770::ExportLine(const char* text) {
     return m_exportFile->write(line) == line.size() ? 0 : -1;
 }
 
-// X, Y and Z from the counts of the reply, which are exact where the record's millimetres lie
-// on the display step.
+// The converter counts thousandths of a millimetre (of a degree for A). The record's
+// millimetres lie on the display step (0.01 mm), so the exact counts of the reply are taken.
 void CCG770::SetConverterPosition(int coordSys) {
     MachineStatus scratch;
     const bool answered = QueryStatus(&scratch, coordSys) == 0;

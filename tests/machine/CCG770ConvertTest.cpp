@@ -16,10 +16,6 @@ namespace {
 
 constexpr unsigned kNoResponseId = 3001;
 
-QString StoppedText(unsigned reasonId) {
-    return platform::LoadString(6202) + QStringLiteral("\r\n\r\n") + platform::LoadString(reasonId);
-}
-
 std::vector<std::string> SplitCrLf(const QByteArray& bytes) {
     std::vector<std::string> lines;
     const std::string text = bytes.toStdString();

@@ -19,11 +19,6 @@ std::string Repeat(const std::string& text, int times) {
     return out;
 }
 
-// "Output was stopped." with the reason below it.
-QString StoppedText(unsigned reasonId) {
-    return platform::LoadString(6202) + QStringLiteral("\r\n\r\n") + platform::LoadString(reasonId);
-}
-
 class NativeOutputTest : public EmulatorMachineTest {
 protected:
     void SetUp() override {

@@ -10,6 +10,11 @@
 #include "machine/ConverterApi.h"
 
 #include "platform/NamedLock.h"
+#include "platform/StringTable.h"
+
+QString StoppedText(unsigned reasonId) {
+    return platform::LoadString(6202) + QStringLiteral("\r\n\r\n") + platform::LoadString(reasonId);
+}
 
 Bytes LeWords(std::initializer_list<std::int32_t> words) {
     Bytes b;

@@ -26,6 +26,9 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
+// "Output was stopped." with the text of the reason below it.
+QString StoppedText(unsigned reasonId);
+
 // Payload words as the machine reads them, little-endian.
 Bytes LeWords(std::initializer_list<std::int32_t> words);
 
