@@ -1,27 +1,6 @@
 #include "machine/CCG770.h"
 
 #include "machine/MachineStatus.h"
-#include "machine/ProcessLogWriter.h"
-
-CCG770::CCG770() = default;
-
-CCG770::~CCG770() = default;
-
-int CCG770::Initialize(const QString& printerName, MachineProfile* profile, MachineParam* settings,
-                       MachineStatus* status, CDevIoLib* devIo) {
-    m_portLock.CreateMutexes(printerName);
-    ProcessLogWriter::Get().WriteLog(QStringLiteral("CCG770::Initialize()"));
-    m_initialized = 1;
-    m_printerName = printerName;
-    CCGBase::Initialize(printerName, profile, settings, status, devIo);
-    m_stopPolling = 0;
-    return 0;
-}
-
-int CCG770::StopPolling() {
-    m_stopPolling = 1;
-    return 0;
-}
 
 int CCG770::LockPort(int kind, int release) {
     return m_portLock.LockPort(kind, release);

@@ -4,12 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 #include <QString>
+#include <QStringList>
 
+#include "devio/kestrix.h"
 #include "machine/CCGBase.h"
 #include "machine/CPortLock.h"
+#include "machine/ConverterApi.h"
 #include "machine/MachineErrors.h"
 #include "machine/SlotProtocol.h"
 
@@ -24,13 +28,39 @@ public:
     // How long a reply may take from the command block to its ready header.
     static constexpr int kReplyTimeoutMs = 2000;
 
+    // Write state while a bulk write is under way.
+    static constexpr int kWritePending = 997;
+
     CCG770();
+    // A write still under way is ended first: its record belongs to this object.
     ~CCG770() override;
 
-    // Takes the printer's port locks and keeps the records.
+    // Lifecycle. Initialize takes the printer's port locks, keeps the records, finds out
+    // whether the machine is in its update mode, reads its versions, option units and
+    // parameters and binds the converter library; 1 when the converter is missing or
+    // incomplete.
     int Initialize(const QString& printerName, MachineProfile* profile, MachineParam* settings,
                    MachineStatus* status, CDevIoLib* devIo) override;
+    int Finalize() override;
+    int Finalize2() override;
     int StopPolling() override;
+    int IsBootMode(std::uint8_t& first, std::uint8_t& second, QString& text) override;
+    // The machine ID stored in the machine's parameters, on an object that is never
+    // initialised; 0 in update mode, -1 when the exchange lock is held by another program or
+    // the parameters could not be read.
+    int ProbeMachine(const QString& printerName, CDevIoLib* devIo) override;
+    int GetSelfCheckItems(QStringList& items) override;
+
+    // Set-up steps after connecting; 8 when the operator gives up or the machine stops
+    // answering.
+    int WaitForSetup(CCGBase* machine) override;
+    int CheckToolClamp(QObject* parent) override;
+    int SetupCommandSet(QObject* parent) override;
+    int SetupMachine(QObject* parent) override;
+    int SendCommandSet(int choice) override;
+    int GetCommandSet(int& commandSet) override;
+    // Unclamps the tool and waits until the machine stands still or is lost.
+    int UnclampTool() override;
     int LockPort(int kind, int release) override;
     // 0 without dispatching once the machine is lost.
     int PumpMessages() override;
@@ -58,6 +88,33 @@ public:
     int SetSpindleOverride(int percent) override;
     int Pause() override;
     int StopJob() override;
+    // Stops the motion and waits until it has stopped or the machine is lost.
+    int StopMovement() override;
+    int CancelOutput() override;
+
+    // Job output: native files are streamed in blocks cut at a command end, NC programs go
+    // line by line through the converter, whose commands the converter callback writes.
+    int SetOutputFileList(const QStringList& files, int pauseBetweenFiles) override;
+    int GetOutputFileList(QStringList& files) override;
+    // 0 when the list was sent, cancelled or refused (the operator is told); 3 when a write
+    // failed: the job stopped, error 256 is recorded and the operator told.
+    int StartOutput() override;
+    // Converts the NC programs of the list into one native command file, one command per line.
+    int ConvertToFile(QIODevice* file) override;
+    int GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) override;
+    // 8 when the use lock is held by another program (the operator is told).
+    int BeginConvert() override;
+    int ConvertLine(const std::string& line, int wait) override;
+    int FlushConvert() override;
+    int SetZSpeedOverride(int on) override;
+    int IsConvertError() override;
+    // Ends a bulk write that has completed; the panel calls it every 10 ms.
+    void ResetWriteEvent() override;
+    int WriteState() const { return m_writeState; }
+
+    // The callback given to the converter: acts on one command text of the machine object
+    // that bound the converter last.
+    static void ConverterCallback(const char* text);
 
     // Requests without a caller in the program.
     int Request63() override;
@@ -110,10 +167,56 @@ public:
     // The first word of a fresh error detail; 8 in update mode.
     int FetchFirmError();
 
-    // Reads the user parameter blocks USR3PROF, USR4PROF and USR5PROF into their buffers.
+    // Reads the parameter blocks into their reply buffers: the factory blocks FCT2PROF and
+    // FCT3PROF, the user blocks USR3PROF, USR4PROF and USR5PROF.
+    int ReadFactoryBlocks();
     int ReadUserBlocks();
+    // Bit 0 the factory blocks, bit 1 the user blocks, then both once more; then LoadAll.
+    int ReloadParameters(int flags) override;
 
 private:
+    // Lifecycle.
+    bool BindConverter();
+    int GetMachineVersion();
+    void CheckOptionUnits();
+    bool WaitSetupPhase(int state);
+    // Waits the time while dispatching events; 0 when the machine was lost meanwhile.
+    int WaitPumping(int milliseconds);
+    // Status queries every 100 ms until the record no longer shows moving; ends when the
+    // machine is lost.
+    void WaitUntilStill();
+
+    // Output.
+    enum class FileStep { Send, Skip, EndOutput };
+    FileStep AskBeforeFile(const QString& path);
+    void FinishFile();
+    int OutputNative(const QStringList& files);
+    int OutputNC(const QStringList& files);
+    int SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&));
+    void SendNativeFile(const QString& path);
+    void ConvertNcFile(const QString& path);
+    void ExportFiles(const QStringList& files);
+    void FlushConverter();
+    void UpdateOutputTime();
+    void OnConverterCommand(const char* text);
+    int ExportLine(const char* text);
+    void ResyncConverter(int coordSys);
+    void SetConverterPosition(int coordSys);
+    void ShowStopped(unsigned reasonId, unsigned type);
+
+    // Bulk writes. WriteToMachine: 0 written, 1 failed (error 256 recorded, the job stops),
+    // -1 the wait was ended (cancel or machine lost) while the write is still under way.
+    int WriteToMachine(const char* data, std::uint32_t length);
+    int WaitForWrite();
+    // Stops the job and records error 256 once.
+    int WriteFailed();
+    // Tells the operator once per output that a write failed.
+    void ReportWriteFailure();
+    // Before the write record is used again or goes away: waits for a write still under way
+    // and, when the machine does not take it in time, closes the device, which ends it; false
+    // then (the write failed).
+    bool SettlePendingWrite(bool pump);
+
     // A request of one word whose result the operation does not examine; 8 in update mode.
     int RequestWord(std::uint8_t code, std::int32_t word);
     int TransactSent(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
@@ -153,6 +256,38 @@ private:
 
     // Errors: which firmware error rows this object has logged.
     std::array<int, kFirmErrorRows> m_firmErrorLogged{};
+
+    // Lifecycle.
+    QString m_bootVersion;
+    QString m_mainVersion;
+    int m_finalized = 0;
+    int m_installedAxes = 15;  // X, Y, Z and A
+    ConverterApi m_converter;
+
+    // Output.
+    QStringList m_outputFiles;  // full paths
+    int m_pauseBetweenFiles = 0;
+    int m_fileIndex = 0;
+    QString m_currentName;  // file name without folder, for the export's progress
+    int m_percent = 0;
+    std::int64_t m_startTimeS = 0;
+    // The record of the bulk write; it stays the library's while a write is under way.
+    std::unique_ptr<KestrixOverlapped> m_overlapped = std::make_unique<KestrixOverlapped>();
+    int m_writeState = 0;  // kWritePending while a bulk write is under way
+    // A write of this output failed: 1 until the operator was told, then 2. Nothing more is
+    // sent.
+    int m_writeFailed = 0;
+
+    // Callback state. The converter's callback carries no pointer, so it reaches the object
+    // that bound the converter last through a class-wide pointer, cleared when that object
+    // goes.
+    static CCG770* s_converterOwner;
+    int m_exportMode = 0;  // commands go to the export file
+    QIODevice* m_exportFile = nullptr;
+    int m_exportFailed = 0;
+    int m_lastPrefix = -1;  // prefix index of the last command seen
+    int m_lastCoNumber = 0;
+    int m_zSpeedOverride = 0;  // the program fixes the Z speed; the converter's are dropped
 };
 
 #endif

@@ -7,6 +7,8 @@ namespace {
 constexpr int kSpindleSetSpeed = 2;
 constexpr int kPauseChecks = 30;
 constexpr int kPauseCheckSleepMs = 10;
+constexpr int kMachineCoordinates = 10;
+constexpr int kStopCheckSleepMs = 100;
 
 }  // namespace
 
@@ -53,5 +55,43 @@ int CCG770::StopJob() {
     }
     m_stop = 1;
     m_outputRunning = 0;
+    return 0;
+}
+
+// A failed query leaves the scratch record showing moving: the loop ends on the lost machine.
+int CCG770::StopMovement() {
+    if (m_updateMode) {
+        return 8;
+    }
+    m_stop = 1;
+    MachineStatus scratch;
+    for (;;) {
+        Transact(slot::kStopMovement, 0, 0, nullptr, 0);
+        WaitWhileMoving();
+        if (QueryStatus(&scratch, kMachineCoordinates) == 3 || m_stopWaiting || !scratch.moving) {
+            break;
+        }
+        platform::GetClock().SleepMs(kStopCheckSleepMs);
+    }
+    return 0;
+}
+
+int CCG770::CancelOutput() {
+    if (m_updateMode) {
+        return 8;
+    }
+    m_cancel = 1;
+    m_outputRunning = 0;
+    if (m_exportMode || !m_status) {
+        return 0;
+    }
+    QueryStatus(m_status, m_pollCoordSys);
+    if (!m_status->working && !m_status->paused) {
+        return 0;
+    }
+    m_cancelInProgress = 1;
+    Transact(slot::kCancel, 0, 0, nullptr, 0);
+    WaitWhileSkipping();
+    m_cancelInProgress = 0;
     return 0;
 }

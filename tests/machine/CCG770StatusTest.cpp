@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "machine/ConverterApi.h"
 #include "tests/machine/DevIoStub.h"
 #include "tests/machine/MachineTestSupport.h"
 
@@ -258,6 +259,7 @@ protected:
         m_profile.vReso = {0.01, 0.01, 0.01};
         m_profile.vResoCC = {0.001, 0.001, 0.001};
         m_profile.rotAxisProfiles[0].dResoCC = 0.001;
+        ConverterApi::SetLibraryName(FakeConverter::Path());
         ASSERT_EQ(m_machine.Initialize(printer, &m_profile, &m_settings, &m_status, &m_devIo), 0);
     }
     void TearDown() override {

@@ -1,10 +1,20 @@
 #include "tests/machine/MachineTestSupport.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
+
+#include "machine/ConverterApi.h"
+
 #include "platform/NamedLock.h"
+#include "platform/StringTable.h"
+
+QString StoppedText(unsigned reasonId) {
+    return platform::LoadString(6202) + QStringLiteral("\r\n\r\n") + platform::LoadString(reasonId);
+}
 
 Bytes LeWords(std::initializer_list<std::int32_t> words) {
     Bytes b;
@@ -39,17 +49,22 @@ QStringList RecordingLog::Lines() const {
 
 namespace {
 
-// The lock file of the printer's exchange lock, named as the port lock names it.
-std::string ExchangeLockPath(const std::string& printer) {
+// The lock file of one of the printer's locks, named as the port lock names it.
+std::string LockPath(const std::string& printer, const char* suffix) {
     return platform::SharedLockFolder() + "/corvane-" + platform::LockFileComponent(printer) +
-           "_COM.lock";
+           suffix + ".lock";
+}
+
+template <typename Fn>
+Fn Entry(void* module, const char* name) {
+    return reinterpret_cast<Fn>(::dlsym(module, name));
 }
 
 }  // namespace
 
 bool ExchangeLockFree(const std::string& printer) {
     // A descriptor of its own competes with the program's, also inside this process.
-    const int fd = ::open(ExchangeLockPath(printer).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(LockPath(printer, "_COM").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;
     }
@@ -58,8 +73,8 @@ bool ExchangeLockFree(const std::string& printer) {
     return free;
 }
 
-ForeignExchangeLock::ForeignExchangeLock(const std::string& printer)
-    : m_fd(::open(ExchangeLockPath(printer).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+ForeignExchangeLock::ForeignExchangeLock(const std::string& printer, const char* suffix)
+    : m_fd(::open(LockPath(printer, suffix).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
 }
 
@@ -67,6 +82,91 @@ ForeignExchangeLock::~ForeignExchangeLock() {
     if (m_fd >= 0) {
         ::close(m_fd);
     }
+}
+
+FakeConverter::FakeConverter() : m_module(::dlopen(Path(), RTLD_NOW | RTLD_LOCAL)) {
+    m_clear = Entry<FakeTolvexClearFn>(m_module, "fake_tolvex_clear");
+    m_onLine = Entry<FakeTolvexOnLineFn>(m_module, "fake_tolvex_on_line");
+    m_onReset = Entry<FakeTolvexOnResetFn>(m_module, "fake_tolvex_on_reset");
+    m_callCount = Entry<FakeTolvexCallCountFn>(m_module, "fake_tolvex_call_count");
+    m_call = Entry<FakeTolvexCallFn>(m_module, "fake_tolvex_call");
+    m_pumpFound = Entry<FakeTolvexPumpFoundFn>(m_module, "fake_tolvex_pump_found");
+    m_clear();
+}
+
+FakeConverter::~FakeConverter() {
+    ::dlclose(m_module);
+}
+
+const char* FakeConverter::Path() {
+    return FAKE_TOLVEX_PATH;
+}
+
+std::vector<std::string> FakeConverter::Calls() const {
+    std::vector<std::string> calls;
+    for (std::size_t i = 0; i < m_callCount(); ++i) {
+        calls.emplace_back(m_call(i));
+    }
+    return calls;
+}
+
+int FakeConverter::Parameter(int id) const {
+    const std::string prefix = "SetParameter(" + std::to_string(id) + ",";
+    int value = -999999;
+    for (const std::string& call : Calls()) {
+        if (call.rfind(prefix, 0) == 0) {
+            value = std::stoi(call.substr(prefix.size()));
+        }
+    }
+    return value;
+}
+
+ScriptedUi::ScriptedUi() : m_previous(MachineUi::Set(this)) {}
+
+ScriptedUi::~ScriptedUi() {
+    MachineUi::Set(m_previous);
+}
+
+int ScriptedUi::Answer() {
+    if (answers.empty()) {
+        return 1;
+    }
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+int ScriptedUi::MessageBoxIdType(unsigned stringId, unsigned type) {
+    boxes.push_back({stringId, QString(), type});
+    return Answer();
+}
+
+int ScriptedUi::MessageBoxTextType(const QString& text, unsigned type) {
+    boxes.push_back({0, text, type});
+    return Answer();
+}
+
+QString JobFolder::Write(const char* name, const std::string& bytes) const {
+    const QString path = Path(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    return path;
+}
+
+QString JobFolder::Path(const char* name) const {
+    return m_dir.filePath(QString::fromLatin1(name));
+}
+
+PanelTimers::PanelTimers(CCG770& machine, MachineStatus& status, std::function<void()> step) {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, &machine, &status, step] {
+        ++m_ticks;
+        machine.PollStatus(&status, 10);
+        machine.ResetWriteEvent();
+        if (step) {
+            step();
+        }
+    });
+    m_timer.start();
 }
 
 void EmulatorMachineTest::SetUp() {
@@ -78,11 +178,18 @@ void EmulatorMachineTest::SetUp() {
     ASSERT_EQ(m_devIo.LoadDeviceLibrary(QStringLiteral(KT316EMU_LIBRARY_PATH)), 1);
     const QString printer = QString::fromStdString(m_printer);
     ASSERT_EQ(m_devIo.OpenDevice(printer), 1);
-    m_profile.spindleProfiles[0] = SpindleProfile{.nMinRev = 5000, .nMaxRev = 50000, .nRevReso = 100};
+    ConverterApi::SetLibraryName(FakeConverter::Path());
+    m_profile.spindleProfiles[0] =
+        SpindleProfile{.nMinRev = 5000, .nMaxRev = 50000, .nRevReso = 100};
     ASSERT_EQ(m_machine.Initialize(printer, &m_profile, &m_settings, &m_status, &m_devIo), 0);
     m_machine.SetUnitScale(10);
+    // Initialize asked for the status; the tests start from a record and an event word that
+    // no status request has touched yet.
+    m_status = MachineStatus{};
+    m_machine.SetStatusEvent(0xFFFFFFFFu);
     kt316emu_clear_records();
     m_log.Clear();
+    m_converter.Clear();
 }
 
 void EmulatorMachineTest::TearDown() {
@@ -161,4 +268,20 @@ int EmulatorMachineTest::CountRequests(int code) const {
 
 int EmulatorMachineTest::Poll(int coordSys) {
     return m_machine.PollStatus(&m_status, coordSys);
+}
+
+std::string EmulatorMachineTest::StreamText() const {
+    std::string text(kt316emu_stream_text(Printer(), nullptr, 0), '\0');
+    kt316emu_stream_text(Printer(), text.data(), text.size());
+    return text;
+}
+
+std::vector<std::string> EmulatorMachineTest::WrittenTexts() const {
+    std::vector<std::string> texts;
+    for (const EmuCall& c : Calls()) {
+        if (c.call == KT316EMU_CALL_WRITE) {
+            texts.emplace_back(c.data.begin(), c.data.end());
+        }
+    }
+    return texts;
 }

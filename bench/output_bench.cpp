@@ -1,0 +1,204 @@
+// Job output to the emulated machine: native files streamed in blocks and NC programs through
+// the built converter, line by line. Measured: throughput (MB/s, lines/s) and the CPU time of
+// the program's thread (the emulator's bulk-write handling runs on it too, so this is an upper
+// bound). At USB full speed the machine takes about 1 MB/s of command text.
+//
+// The converter as it stands reads each line but does not yet turn NC words into moves, so
+// the NC figures measure the binding's cost per line (file reading, the convert call, the
+// status check and the event dispatch after each line), not the conversion itself.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "kt316emu.h"
+#include "machine/CCG770.h"
+#include "machine/CDevIoLib.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineStatus.h"
+#include "tests/machine/FakeClock.h"
+
+namespace {
+
+constexpr std::int64_t kNativeBytes = 50'000'000;
+constexpr std::int64_t kFullSpeedBytes = 4'000'000;
+constexpr int kNcLines = 500'000;
+constexpr double kMegabyte = 1'000'000.0;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One emulated machine, connected and initialised as the program connects it; the converter
+// is found beside the program by its bare name.
+struct Bench {
+    Bench() : printer("KT-316 bench " + std::to_string(::getpid())) {
+        kt316emu_reset();
+        kt316emu_add_printer(printer.c_str(), 3, KT316EMU_MODE_NORMAL);
+        devIo.LoadDeviceLibrary(QStringLiteral(KT316EMU_LIBRARY_PATH));
+        devIo.OpenDevice(QString::fromStdString(printer));
+        ok = machine.Initialize(QString::fromStdString(printer), &profile, &settings, &status,
+                                &devIo) == 0;
+        WriteNative(Path(kNativeFile), kNativeBytes);
+        WriteNative(Path(kFullSpeedFile), kFullSpeedBytes);
+        std::ofstream nc(Path(kNcFile).toStdString(), std::ios::binary);
+        for (int i = 0; i < kNcLines; ++i) {
+            nc << "G01 X" << i % 1000 << ".125 Y-6.789 F600\n";
+        }
+    }
+
+    static void WriteNative(const QString& path, std::int64_t bytes) {
+        std::ofstream file(path.toStdString(), std::ios::binary);
+        for (std::int64_t n = 0; n < bytes; n += 18) {
+            file << "!ZEX12345Y-6789;\r\n";
+        }
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    static constexpr const char* kNativeFile = "job.tql";
+    static constexpr const char* kFullSpeedFile = "short.tql";
+    static constexpr const char* kNcFile = "job.nc";
+
+    std::string printer;
+    QTemporaryDir dir;
+    MachineProfile profile;
+    MachineParam settings;
+    MachineStatus status;
+    CDevIoLib devIo;
+    CCG770 machine;
+    bool ok = false;
+};
+
+// The bench with the command set and a list of one file; null (the run marked failed) when
+// the machine did not initialise. Unthrottled, the machine takes everything at once and works
+// it off at the next status request.
+Bench* Prepare(benchmark::State& state, int commandSet, const char* file, bool unthrottled) {
+    static Bench bench;
+    if (!bench.ok) {
+        state.SkipWithError("the machine did not initialise");
+        return nullptr;
+    }
+    if (unthrottled) {
+        kt316emu_set_stream(bench.printer.c_str(), 1u << 30, 1u << 30);
+    }
+    bench.settings.dwCommandSet = commandSet;
+    bench.machine.SetOutputFileList({bench.Path(file)}, 0);
+    return &bench;
+}
+
+// Runs the output once per iteration; the emulator forgets the stream between runs.
+double RunOutputs(benchmark::State& state, Bench& b) {
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(b.machine.StartOutput());
+        cpu += ThreadCpuSeconds() - start;
+        state.PauseTiming();
+        kt316emu_clear_records();
+        state.ResumeTiming();
+    }
+    return cpu;
+}
+
+// As fast as the machine takes it: the program's cost per megabyte. Waits run on virtual time.
+void BM_StreamNativeFile(benchmark::State& state) {
+    FakeClock clock;
+    Bench* b = Prepare(state, 0, Bench::kNativeFile, true);
+    if (!b) {
+        return;
+    }
+    const double cpu = RunOutputs(state, *b);
+    const double megabytes = static_cast<double>(kNativeBytes) * state.iterations() / kMegabyte;
+    state.counters["bytes/s"] = benchmark::Counter(
+        megabytes * kMegabyte, benchmark::Counter::kIsRate, benchmark::Counter::kIs1000);
+    // Share of one core while the machine takes 1 MB/s: CPU seconds per megabyte.
+    state.counters["core%_at_1MB/s"] = 100.0 * cpu / megabytes;
+}
+BENCHMARK(BM_StreamNativeFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// At USB full speed: the machine holds 4096 bytes and takes 1024 bytes every millisecond, so
+// every block waits; real time, the second of stillness at the end of the file included. The
+// share of one core the program's thread uses meanwhile.
+void BM_StreamAtFullSpeed(benchmark::State& state) {
+    Bench* b = Prepare(state, 0, Bench::kFullSpeedFile, false);
+    if (!b) {
+        return;
+    }
+    kt316emu_set_stream(b->printer.c_str(), 4096, 0);
+    std::atomic<bool> running{true};
+    std::thread machine([b, &running] {
+        while (running) {
+            kt316emu_drain_stream(b->printer.c_str(), 1024);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = RunOutputs(state, *b);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    running = false;
+    machine.join();
+    const double megabytes = static_cast<double>(kFullSpeedBytes) * state.iterations() / kMegabyte;
+    state.counters["MB/s"] = megabytes / wall;
+    state.counters["core%"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_StreamAtFullSpeed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A whole NC job: reset, every line through the converter, the wait at the end of the file.
+void BM_ConvertAndStreamNcProgram(benchmark::State& state) {
+    FakeClock clock;
+    Bench* b = Prepare(state, 1, Bench::kNcFile, true);
+    if (!b) {
+        return;
+    }
+    RunOutputs(state, *b);
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(kNcLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ConvertAndStreamNcProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// One block of a test cutting: the convert call and what the binding does around it.
+void BM_ConvertLine(benchmark::State& state) {
+    FakeClock clock;
+    Bench* b = Prepare(state, 1, Bench::kNcFile, true);
+    if (!b) {
+        return;
+    }
+    b->machine.BeginConvert();
+    const std::string line = "G01 X12.125 Y-6.789 F600\r";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b->machine.ConvertLine(line, 0));
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ConvertLine);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

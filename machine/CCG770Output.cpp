@@ -1,0 +1,337 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <QFileInfo>
+
+#include "machine/CCG770.h"
+#include "machine/CDataFileReader.h"
+#include "machine/CommandText.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineStatus.h"
+#include "machine/MachineUi.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr int kNcCommandSet = 1;
+constexpr int kG54 = 3;
+constexpr int kG59 = 8;
+constexpr int kWorkOffsetBase = 51;
+constexpr int kDefaultWorkOffsetCode = 54;
+
+constexpr std::size_t kBlockSize = 4096;
+constexpr int kIdleSleepMs = 10;
+constexpr int kIdlePasses = 100;
+// Condition bit 6 of the status flags: the machine works on received data.
+constexpr std::size_t kWorkingBit = 0;
+
+constexpr unsigned kNextFileId = 6111;
+constexpr unsigned kFileMissingId = 5009;
+constexpr unsigned kOutputStoppedId = 6202;
+constexpr unsigned kOutputDoneId = 6203;
+constexpr unsigned kCuttingInProgressId = 6207;
+
+std::int64_t NowSeconds() {
+    return platform::GetClock().NowMs() / 1000;
+}
+
+// A question about one file, its name after the text.
+int AskAboutFile(unsigned textId, const QString& name) {
+    return MachineUi::Get().MessageBoxTextType(
+        platform::LoadString(textId) + QStringLiteral("\r\n\r\n") + name,
+        platform::kMbOkCancel | platform::kMbIconExclamation);
+}
+
+bool IsMissing(const QFileInfo& file) {
+    return !file.isFile() || !file.isReadable();
+}
+
+// One line of an NC program with the CR the converter expects; false at the end of the file.
+bool NextNcLine(CDataFileReader& reader, std::string& line) {
+    const bool ended = !reader.ReadLine(line);
+    if (ended && line.empty()) {
+        return false;
+    }
+    line += '\r';
+    return true;
+}
+
+}  // namespace
+
+int CCG770::SetOutputFileList(const QStringList& files, int pauseBetweenFiles) {
+    m_pauseBetweenFiles = pauseBetweenFiles;
+    m_outputFiles = files.mid(0, MachineParam::kOutputFiles);
+    if (m_settings) {
+        for (std::string& slot : m_settings->saOutputFileList) {
+            slot.clear();
+        }
+        for (qsizetype i = 0; i < m_outputFiles.size(); ++i) {
+            m_settings->saOutputFileList[static_cast<std::size_t>(i)] =
+                m_outputFiles[i].toStdString();
+        }
+    }
+    return 0;
+}
+
+int CCG770::GetOutputFileList(QStringList& files) {
+    files.append(m_outputFiles);
+    return 0;
+}
+
+int CCG770::StartOutput() {
+    if (m_outputFiles.isEmpty()) {
+        return 0;
+    }
+    if (!LockPort(CPortLock::kUse, 0)) {
+        MachineUi::Get().MessageBoxIdType(kCuttingInProgressId,
+                                          platform::kMbOk | platform::kMbIconExclamation);
+        return 0;
+    }
+    m_exportMode = 0;
+    m_exportFile = nullptr;
+    // A copy: the list may be replaced while the output dispatches events.
+    const QStringList files = m_outputFiles;
+    int r = 0;
+    if (m_settings && m_settings->dwCommandSet == kNcCommandSet) {
+        if (m_status) {
+            const int coordSys = m_settings->eCoordSys;
+            m_status->workOffsetCode = coordSys >= kG54 && coordSys <= kG59
+                                           ? kWorkOffsetBase + coordSys
+                                           : kDefaultWorkOffsetCode;
+        }
+        r = OutputNC(files);
+    } else {
+        if (m_status) {
+            m_status->workOffsetCode = 0;
+        }
+        r = OutputNative(files);
+    }
+    LockPort(CPortLock::kUse, 1);
+    return r;
+}
+
+void CCG770::UpdateOutputTime() {
+    const std::int64_t elapsed = NowSeconds() - m_startTimeS;
+    m_outputHours = static_cast<int>(elapsed / 3600);
+    m_outputMinutes = static_cast<int>(elapsed / 60 % 60);
+}
+
+CCG770::FileStep CCG770::AskBeforeFile(const QString& path) {
+    const QFileInfo file(path);
+    if (m_pauseBetweenFiles && AskAboutFile(kNextFileId, file.fileName()) != platform::kIdOk) {
+        return FileStep::Skip;
+    }
+    if (IsMissing(file)) {
+        if (AskAboutFile(kFileMissingId, file.fileName()) == platform::kIdOk) {
+            return FileStep::Skip;
+        }
+        m_outputRunning = 0;
+        return FileStep::EndOutput;
+    }
+    return FileStep::Send;
+}
+
+// After a file: a cancelled job is skipped by the machine; otherwise the file counts as done
+// once the machine has stayed still for about a second. Nothing is waited for after a failed
+// write: the machine is lost.
+void CCG770::FinishFile() {
+    if (m_cancel) {
+        WaitWhileSkipping();
+    }
+    if (!SettlePendingWrite(true)) {
+        WriteFailed();
+    }
+    if (m_writeFailed || !m_status) {
+        return;
+    }
+    QueryStatus(m_status, m_pollCoordSys);
+    int still = 0;
+    while (PumpMessages() && m_status && m_outputRunning) {
+        if (!m_status->moving && !m_status->conditionBits[kWorkingBit]) {
+            if (++still > kIdlePasses) {
+                break;
+            }
+        } else {
+            still = 0;
+        }
+        platform::GetClock().SleepMs(kIdleSleepMs);
+        UpdateOutputTime();
+        RefreshForWait();
+    }
+}
+
+int CCG770::OutputNative(const QStringList& files) {
+    if (m_updateMode) {
+        return 8;
+    }
+    m_cancel = 0;
+    m_writeFailed = 0;
+    if (!SettlePendingWrite(true)) {
+        WriteFailed();
+    }
+    return SendFiles(files, &CCG770::SendNativeFile);
+}
+
+// The steps around each file that both kinds of output share.
+int CCG770::SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&)) {
+    m_outputHours = 0;
+    m_outputMinutes = 0;
+    m_startTimeS = NowSeconds();
+    m_outputRunning = 1;
+    for (m_fileIndex = 0; m_fileIndex < files.size() && !m_writeFailed; ++m_fileIndex) {
+        const FileStep step = AskBeforeFile(files[m_fileIndex]);
+        if (step == FileStep::EndOutput) {
+            break;
+        }
+        if (step == FileStep::Skip) {
+            continue;
+        }
+        (this->*sendFile)(files[m_fileIndex]);
+        FinishFile();
+        if (!m_status || m_cancel) {
+            break;
+        }
+    }
+    m_outputRunning = 0;
+    ReportWriteFailure();
+    return m_writeFailed ? 3 : 0;
+}
+
+// Blocks of up to 4096 bytes, each cut after its last command end; the rest goes with the
+// next block.
+void CCG770::SendNativeFile(const QString& path) {
+    CDataFileReader reader;
+    if (!reader.Open(path)) {
+        return;
+    }
+    std::array<char, kBlockSize> block;
+    std::size_t carried = 0;
+    for (;;) {
+        const std::size_t n = carried + reader.Read(block.data() + carried, block.size() - carried);
+        if (n < 1 || m_cancel || !m_outputRunning) {
+            break;
+        }
+        const std::size_t length = command_text::NativeBlockLength(block.data(), n);
+        if (WriteToMachine(block.data(), static_cast<std::uint32_t>(length)) != 0) {
+            break;
+        }
+        std::memmove(block.data(), block.data() + length, n - length);
+        carried = n - length;
+        UpdateOutputTime();
+        if (!PumpMessages()) {
+            break;
+        }
+    }
+    reader.Close();
+}
+
+int CCG770::OutputNC(const QStringList& files) {
+    if (BeginConvert() != 0) {
+        return m_writeFailed ? 3 : 0;
+    }
+    return SendFiles(files, &CCG770::ConvertNcFile);
+}
+
+void CCG770::ConvertNcFile(const QString& path) {
+    CDataFileReader reader;
+    if (!reader.Open(path)) {
+        return;
+    }
+    std::string line;
+    while (NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
+        ConvertLine(line, 0);
+        UpdateOutputTime();
+        if (m_converter.GetStatus() & STATUS_ERROR) {
+            m_cancel = 1;
+            break;
+        }
+        if (m_writeFailed || !PumpMessages()) {
+            break;
+        }
+    }
+    reader.Close();
+    if (!m_cancel && !m_writeFailed) {
+        FlushConverter();
+    }
+}
+
+// Export mode and the file hold only while the export runs, however it ends.
+int CCG770::ConvertToFile(QIODevice* file) {
+    if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
+        return 0;
+    }
+    m_exportMode = 1;
+    m_exportFile = file;
+    m_exportFailed = 0;
+    ExportFiles(m_outputFiles);
+    m_exportMode = 0;
+    m_exportFile = nullptr;
+    return 0;
+}
+
+void CCG770::ExportFiles(const QStringList& files) {
+    m_currentName.clear();
+    if (BeginConvert() != 0) {
+        return;
+    }
+    bool convertError = false;
+    for (m_fileIndex = 0; m_fileIndex < files.size() && !m_cancel; ++m_fileIndex) {
+        const QFileInfo info(files[m_fileIndex]);
+        m_currentName = info.fileName();
+        if (IsMissing(info)) {
+            if (AskAboutFile(kFileMissingId, m_currentName) == platform::kIdOk) {
+                continue;
+            }
+            return;
+        }
+        CDataFileReader reader;
+        if (!reader.Open(files[m_fileIndex])) {
+            continue;
+        }
+        m_percent = 0;
+        const std::int64_t length = reader.GetLength();
+        std::string line;
+        for (;;) {
+            const std::int64_t before = reader.GetCount();
+            const bool more = NextNcLine(reader, line);
+            m_percent = command_text::ReadPercent(before, length);
+            if (!more || m_cancel) {
+                break;
+            }
+            ConvertLine(line, 0);
+            if (m_converter.GetStatus() & STATUS_ERROR) {
+                m_cancel = 1;
+                convertError = true;
+                break;
+            }
+            PumpMessages();
+        }
+        reader.Close();
+        FlushConverter();
+    }
+    if (convertError) {
+        return;
+    }
+    const bool stopped = m_cancel || m_exportFailed;
+    MachineUi::Get().MessageBoxIdType(stopped ? kOutputStoppedId : kOutputDoneId,
+                                      platform::kMbOk | platform::kMbIconInformation);
+}
+
+int CCG770::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
+    if (m_exportMode && m_settings && m_settings->dwCommandSet == kNcCommandSet &&
+        !m_outputFiles.isEmpty()) {
+        fileCount = static_cast<int>(m_outputFiles.size());
+        fileNumber = std::min(m_fileIndex, fileCount - 1) + 1;
+        name = m_currentName;
+        percent = m_percent;
+    } else {
+        fileNumber = 0;
+        fileCount = 0;
+        name.clear();
+        percent = 0;
+    }
+    return 0;
+}

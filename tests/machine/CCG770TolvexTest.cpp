@@ -1,0 +1,67 @@
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include "converter/tolvex.h"
+#include "machine/ConverterApi.h"
+#include "tests/machine/MachineTestSupport.h"
+
+namespace {
+
+std::string g_resetText;
+
+void RecordReset(const char* command) {
+    g_resetText += command;
+}
+
+// The built converter library as it stands: the job's parameters reach it, and what its full
+// reset emits leads the stream, followed by "!CO54;\n".
+TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
+    // Kept open for the rest of the run, as the converter tests keep it: the C++ runtime inside
+    // the library holds memory for its whole life, which would be reported once it is unloaded.
+    void* tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(tolvex, nullptr);
+    const auto getParameter =
+        reinterpret_cast<TolvexGetParameterFn>(::dlsym(tolvex, "TOLVEX_GetParameter"));
+    const auto setCallback =
+        reinterpret_cast<TolvexSetCallbackFn>(::dlsym(tolvex, "TOLVEX_SetCallback"));
+    const auto reset = reinterpret_cast<TolvexResetFn>(::dlsym(tolvex, "TOLVEX_Reset"));
+    ASSERT_TRUE(getParameter && setCallback && reset);
+
+    const std::int32_t position[4] = {12345, -6789, -1500, 90000};
+    ASSERT_EQ(kt316emu_set_position(Printer(), position), 1);
+    ConverterApi::SetLibraryName(TOLVEX_PATH);
+    MachineParam settings;
+    MachineStatus status;
+    {
+        CCG770 machine;
+        ASSERT_EQ(machine.Initialize(QString::fromStdString(m_printer), &m_profile, &settings,
+                                     &status, &m_devIo),
+                  0);
+        settings.toolComp[0].dCutter = 3.0;
+        settings.stockParam[0].nToolDiaComp = 2;
+        settings.eCalcType = 3;
+        settings.bSkipOpBlock = 0;
+        status.workOffsetCode = 54;
+        kt316emu_clear_records();
+        EXPECT_EQ(machine.BeginConvert(), 0);
+
+        const std::pair<int, int> expected[] = {
+            {4005, 12345}, {4006, -6789}, {4007, -1500}, {4008, 90000}, {1006, 0}, {3044, 1},
+            {3048, 3000},  {3049, 0},     {3058, 2},     {3045, 1},     {3047, 1},
+        };
+        for (const auto& [id, value] : expected) {
+            EXPECT_EQ(getParameter(id), value) << "parameter " << id;
+        }
+        // The reset again with the same parameters, its commands recorded here.
+        g_resetText.clear();
+        setCallback(&RecordReset);
+        reset(2);
+        setCallback(&CCG770::ConverterCallback);
+        EXPECT_EQ(StreamText(), g_resetText + "!CO54;\n");
+        machine.Finalize2();
+    }
+    ConverterApi::SetLibraryName(FakeConverter::Path());
+}
+
+}  // namespace
