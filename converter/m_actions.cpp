@@ -2,6 +2,7 @@
 
 #include "blocks.h"
 #include "frame.h"
+#include "params.h"
 #include "records.h"
 #include "spindle_feed.h"
 
@@ -71,6 +72,10 @@ constexpr MActionRow kMActions[] = {
 
 void nc_last_tool_set(int32_t tool) {
     m_state.last_tool = tool;
+}
+
+void nc_spindle_flag_reset() {
+    m_state.spindle_flag = param_get(PARAM_SPINDLE_SPEED) != 0;
 }
 
 void nc_m_actions(const nc_block& block) {

@@ -10,6 +10,9 @@ namespace tolvex {
 
 // Full reset: the last tool := the start tool (parameter 4013, 0-8).
 void nc_last_tool_set(int32_t tool);
+// Full reset: the NC spindle flag says whether the spindle runs (parameter 1006 not 0), not
+// what an earlier job left.
+void nc_spindle_flag_reset();
 
 // Only the first action the block holds runs, in the order M03, M05, M02, M30, M98, M99, M06,
 // M12-M17.

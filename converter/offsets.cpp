@@ -56,13 +56,13 @@ float user_value(int axis) {
 }
 
 // Sets 1-6 carry the active tool-length offset in their Z; the parameters hold them without.
-void sets_from_params() {
+void sets_from_params(int32_t length_offset) {
     for (int32_t n = 1; n <= kWorkOffsetSets; ++n) {
         for (int axis = 0; axis < kAxisCount; ++axis) {
             offsets.work_offsets[n][axis] = param_get(set_slot(n) + axis);
         }
         offsets.work_offsets[n][kAxisZ] =
-            add_saturated(offsets.work_offsets[n][kAxisZ], nc_length_offset());
+            add_saturated(offsets.work_offsets[n][kAxisZ], length_offset);
     }
 }
 
@@ -153,7 +153,7 @@ void position_sync_a() {
 
 void nc_offsets_reset() {
     offsets.work_offsets[kCommonSet] = offsets.origin;
-    sets_from_params();
+    sets_from_params(0);  // the same reset takes the length offset back to 0
 }
 
 void nc_select_work_offset(int32_t n) {
@@ -240,7 +240,7 @@ void origin_z_notify(int32_t, int32_t) {
 }
 
 void work_offsets_notify(int32_t, int32_t) {
-    sets_from_params();
+    sets_from_params(nc_length_offset());
     // In native mode the origin is the native user origin: the table waits for NC code.
     if (!native_mode()) {
         nc_sync_position();

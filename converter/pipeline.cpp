@@ -135,6 +135,7 @@ void nc_reset_state() {
     const int32_t tool = param_get(PARAM_START_TOOL);
     nc_current_tool_set(tool >= 0 && tool <= kMaxToolNumber ? tool : 0);
     nc_last_tool_set(nc_current_tool());
+    nc_spindle_flag_reset();
     nc_offsets_reset();
     for (int axis = 0; axis < kAxisCount; ++axis) {
         nc_position_set(axis, 0.0f);  // re-derived from the machine position by the position reset

@@ -83,7 +83,8 @@ void spindle_switch(int32_t on) {
 
 void spindle_set_speed(int32_t rpm) {
     const int32_t speed = held(rpm, kSpindleMin, kSpindleMax);
-    if (spindle.running != 0 && speed != spindle.speed) {
+    // With spindle control off no speed command may start the spindle.
+    if (spindle.enabled != 0 && spindle.running != 0 && speed != spindle.speed) {
         record_spindle(speed);
         param_set(PARAM_SPINDLE_SPEED, speed);
     }

@@ -12,7 +12,8 @@ namespace tolvex {
 // and starts are allowed (nothing when it runs already). Otherwise off: "!MC0;" when it ran.
 // Parameter 1006 follows: the speed when switched on, 0 when off.
 void spindle_switch(int32_t on);
-// rpm held to 100-1000000; a running spindle takes a new speed at once.
+// rpm held to 100-1000000; a running spindle takes a new speed at once (while spindle
+// commands are enabled).
 void spindle_set_speed(int32_t rpm);
 // Starts are forbidden while the move layer travels home.
 void spindle_allow_start(bool allowed);

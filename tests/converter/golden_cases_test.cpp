@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_texts.h"
@@ -65,9 +66,26 @@ std::vector<fs::path> cases_in(const fs::path& folder) {
     return found;
 }
 
+// Parameters that a job writes (the spindle speed and, on G92, the work offsets G54-G59), and
+// the input language, which the runner sets to NC code.
+std::vector<int> written_by_jobs() {
+    std::vector<int> ids = {1006, 1008};
+    for (int id = 3007; id <= 3042; ++id) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 class GoldenCase : public testing::TestWithParam<fs::path> {
 protected:
+    void SetUp() override {
+        for (int id : written_by_jobs()) {
+            restore_.emplace_back(id, tolvex().GetParameter(id));
+        }
+    }
+
     void run_job() {
+        tolvex().SetParameter(1008, 1);
         fs::path params = GetParam();
         params.replace_extension(".params");
         if (fs::exists(params)) {
@@ -76,6 +94,7 @@ protected:
                 int id = 0;
                 int value = 0;
                 if (fields >> id >> value) {
+                    restore_.emplace_back(id, tolvex().GetParameter(id));
                     tolvex().SetParameter(id, value);
                     if (id >= 4005 && id <= 4007) {
                         position_.axis[id - 4005] = value;
@@ -94,6 +113,13 @@ protected:
             tolvex().ExecConvert("\r");
         }
         tolvex().SetCallback(nullptr);
+    }
+
+    // Parameters outlive the job: the next case in this process starts from the values before.
+    void TearDown() override {
+        for (auto it = restore_.rbegin(); it != restore_.rend(); ++it) {
+            tolvex().SetParameter(it->first, it->second);
+        }
     }
 
     // Compares the commands with the expected file from its first command line on.
@@ -134,6 +160,7 @@ protected:
     }
 
     MachinePosition position_;
+    std::vector<std::pair<int, int>> restore_;
 };
 
 TEST_P(GoldenCase, ConvertsToTheExpectedCommands) {
