@@ -4,6 +4,7 @@
 // (125 mm/s); the first segment after a reset always sends its speed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -262,9 +263,29 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"RadiusFormAtTheStart", {"G02 X0. Y0. R5."}, 0, ""}),
     [](const testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
 
-// A helix in G17: Z moves by equal parts of 100 over the 72 steps of a full circle.
-TEST(Helix, ZMovesEvenlyAndEndsExactly) {
-    const JobResult result = run_job({}, {"G03 X0. Y0. Z-7.2 I3. J0."});
+// A helix in each plane: a full circle of radius 3 mm about the centre in the plane, the
+// normal axis moving by equal parts of 100 over the 72 steps, the last move exactly on target.
+struct HelixCase {
+    const char* name;
+    std::string line;
+    int first_axis;  // X 0, Y 1, Z 2
+    int second_axis;
+    int linear_axis;
+    long centre_first;
+    long centre_second;
+    std::string last;
+};
+
+std::ostream& operator<<(std::ostream& out, const HelixCase& c) {
+    return out << c.name;
+}
+
+class Helix : public testing::TestWithParam<HelixCase> {};
+
+TEST_P(Helix, LinearAxisMovesEvenlyOnTheCircle) {
+    const HelixCase& c = GetParam();
+
+    const JobResult result = run_job({}, {c.line});
 
     MachinePosition position;
     long step = 0;
@@ -273,11 +294,22 @@ TEST(Helix, ZMovesEvenlyAndEndsExactly) {
             continue;
         }
         ++step;
-        EXPECT_EQ(-100 * step, position.axis[2]) << text;
+        EXPECT_EQ(-100 * step, position.axis[c.linear_axis]) << text;
+        const double distance = std::hypot(position.axis[c.first_axis] - c.centre_first,
+                                           position.axis[c.second_axis] - c.centre_second);
+        EXPECT_NEAR(3000.0, distance, 2.0) << text;
     }
     EXPECT_EQ(72, step);
-    EXPECT_EQ("!ZEX0Y0Z-7200;", result.texts.back());
+    EXPECT_EQ(c.last, result.texts.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Planes, Helix,
+    testing::Values(
+        HelixCase{"G17", "G17 G03 X0. Y0. Z-7.2 I3. J0.", 0, 1, 2, 3000, 0, "!ZEX0Y0Z-7200;"},
+        HelixCase{"G18", "G18 G03 X0. Z0. Y-7.2 I3. K0.", 2, 0, 1, 0, 3000, "!ZEX0Y-7200Z0;"},
+        HelixCase{"G19", "G19 G03 Y0. Z0. X-7.2 J3. K0.", 1, 2, 0, 3000, 0, "!ZEX-7200Y0Z0;"}),
+    [](const testing::TestParamInfo<HelixCase>& info) { return std::string(info.param.name); });
 
 TEST(Compensation, FirstBlockRunsWhenTheSixteenthIsRead) {
     std::vector<std::string> lines = {"#P 3048 3000", "G41 D1 G01 X1. F600."};
