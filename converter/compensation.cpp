@@ -2,7 +2,6 @@
 
 #include "arcs.h"
 #include "comp_queue.h"
-#include "executor.h"
 #include "motion.h"
 
 namespace tolvex {

@@ -43,6 +43,15 @@ struct ExecutorState {
 };
 constinit ExecutorState executor;
 
+// Codes that change the frame or the path are refused while compensation is on.
+bool refused_under_compensation() {
+    if (nc_comp_active()) {
+        error_set(kErrorNotAccepted);
+        return true;
+    }
+    return false;
+}
+
 void nc_distance_step(const nc_block& block) {
     const uint8_t code = block.code(kGroupDistance);
     if (code != 0) {
@@ -74,8 +83,7 @@ void g04_dwell(const nc_block& block) {
 }
 
 void g10_data_setting(const nc_block& block) {
-    if (nc_comp_active()) {
-        error_set(kErrorNotAccepted);
+    if (refused_under_compensation()) {
         return;
     }
     if (block.has(kWordL) && block.l == 2) {
@@ -96,8 +104,7 @@ void g10_data_setting(const nc_block& block) {
 }
 
 void g28_reference(const nc_block& block) {
-    if (nc_comp_active()) {
-        error_set(kErrorNotAccepted);
+    if (refused_under_compensation()) {
         return;
     }
     struct ReferenceAxis {
@@ -145,11 +152,9 @@ void g39_corner(const nc_block& block) {
 }
 
 void g92_coordinates(const nc_block& block) {
-    if (nc_comp_active()) {
-        error_set(kErrorNotAccepted);
-        return;
+    if (!refused_under_compensation()) {
+        nc_g92(block);
     }
-    nc_g92(block);
 }
 
 void nc_exec_nonmodal(nc_block& block) {
@@ -179,11 +184,7 @@ void nc_exec_nonmodal(nc_block& block) {
 
 void nc_scaling_step(const nc_block& block) {
     const uint8_t code = block.code(kGroupScaling);
-    if (code == 0) {
-        return;
-    }
-    if (nc_comp_active()) {
-        error_set(kErrorNotAccepted);
+    if (code == 0 || refused_under_compensation()) {
         return;
     }
     const float factor = block.has(kWordRealP) ? block.real_p : kDefaultScaleFactor;
@@ -199,11 +200,7 @@ void nc_scaling_step(const nc_block& block) {
 
 void nc_workoffset_step(const nc_block& block) {
     const uint8_t code = block.code(kGroupWorkOffset);
-    if (code == 0) {
-        return;
-    }
-    if (nc_comp_active()) {
-        error_set(kErrorNotAccepted);
+    if (code == 0 || refused_under_compensation()) {
         return;
     }
     nc_select_work_offset(code - kWorkOffsetBase);

@@ -69,6 +69,14 @@ TEST_F(CompQueue, LinksLinesAndArcsUpToAStillSegment) {
     }
     EXPECT_EQ(1000.0f, comp_segment_at(2).r);
     EXPECT_EQ(kLinkAfterLine, comp_segment_at(8).link_code);  // the open end
+
+    // The compensation walks the chain one segment at a time.
+    comp_read_forward();
+    EXPECT_EQ(4, comp_segment_at(0).link_code);
+    EXPECT_EQ(1, comp_segment_at(-1).link_code);
+    EXPECT_EQ(5, comp_segment_at(1).link_code);
+    comp_read_back();
+    EXPECT_EQ(1, comp_segment_at(0).link_code);
 }
 
 TEST_F(CompQueue, ZOnlyFirstBlockEndsTheWalk) {
@@ -79,6 +87,13 @@ TEST_F(CompQueue, ZOnlyFirstBlockEndsTheWalk) {
     EXPECT_EQ(kLinkNone, comp_segment_at(0).link_code);
     EXPECT_EQ(kLinkNone, comp_segment_at(1).link_code);
     EXPECT_EQ(-1000.0f, comp_segment_at(0).z);
+    float x = 1.0f;
+    float y = 1.0f;
+    float z = 0.0f;
+    comp_last_increment(&x, &y, &z);
+    EXPECT_EQ(0.0f, x);
+    EXPECT_EQ(0.0f, y);
+    EXPECT_EQ(-1000.0f, z);
 }
 
 TEST_F(CompQueue, CancelVectorIsAnIncrementalLine) {
