@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "executor.h"
 #include "input.h"
 #include "move_layer.h"
 #include "offsets.h"
@@ -98,6 +99,7 @@ bool carries_nothing(const char* text) {
 // looked up after the reset so that nothing is dispatched while the loader runs.
 __attribute__((constructor)) void library_load() {
     param_load_defaults();
+    nc_set_block_runner(&nc_block_cycle);
     TOLVEX_Reset(0);
     frame.callback = nullptr;
     frame.host_pump =
@@ -169,6 +171,8 @@ extern "C" {
 TOLVEX_API void TOLVEX_Reset(int mode) {
     if (mode == 0 || mode == 2) {
         full_reset();
+    } else if (mode == 4) {
+        nc_reset_position();
     }
 }
 

@@ -244,8 +244,11 @@ int32_t truncate_i32(double v) {
 }
 
 int32_t add_saturated(int32_t a, int32_t b) {
-    const int64_t sum = int64_t{a} + b;
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+    return saturate_i32(int64_t{a} + b);
+}
+
+int32_t saturate_i32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
 int atoi_c(const char* text) {

@@ -56,6 +56,8 @@ int round_half_away(float v);
 int32_t truncate_i32(double v);
 // a + b held to the int32 range.
 int32_t add_saturated(int32_t a, int32_t b);
+// v held to the int32 range.
+int32_t saturate_i32(int64_t v);
 
 // Decimal text to int: leading white space, one sign, digits, saturating at 2147483647.
 int atoi_c(const char* text);

@@ -3,23 +3,31 @@
 #include <array>
 
 #include "frame.h"
+#include "motion.h"
 #include "move_layer.h"
 #include "numeric.h"
 #include "params.h"
 #include "pen_layer.h"
+#include "pipeline.h"
 #include "records.h"
+#include "tool_offsets.h"
 #include "z_levels.h"
 
 namespace tolvex {
 namespace {
 
-constexpr int32_t kWorkOffsetSets = 6;
 constexpr int32_t kWorkOffsetStride = 6;  // ids per set: X, Y, Z, A and two unused
+constexpr int32_t kCommonSet = 0;
+constexpr int32_t kG53Code = 53;
+
+using AxisValues = std::array<int32_t, kAxisCount>;
 
 struct OffsetState {
-    std::array<int32_t, kAxisCount> origin{};
+    AxisValues origin{};
     // The machine position given by the parameters at the last full reset.
-    std::array<int32_t, kAxisCount> position{};
+    AxisValues position{};
+    std::array<AxisValues, kWorkOffsetSets + 1> work_offsets{};
+    int32_t selected = 1;
 };
 constinit OffsetState offsets;
 
@@ -33,15 +41,48 @@ void origin_from_slots(int32_t first_slot) {
     }
 }
 
+// Slot of X of set n (1 = G54); Y, Z, A follow.
+int32_t set_slot(int32_t n) {
+    return PARAM_WORK_OFFSET_G54_X + (n - 1) * kWorkOffsetStride;
+}
+
 int32_t selected_set_slot() {
     const int32_t selected = param_get(PARAM_WORK_OFFSET);
-    const int32_t set = selected >= 0 && selected < kWorkOffsetSets ? selected : 0;
-    return PARAM_WORK_OFFSET_G54_X + set * kWorkOffsetStride;
+    return set_slot(selected >= 0 && selected < kWorkOffsetSets ? selected + 1 : 1);
 }
 
 float user_value(int axis) {
     return static_cast<float>(int64_t{move_machine(axis)} - offsets.origin[axis]);
 }
+
+// Sets 1-6 carry the active tool-length offset in their Z; the parameters hold them without.
+void sets_from_params(int32_t length_offset) {
+    for (int32_t n = 1; n <= kWorkOffsetSets; ++n) {
+        for (int axis = 0; axis < kAxisCount; ++axis) {
+            offsets.work_offsets[n][axis] = param_get(set_slot(n) + axis);
+        }
+        offsets.work_offsets[n][kAxisZ] =
+            add_saturated(offsets.work_offsets[n][kAxisZ], length_offset);
+    }
+}
+
+void sets_to_params() {
+    for (int32_t n = 1; n <= kWorkOffsetSets; ++n) {
+        const AxisValues& set = offsets.work_offsets[n];
+        param_set(set_slot(n) + kAxisX, set[kAxisX]);
+        param_set(set_slot(n) + kAxisY, set[kAxisY]);
+        param_set(set_slot(n) + kAxisZ, saturate_i32(int64_t{set[kAxisZ]} - nc_length_offset()));
+    }
+}
+
+struct AltAxis {
+    NcWord word;
+    float nc_block::*value;
+};
+constexpr AltAxis kAltAxes[kAxisCount] = {{kWordAltX, &nc_block::alt_x},
+                                          {kWordAltY, &nc_block::alt_y},
+                                          {kWordAltZ, &nc_block::alt_z},
+                                          {kWordAltA, &nc_block::alt_a}};
 
 }  // namespace
 
@@ -77,6 +118,13 @@ void position_reset() {
     position_sync_a();
 }
 
+void nc_reset_position() {
+    move_machine_set_xy(param_get(PARAM_POSITION_X), param_get(PARAM_POSITION_Y));
+    move_machine_set_z(param_get(PARAM_POSITION_Z));
+    position_sync_xy();
+    position_sync_z();
+}
+
 int32_t origin_get(int axis) {
     return offsets.origin[axis];
 }
@@ -88,15 +136,115 @@ int32_t to_machine(int axis, int32_t user) {
 void position_sync_xy() {
     record_set_last_sent(0x3, move_machine(kAxisX), move_machine(kAxisY), 0, 0);
     pen_set_xy(user_value(kAxisX), user_value(kAxisY));
+    nc_position_set(kAxisX, user_value(kAxisX));
+    nc_position_set(kAxisY, user_value(kAxisY));
 }
 
 void position_sync_z() {
     record_set_last_sent(0x4, 0, 0, move_machine(kAxisZ), 0);
     pen_set_z(user_value(kAxisZ));
+    nc_position_set(kAxisZ, user_value(kAxisZ));
 }
 
 void position_sync_a() {
     pen_set_a(user_value(kAxisA));
+    nc_position_set(kAxisA, user_value(kAxisA));
+}
+
+void nc_offsets_reset() {
+    offsets.work_offsets[kCommonSet] = offsets.origin;
+    sets_from_params(0);  // the same reset takes the length offset back to 0
+}
+
+void nc_select_work_offset(int32_t n) {
+    offsets.selected = n < 1 ? 1 : n > kWorkOffsetSets ? kWorkOffsetSets : n;
+    param_set(PARAM_WORK_OFFSET, offsets.selected - 1);
+}
+
+void nc_sync_position() {
+    const AxisValues& common = offsets.work_offsets[kCommonSet];
+    const AxisValues& set = offsets.work_offsets[offsets.selected];
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        offsets.origin[axis] = add_saturated(common[axis], set[axis]);
+    }
+    position_sync_xy();
+    position_sync_z();
+    position_sync_a();
+}
+
+void nc_work_offsets_shift_z(int32_t delta) {
+    for (int32_t n = 1; n <= kWorkOffsetSets; ++n) {
+        offsets.work_offsets[n][kAxisZ] = add_saturated(offsets.work_offsets[n][kAxisZ], delta);
+    }
+}
+
+void nc_g10_work_offset(const nc_block& block) {
+    if (block.p < kCommonSet || block.p > kWorkOffsetSets) {
+        return;
+    }
+    AxisValues& set = offsets.work_offsets[block.p];
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        if (block.has(kAltAxes[axis].word)) {
+            set[axis] = truncate_i32(block.*kAltAxes[axis].value);
+        }
+    }
+    // The new Z is given without the tool-length offset, which G54-G59 carry.
+    if (block.p != kCommonSet && block.has(kWordAltZ)) {
+        set[kAxisZ] = add_saturated(set[kAxisZ], nc_length_offset());
+    }
+    nc_sync_position();
+}
+
+void nc_g92(const nc_block& block) {
+    AxisValues shift{};
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        if (block.has(kAltAxes[axis].word)) {
+            shift[axis] = truncate_i32(nc_position(axis) - block.*kAltAxes[axis].value);
+        }
+    }
+    for (int32_t n = 1; n <= kWorkOffsetSets; ++n) {
+        for (int axis = 0; axis < kAxisCount; ++axis) {
+            offsets.work_offsets[n][axis] =
+                add_saturated(offsets.work_offsets[n][axis], shift[axis]);
+        }
+    }
+    sets_to_params();
+    nc_sync_position();
+}
+
+bool nc_g53_active() {
+    return nc_current_block().code(kGroupNonModal) == kG53Code;
+}
+
+void origin_xy_notify(int32_t, int32_t) {
+    if (native_mode()) {
+        offsets.origin[kAxisX] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisX);
+        offsets.origin[kAxisY] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisY);
+        position_sync_xy();
+        return;
+    }
+    offsets.work_offsets[kCommonSet][kAxisX] = param_get(PARAM_COMMON_OFFSET_X + kAxisX);
+    offsets.work_offsets[kCommonSet][kAxisY] = param_get(PARAM_COMMON_OFFSET_X + kAxisY);
+    nc_sync_position();
+}
+
+void origin_z_notify(int32_t, int32_t) {
+    if (native_mode()) {
+        offsets.origin[kAxisZ] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisZ);
+        z_levels_apply();
+        position_sync_z();
+        return;
+    }
+    offsets.work_offsets[kCommonSet][kAxisZ] = param_get(PARAM_COMMON_OFFSET_X + kAxisZ);
+    nc_sync_position();
+}
+
+void work_offsets_notify(int32_t, int32_t) {
+    sets_from_params(nc_length_offset());
+    // In native mode the origin is the native user origin: the table waits for NC code.
+    if (!native_mode()) {
+        nc_sync_position();
+    }
 }
 
 }  // namespace tolvex

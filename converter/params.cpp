@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "blocks.h"
+#include "motion.h"
+#include "offsets.h"
 #include "spindle_feed.h"
 
 namespace tolvex {
@@ -71,19 +73,22 @@ constexpr ParamRange kParamRanges[] = {
     {1026, 1027, 110, 1, 0},
     {1028, 1028, 112, 1, 1},
     {1029, 1029, 113, 1, 100},
-    {2000, 2000, 120, 1, 2},  // native command mode
-    {2001, 2003, 121, 1, 0},  // native user origin X, Y, Z
-    {2004, 2004, 124, 1, 0},  // native user origin A
+    {2000, 2000, 120, 1, 2},                             // native command mode
+    {2001, 2002, 121, 1, 0, nullptr, origin_xy_notify},  // native user origin X, Y
+    {2003, 2003, 123, 1, 0, nullptr, origin_z_notify},   // native user origin Z
+    {2004, 2004, 124, 1, 0},                             // native user origin A
     {2005, 2006, 125, 1, 0},
     {2007, 2007, 127, 1, 0},      // native Z1 level
     {2008, 2008, 128, 1, 50000},  // native Z2 level
     {2009, 2009, 129, 1, 0},
     {3000, 3000, 140, 1, 0},
-    {3001, 3004, 141, 1, 0},  // common work offset X, Y, Z, A
+    {3001, 3002, 141, 1, 0, nullptr, origin_xy_notify},  // common work offset X, Y
+    {3003, 3003, 143, 1, 0, nullptr, origin_z_notify},   // common work offset Z
+    {3004, 3004, 144, 1, 0},                             // common work offset A
     {3005, 3006, 145, 1, 0},
-    {3007, 3042, 147, 1, 0},  // work offsets G54-G59, six words each
+    {3007, 3042, 147, 1, 0, nullptr, work_offsets_notify},  // G54-G59, six words each
     {3043, 3043, 183, 1, 0},
-    {3044, 3044, 184, 1, 0},                                         // diameter offset type
+    {3044, 3044, 184, 1, 0, nullptr, nc_offset_type_notify},         // diameter offset type
     {3045, 3045, 185, 1, 0, nullptr, nc_decimal_point_mode_notify},  // decimal point mode
     {3046, 3046, 186, 1, 1},
     {3047, 3047, 187, 1, 0},  // block skip off

@@ -3,11 +3,15 @@
 #include <array>
 
 #include "blocks.h"
+#include "executor.h"
 #include "gcode_tables.h"
+#include "m_actions.h"
+#include "motion.h"
 #include "move_layer.h"
 #include "offsets.h"
 #include "params.h"
 #include "spindle_feed.h"
+#include "tool_offsets.h"
 
 namespace tolvex {
 namespace {
@@ -124,15 +128,25 @@ void nc_aux_reset() {
 
 void nc_reset_state() {
     nc_queue_init();
-    nc_motion_mode_set(kMotionG00);
-    nc_cycle_code_set(kNoCannedCycle);
-    param_set(PARAM_WORK_OFFSET, 0);  // G54
+    nc_comp_mode_off();
+    nc_plane_scaling_reset();
+    nc_set_motion_mode(kMotionG00);  // and no canned cycle
+    nc_select_work_offset(1);        // G54
     const int32_t tool = param_get(PARAM_START_TOOL);
     nc_current_tool_set(tool >= 0 && tool <= kMaxToolNumber ? tool : 0);
+    nc_last_tool_set(nc_current_tool());
+    nc_spindle_flag_reset();
+    nc_offsets_reset();
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        nc_position_set(axis, 0.0f);  // re-derived from the machine position by the position reset
+    }
+    nc_d_table_reset();
+    nc_distance_reset();
+    nc_return_level_reset();
     clear_codes(nc_current_block());
     nc_letter_set_select(0);
     nc_units_set(1);
-    param_set(PARAM_LENGTH_OFFSET, 0);
+    nc_length_offset_reset();
     nc_take_drain_flag();  // the drain flag := 0
 }
 
@@ -149,6 +163,7 @@ void nc_apply_params() {
     nc_decimal_point_mode_set(param_get(PARAM_DECIMAL_POINT_MODE));
     origin_for_system();
     nc_units_set(1);
+    nc_offset_type_set(param_get(PARAM_DIAMETER_OFFSET_TYPE));
     nc_decimal_point_bits_update();
     spindle_permission_set(1);
     nc_block_advance();

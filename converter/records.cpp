@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame.h"
+#include "offsets.h"
 
 namespace tolvex {
 namespace {
@@ -127,6 +128,9 @@ private:
 
 void decode_motion(uint8_t mask, RecordReader& in, TextBuilder& out) {
     static constexpr std::string_view kLetters[kAxisCount] = {"X", "Y", "Z", "A"};
+    if (mask != 0 && nc_g53_active()) {
+        out.text("G53");  // machine coordinates
+    }
     out.text("!ZE");
     for (int axis = 0; axis < kAxisCount; ++axis) {
         if ((mask & (1u << axis)) == 0) {

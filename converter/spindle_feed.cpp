@@ -1,5 +1,7 @@
 #include "spindle_feed.h"
 
+#include <array>
+
 #include "move_layer.h"
 #include "numeric.h"
 #include "params.h"
@@ -9,6 +11,36 @@ namespace tolvex {
 namespace {
 
 constexpr int32_t kSpeedRecordNumber = 3;
+
+constexpr int32_t kSpindleMin = 100;
+constexpr int32_t kSpindleMax = 1000000;
+
+// Speed codes 40-82: the R20 preferred numbers from 100 to 12500 rpm, one step per code.
+constexpr int32_t kFirstSpeedCode = 40;
+constexpr int32_t kLastSpeedCode = 82;
+constexpr std::array<int32_t, 20> kR20Steps = {100, 112, 125, 140, 160, 180, 200, 224, 250, 280,
+                                               315, 355, 400, 450, 500, 560, 630, 710, 800, 900};
+
+constexpr auto make_speed_codes() {
+    std::array<int32_t, kLastSpeedCode - kFirstSpeedCode + 1> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        int32_t decade = 1;
+        for (size_t d = 0; d < i / kR20Steps.size(); ++d) {
+            decade *= 10;
+        }
+        table[i] = kR20Steps[i % kR20Steps.size()] * decade;
+    }
+    return table;
+}
+constexpr auto kSpeedCodes = make_speed_codes();
+static_assert(kSpeedCodes[60 - kFirstSpeedCode] == 1000);
+static_assert(kSpeedCodes[81 - kFirstSpeedCode] == 11200);
+static_assert(kSpeedCodes.back() == 12500);
+
+template <typename T>
+T held(T v, T low, T high) {
+    return v < low ? low : v > high ? high : v;
+}
 
 struct SpindleState {
     int32_t speed = 0;  // rpm
@@ -49,6 +81,16 @@ void spindle_switch(int32_t on) {
     param_set(PARAM_SPINDLE_SPEED, 0);
 }
 
+void spindle_set_speed(int32_t rpm) {
+    const int32_t speed = held(rpm, kSpindleMin, kSpindleMax);
+    // With spindle control off no speed command may start the spindle.
+    if (spindle.enabled != 0 && spindle.running != 0 && speed != spindle.speed) {
+        record_spindle(speed);
+        param_set(PARAM_SPINDLE_SPEED, speed);
+    }
+    spindle.speed = speed;
+}
+
 void spindle_allow_start(bool allowed) {
     spindle.start_allowed = allowed ? 1 : 0;
 }
@@ -67,6 +109,28 @@ void spindle_reset() {
 
 void spindle_enable_notify(int32_t, int32_t value) {
     spindle.enabled = value == 0 ? 1 : 0;
+}
+
+void nc_spindle_word(const nc_block& block) {
+    if (!block.has(kWordS)) {
+        return;
+    }
+    // Wide enough that rounding the largest S word cannot overflow.
+    int64_t v = block.s;
+    if (v < kSpindleMin) {
+        v = kSpeedCodes[held<int64_t>(v, kFirstSpeedCode, kLastSpeedCode) - kFirstSpeedCode];
+    }
+    v = (v + 50) / 100 * 100;
+    spindle_set_speed(static_cast<int32_t>(held<int64_t>(v, kSpindleMin, kSpindleMax)));
+}
+
+void nc_feed_word(const nc_block& block) {
+    if (!block.has(kWordF)) {
+        return;
+    }
+    feeds.feed_base = block.f;
+    nc_feed();
+    nc_emit_force(kForceZSpeed);
 }
 
 void feed_setup(float base, int32_t maximum, int32_t override_percent) {

@@ -72,7 +72,8 @@ std::ostream& operator<<(std::ostream& out, const TextCase& c) {
 
 class ExecConvertText : public Frame, public testing::WithParamInterface<TextCase> {};
 
-// With an error latched, a text that is read returns 1; an ignored one returns 0.
+// With an error latched, a text that is read returns 1; an ignored one returns 0. None of the
+// texts makes a command.
 TEST_P(ExecConvertText, IgnoresTextsThatCarryNothing) {
     error_set(8);
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"BlanksAndTabs", " \t  \t", false},
                     TextCase{"ControlCharacters", "\x01\x1f\n\r", false},
                     TextCase{"HighBytes", "\x80\xa0\xe4\xff", false},
-                    TextCase{"Block", "G00 X1.\r", true}, TextCase{"ExclamationMark", "!", true},
+                    TextCase{"Block", "N10 G00\r", true}, TextCase{"ExclamationMark", "!", true},
                     TextCase{"Delete", "\x7f", true},
                     TextCase{"LetterAfterBlanks", "  \x80x\r", true}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
