@@ -64,4 +64,40 @@ TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
     ConverterApi::SetLibraryName(FakeConverter::Path());
 }
 
+// A job from a file through the built converter to the machine's stream, end to end: the
+// machine at its origin, G54 at the origin, the reset's commands and "!CO54;\n" first, then
+// the program's own G54 selection, the rapid and the feed move with their speeds in
+// millimetres per second.
+TEST_F(EmulatorMachineTest, AnNcProgramStreamsThroughTheBuiltConverter) {
+    void* tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(tolvex, nullptr);
+    JobFolder files;
+    ASSERT_TRUE(files.IsValid());
+    ConverterApi::SetLibraryName(TOLVEX_PATH);
+    MachineParam settings;
+    settings.dwCommandSet = 1;
+    MachineStatus status;
+    {
+        CCG770 machine;
+        ASSERT_EQ(machine.Initialize(QString::fromStdString(m_printer), &m_profile, &settings,
+                                     &status, &m_devIo),
+                  0);
+        status.workOffsetCode = 54;
+        machine.SetOutputFileList(
+            {files.Write("job.nc", "G90 G54\nG00 X10. Y5.\nG01 X20. F600.\n")}, 0);
+        kt316emu_clear_records();
+        PanelTimers panel(machine, status);
+
+        EXPECT_EQ(machine.StartOutput(), 0);
+
+        EXPECT_EQ(StreamText(),
+                  "!MC0;!VZ2.000;!VZ125.000;!CO54;\n"
+                  "!CO54;"
+                  "!VZ125.000;!ZEX10000Y5000;"
+                  "!VZ10.000;!VZ10.000;!ZEX20000;");
+        machine.Finalize2();
+    }
+    ConverterApi::SetLibraryName(FakeConverter::Path());
+}
+
 }  // namespace
