@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,6 +81,16 @@ std::vector<std::string> arc_program(size_t lines) {
     return program;
 }
 
+// The zigzag of arc_program under G41 with a 0.5 mm radius: every block is offset, joined to
+// the next one at its corner, with sixteen blocks held for the look-ahead.
+std::vector<std::string> compensated_program(size_t lines) {
+    std::vector<std::string> program = arc_program(lines);
+    program.insert(program.begin() + 1, "G41 D1 G01 X0.5 Y0.\r");
+    program.emplace_back("G40 G01 X0. Y0.\r");
+    program.emplace_back("M30\r");
+    return program;
+}
+
 void convert_program(benchmark::State& state, const std::vector<std::string>& program) {
     TOLVEX_SetParameter(1006, 0);
     TOLVEX_SetCallback(&take_command);
@@ -116,5 +127,14 @@ void BM_ArcProgram(benchmark::State& state) {
     convert_program(state, program);
 }
 BENCHMARK(BM_ArcProgram)->Unit(benchmark::kMillisecond);
+
+void BM_CompensatedProgram(benchmark::State& state) {
+    static const std::vector<std::string> program = compensated_program(100000);
+    const int32_t d1 = TOLVEX_GetParameter(3048);
+    TOLVEX_SetParameter(3048, 500);
+    convert_program(state, program);
+    TOLVEX_SetParameter(3048, d1);
+}
+BENCHMARK(BM_CompensatedProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace

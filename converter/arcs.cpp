@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "compensation.h"
 #include "executor.h"
 #include "frame.h"
 #include "motion.h"
@@ -25,6 +26,8 @@ constexpr float kMaxStep = 45.0f;
 // Every arc inside the machine's 23-bit range has a smaller radius; beyond it the step count
 // would leave the integer range.
 constexpr int kRadiusBits = 25;
+
+constinit comp_point last_emitted;
 
 // The arc's plane axes: first and second span the plane, linear is normal to it.
 struct PlaneAxes {
@@ -177,6 +180,38 @@ void nc_arc_radius_form(float x, float y, float z, float r, int32_t motion) {
         return;
     }
     arc_emit(arc, ca, cb, u, v, sweep);
+}
+
+void comp_arc_to(float x, float y, float z, int32_t motion) {
+    const PlaneAxes* axes = plane_axes();
+    if (axes == nullptr || nc_plane() != kPlaneXY) {
+        return;
+    }
+    const comp_point centre = comp_arc_centre();
+    const PlaneArc arc{axes, last_emitted.x, last_emitted.y, last_emitted.z, x, y, z};
+    nc_incremental_set(kAbsolute);
+    const float u = arc.a0 - centre.x;
+    const float v = arc.b0 - centre.y;
+    const float sweep = arc_sweep(u, v, x - centre.x, y - centre.y, motion);
+    if (is_sound(u, v, sweep)) {
+        arc_interpolate(arc, centre.x, centre.y, u, v, sweep);
+    } else {
+        error_set(kErrorGeometry);  // the arc has no centre apart from its start
+    }
+    nc_move_to_recorded(x, y, z);
+}
+
+void nc_move_to_recorded(float x, float y, float z) {
+    nc_move_to(x, y, z);
+    last_emitted = {x, y, z};
+}
+
+comp_point nc_last_emitted() {
+    return last_emitted;
+}
+
+void nc_last_emitted_set(const comp_point& point) {
+    last_emitted = point;
 }
 
 float arc_step_angle(float r) {

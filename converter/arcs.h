@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "offset_geometry.h"
+
 namespace tolvex {
 
 // Targets X, Y, Z (increments while the incremental flag is set); motion 3 = G02, 4 = G03.
@@ -13,6 +15,15 @@ namespace tolvex {
 // end point.
 void nc_arc_centre_form(float x, float y, float z, float i, float j, float k, int32_t motion);
 void nc_arc_radius_form(float x, float y, float z, float r, int32_t motion);
+
+// G17 only: an arc about the compensation's arc centre from the last emitted point to (x, y),
+// the linear axis ending at z, then nc_move_to_recorded to the point.
+void comp_arc_to(float x, float y, float z, int32_t motion);
+// nc_move_to, then the point is the last emitted one.
+void nc_move_to_recorded(float x, float y, float z);
+// The last point the compensated path reached.
+comp_point nc_last_emitted();
+void nc_last_emitted_set(const comp_point& point);
 
 // The nominal step for a radius: 5 degrees below 4 mm, else chords of about 350 units.
 float arc_step_angle(float r);

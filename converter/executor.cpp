@@ -188,6 +188,10 @@ void nc_scaling_step(const nc_block& block) {
         return;
     }
     const float factor = block.has(kWordRealP) ? block.real_p : kDefaultScaleFactor;
+    if (!(factor > 0.0f)) {
+        error_set(kErrorRange);  // a factor of 0 or below would collapse the path
+        return;
+    }
     if (factor == kDefaultScaleFactor) {
         executor.scaling_mode = kScalingOff;
         return;

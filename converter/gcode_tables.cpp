@@ -186,6 +186,11 @@ void nc_m_code(nc_block& block, int32_t m) {
         return;
     }
     block.m_flags[nc_m_table[m]] = 1;
+    // Program end: the blocks held for the compensation's look-ahead run with it, as at G40.
+    if (m == 2 || m == 30) {
+        modal.drain = 1;
+        nc_queue_set_threshold(kQueueThresholdPlain);
+    }
 }
 
 bool nc_units_is_mm() {

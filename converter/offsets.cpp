@@ -11,6 +11,7 @@
 #include "pipeline.h"
 #include "records.h"
 #include "tool_offsets.h"
+#include "window.h"
 #include "z_levels.h"
 
 namespace tolvex {
@@ -24,6 +25,8 @@ using AxisValues = std::array<int32_t, kAxisCount>;
 
 struct OffsetState {
     AxisValues origin{};
+    AxisValues limit_low{};  // work-area limits in user coordinates
+    AxisValues limit_high{};
     // The machine position given by the parameters at the last full reset.
     AxisValues position{};
     std::array<AxisValues, kWorkOffsetSets + 1> work_offsets{};
@@ -86,6 +89,31 @@ constexpr AltAxis kAltAxes[kAxisCount] = {{kWordAltX, &nc_block::alt_x},
 
 }  // namespace
 
+void machine_limits() {
+    static constexpr int32_t kLowerSlots[kAxisCount] = {PARAM_LIMIT_LOWER_X, PARAM_LIMIT_LOWER_Y,
+                                                        PARAM_LIMIT_LOWER_Z, PARAM_LIMIT_LOWER_A};
+    static constexpr int32_t kUpperSlots[kAxisCount] = {PARAM_LIMIT_UPPER_X, PARAM_LIMIT_UPPER_Y,
+                                                        PARAM_LIMIT_UPPER_Z, PARAM_LIMIT_UPPER_A};
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        offsets.limit_low[axis] =
+            saturate_i32(static_cast<int64_t>(param_get(kLowerSlots[axis])) - offsets.origin[axis]);
+        offsets.limit_high[axis] =
+            saturate_i32(static_cast<int64_t>(param_get(kUpperSlots[axis])) - offsets.origin[axis]);
+    }
+    window_set(offsets.limit_low[kAxisX], offsets.limit_low[kAxisY], offsets.limit_high[kAxisX],
+               offsets.limit_high[kAxisY]);
+    window_set_z(offsets.limit_low[kAxisZ], offsets.limit_high[kAxisZ]);
+    window_set_a(offsets.limit_low[kAxisA], offsets.limit_high[kAxisA]);
+}
+
+int32_t limit_low(int axis) {
+    return offsets.limit_low[axis];
+}
+
+int32_t limit_high(int axis) {
+    return offsets.limit_high[axis];
+}
+
 void origin_from_params() {
     origin_from_slots(native_mode() ? PARAM_NATIVE_ORIGIN_X : PARAM_COMMON_OFFSET_X);
     for (int axis = 0; axis < kAxisCount; ++axis) {
@@ -103,6 +131,7 @@ void origin_for_system() {
                 add_saturated(param_get(PARAM_COMMON_OFFSET_X + axis), param_get(set + axis));
         }
     }
+    machine_limits();
     z_levels_from_params();
 }
 
@@ -167,6 +196,7 @@ void nc_sync_position() {
     for (int axis = 0; axis < kAxisCount; ++axis) {
         offsets.origin[axis] = add_saturated(common[axis], set[axis]);
     }
+    machine_limits();
     position_sync_xy();
     position_sync_z();
     position_sync_a();
@@ -220,6 +250,7 @@ void origin_xy_notify(int32_t, int32_t) {
     if (native_mode()) {
         offsets.origin[kAxisX] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisX);
         offsets.origin[kAxisY] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisY);
+        machine_limits();
         position_sync_xy();
         return;
     }
@@ -231,6 +262,7 @@ void origin_xy_notify(int32_t, int32_t) {
 void origin_z_notify(int32_t, int32_t) {
     if (native_mode()) {
         offsets.origin[kAxisZ] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisZ);
+        machine_limits();
         z_levels_apply();
         position_sync_z();
         return;

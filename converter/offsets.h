@@ -26,6 +26,11 @@ void nc_reset_position();
 
 // axis: kAxisX ... kAxisA of the move layer.
 int32_t origin_get(int axis);
+// The hard limits from parameters 20-23 and 26-29, and the limits in user coordinates (limit
+// minus origin), which the plotting window takes over.
+void machine_limits();
+int32_t limit_low(int axis);
+int32_t limit_high(int axis);
 int32_t to_machine(int axis, int32_t user);
 
 // Re-derive the user-frame positions from the move layer's machine position: the output

@@ -12,9 +12,11 @@ inline constexpr int32_t kParamSlotCount = 512;
 inline constexpr int32_t PARAM_LIMIT_LOWER_X = 21;  // ids 20-23: X, Y, Z, A
 inline constexpr int32_t PARAM_LIMIT_LOWER_Y = 22;
 inline constexpr int32_t PARAM_LIMIT_LOWER_Z = 23;
+inline constexpr int32_t PARAM_LIMIT_LOWER_A = 24;
 inline constexpr int32_t PARAM_LIMIT_UPPER_X = 27;  // ids 26-29: X, Y, Z, A
 inline constexpr int32_t PARAM_LIMIT_UPPER_Y = 28;
 inline constexpr int32_t PARAM_LIMIT_UPPER_Z = 29;
+inline constexpr int32_t PARAM_LIMIT_UPPER_A = 30;
 inline constexpr int32_t PARAM_SPINDLE_SPEED = 74;          // id 1006, rpm
 inline constexpr int32_t PARAM_INPUT_LANGUAGE = 76;         // id 1008, 0 = native text
 inline constexpr int32_t PARAM_INITIAL_FEED = 84;           // id 1012, mm/min

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "blocks.h"
+#include "compensation.h"
 #include "executor.h"
 #include "gcode_tables.h"
 #include "m_actions.h"
@@ -129,6 +130,7 @@ void nc_aux_reset() {
 void nc_reset_state() {
     nc_queue_init();
     nc_comp_mode_off();
+    comp_reset();  // a job stopped mid-path leaves no offset path behind
     nc_plane_scaling_reset();
     nc_set_motion_mode(kMotionG00);  // and no canned cycle
     nc_select_work_offset(1);        // G54

@@ -1,5 +1,7 @@
 #include "scaling.h"
 
+#include "numeric.h"
+
 namespace tolvex {
 namespace {
 
@@ -24,7 +26,12 @@ void nc_scale_set(float cx, float cy, float cz, float factor) {
 }
 
 float nc_scale_about(float c, float v) {
-    return (v - c) * scaling.factor + c;
+    const float scaled = (v - c) * scaling.factor + c;
+    // Held to the 23-bit range, as increments added to the position are.
+    if (fits_bits(scaled, 23)) {
+        return scaled;
+    }
+    return scaled >= 0.0f ? 8388607.0f : -8388608.0f;
 }
 
 float nc_scale_point_x(float v) {

@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     JobCase{"RefusedWhileActive",
                             {{3048, 3000}},
                             {"G41 D1 X1.", "G42 X2.", "G40 X3."},
-                            {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;", "!ZEX3000;"},
+                            // on the offset path 3 mm left of the line, then back to it
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;"},
                             23},
                     JobCase{"PlaneChangeRefusedWhileActive",
                             {{3048, 3000}},
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     JobCase{"G53MoveUnderCompensationCarriesThePrefix",
                             {{3048, 3000}},
                             {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
-                            {"!VZ125.000;", "!ZEX1000;", "G53!ZEX5000;", "!ZEX6000;"}}),
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;"}}),
     job_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,7 +321,8 @@ TEST(Compensation, FirstBlockRunsWhenTheSixteenthIsRead) {
     EXPECT_TRUE(run_job({}, lines).texts.empty());
 
     lines.push_back("X16.");
-    EXPECT_EQ((Texts{"!VZ10.000;", "!VZ10.000;", "!ZEX1000;"}), run_job({}, lines).texts);
+    // The start-up ends 3 mm left of the next line's start.
+    EXPECT_EQ((Texts{"!VZ10.000;", "!VZ10.000;", "!ZEX1000Y3000;"}), run_job({}, lines).texts);
 }
 
 // A repeat count above 9999 drills 9999 times: four moves a hole.
