@@ -16,8 +16,10 @@ inline constexpr uint8_t kFeedCut = 0xFF;
 inline constexpr uint8_t kAbsolute = 0x00;
 inline constexpr uint8_t kIncremental = 0xFF;
 
-// Compensation mode when off; 41 or 42 when on.
+// Compensation modes.
 inline constexpr int32_t kCompOff = 0;
+inline constexpr int32_t kCompLeft = 41;
+inline constexpr int32_t kCompRight = 42;
 
 // Return levels of the canned cycles.
 inline constexpr int32_t kReturnInitial = 98;
