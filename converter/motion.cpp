@@ -337,14 +337,11 @@ void nc_move_to4(float x, float y, float z, float a) {
     y = from_current(kAxisY, y);
     z = from_current(kAxisZ, z);
     a = from_current(kAxisA, a);
-    // After the cancel finish the tool stands at the point: only a move of A is left to make.
-    const bool finished = !nc_comp_active() && nc.comp_idle == 0;
-    if (finished) {
+    // A pending cancel ends at the point first; the four-axis move follows it all the same.
+    if (!nc_comp_active() && nc.comp_idle == 0) {
         comp_finish(x, y, z);
     }
-    if (!finished || a != nc.position[kAxisA]) {
-        machine_move4(x, y, z, a, nc.feed);
-    }
+    machine_move4(x, y, z, a, nc.feed);
     if (nc.comp_idle == 1) {
         nc.position = {x, y, z, a};
     }

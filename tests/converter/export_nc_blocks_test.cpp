@@ -159,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                     JobCase{"RefusedWhileActive",
                             {{3048, 3000}},
                             {"G41 D1 X1.", "G42 X2.", "G40 X3."},
-                            // on the offset path 3 mm left of the line, then back to it
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;"},
+                            // on the offset path 3 mm left of the line, then back to it; the
+                            // block's own move follows the cancel, to where the tool stands
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;", "!ZE;"},
                             23},
                     JobCase{"PlaneChangeRefusedWhileActive",
                             {{3048, 3000}},
@@ -168,10 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                             {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
                             23},
                     JobCase{"G40RefusedUnderAnArcMode", {}, {"G02 I0. J0.", "G40"}, {}, 23},
-                    JobCase{"G53MoveUnderCompensationCarriesThePrefix",
-                            {{3048, 3000}},
-                            {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;"}}),
+                    JobCase{
+                        "G53MoveUnderCompensationCarriesThePrefix",
+                        {{3048, 3000}},
+                        {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
+                        {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;", "!ZE;"}}),
     job_name);
 
 INSTANTIATE_TEST_SUITE_P(
