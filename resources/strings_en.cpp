@@ -18,6 +18,7 @@ constexpr StringEntry kStrings[] = {
     {6202, "Output was stopped."},
     {6203, "Output is done."},
     {6207, "Cutting is in progress..\r\nNo output is possible."},
+    {6500, "Simulation starts."},
     {6600, "Setup of the modeling machine is in progress.\r\nPlease wait."},
     {6601, "Data is being skipped.\r\nPlease wait."},
     {7000, "Command Not Recognized"},
