@@ -254,19 +254,9 @@ bool MockKt316::KernelDriverAttached() {
     return driverAttached_;
 }
 
-int MockKt316::HeldWrites() {
-    const std::lock_guard lock(mutex_);
-    return static_cast<int>(flying_.size());
-}
-
 int MockKt316::DiscardedWrites() {
     const std::lock_guard lock(mutex_);
     return discarded_;
-}
-
-int MockKt316::Clients() {
-    const std::lock_guard lock(mutex_);
-    return clients_;
 }
 
 int MockKt316::HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, MockKt316* self) {

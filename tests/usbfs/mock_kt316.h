@@ -21,10 +21,9 @@ typedef struct _UMockdevIoctlData UMockdevIoctlData;
 
 namespace usbfs {
 
-// The printer interface of the mocked device and its endpoints.
+// The printer interface of the mocked device and its bulk-out endpoint.
 constexpr int kPrinterInterface = 0;
 constexpr uint8_t kBulkOut = 0x01;
-constexpr uint8_t kBulkIn = 0x82;
 
 // One control transfer as the device saw it.
 struct ControlRecord {
@@ -82,9 +81,7 @@ public:
     std::vector<int> Claimed();   // interfaces claimed, in order
     std::vector<int> Released();  // interfaces released, in order
     bool KernelDriverAttached();
-    int HeldWrites();       // bulk-out URBs under way
     int DiscardedWrites();  // bulk-out URBs cancelled by the host
-    int Clients();          // open handles on the device node
 
 private:
     struct Urb {

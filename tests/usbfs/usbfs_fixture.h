@@ -18,8 +18,7 @@ namespace usbfs {
 
 using Bytes = std::vector<uint8_t>;
 
-// The name the printer list gives a KT-316 that has no print queue, and the one it gives a
-// second one (with that one's serial number).
+// The name the printer list gives a KT-316 that has no print queue.
 constexpr const char* kQueuelessName = "Trelmar KT-316";
 
 class UsbfsTest : public ::testing::Test {
