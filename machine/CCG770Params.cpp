@@ -109,6 +109,12 @@ void LogClamped(const char* field, std::int32_t kept) {
         QString::asprintf("CCG770::SaveParamsToMachine:%s held at %d", field, kept));
 }
 
+// 0 when every block of the list was read (or written), else 8; the list stops at a failure.
+template <typename Blocks, typename Step>
+int EachBlock(const Blocks& blocks, Step step) {
+    return std::all_of(std::begin(blocks), std::end(blocks), step) ? 0 : 8;
+}
+
 }  // namespace
 
 bool CCG770::ReadBlock(Block block) {
@@ -137,39 +143,28 @@ int CCG770::ReadFactoryBlocks() {
     if (m_updateMode) {
         return 8;
     }
-    return std::all_of(std::begin(kFactory), std::end(kFactory),
-                       [this](Block b) { return ReadBlock(b); })
-               ? 0
-               : 8;
+    return EachBlock(kFactory, [this](Block b) { return ReadBlock(b); });
 }
 
 int CCG770::ReadUserBlocks() {
     if (m_updateMode) {
         return 8;
     }
-    return std::all_of(std::begin(kUser), std::end(kUser), [this](Block b) { return ReadBlock(b); })
-               ? 0
-               : 8;
+    return EachBlock(kUser, [this](Block b) { return ReadBlock(b); });
 }
 
 int CCG770::WriteFactoryBlocks() {
     if (m_updateMode) {
         return 8;
     }
-    return std::all_of(std::begin(kFactory), std::end(kFactory),
-                       [this](Block b) { return WriteBlock(b); })
-               ? 0
-               : 8;
+    return EachBlock(kFactory, [this](Block b) { return WriteBlock(b); });
 }
 
 int CCG770::WriteUserBlocks() {
     if (m_updateMode) {
         return 8;
     }
-    return std::all_of(std::begin(kUser), std::end(kUser),
-                       [this](Block b) { return WriteBlock(b); })
-               ? 0
-               : 8;
+    return EachBlock(kUser, [this](Block b) { return WriteBlock(b); });
 }
 
 int CCG770::RewriteFactoryBlocks() {
