@@ -83,6 +83,21 @@ int32_t z_target(float value) {
     return add_saturated(move_machine(kAxisZ), amount);
 }
 
+constexpr int kZOutsideLimits = -2;
+
+// "!ZM" and "!ZO": the Z commands' pen state, then one value as a Z target. The result is the
+// read's count (kRangeError included), or kZOutsideLimits for a target outside the Z limits.
+int read_z_target(int32_t* target) {
+    z_command_pen();
+    float v = 0.0f;
+    const int n = tql_read_reals({&v, 1});
+    if (n != 1) {
+        return n;
+    }
+    *target = z_target(v);
+    return inside_z_limits(*target) ? 1 : kZOutsideLimits;
+}
+
 void emit_z_speed() {
     nc_emit_force(kForceZSpeed);
     record_value(kSpeedRecordZ, move_speed_z() * kSpeedRecordScale);
@@ -335,40 +350,26 @@ int bang_ze() {
 }
 
 int bang_zm() {
-    z_command_pen();
-    float v = 0.0f;
-    const int n = tql_read_reals({&v, 1});
-    if (n == kRangeError) {
-        return 0;
-    }
+    int32_t target = 0;
+    const int n = read_z_target(&target);
     if (n == 0) {
         return kErrorCount;
     }
-    const int32_t target = z_target(v);
-    if (!inside_z_limits(target)) {
-        return kErrorRange;
+    if (n == 1) {
+        move_z(target);
     }
-    move_z(target);
-    return 0;
+    return n == kZOutsideLimits ? kErrorRange : 0;
 }
 
 int bang_zo() {
-    z_command_pen();
-    float v = 0.0f;
-    const int n = tql_read_reals({&v, 1});
-    if (n == kRangeError) {
-        return 0;
-    }
+    int32_t target = 0;
+    const int n = read_z_target(&target);
     if (n == 0) {
         origin_set_z(param_get(PARAM_NATIVE_ORIGIN_Z));
-        return 0;
+    } else if (n == 1) {
+        origin_set_z(target);
     }
-    const int32_t target = z_target(v);
-    if (!inside_z_limits(target)) {
-        return kErrorRange;
-    }
-    origin_set_z(target);
-    return 0;
+    return n == kZOutsideLimits ? kErrorRange : 0;
 }
 
 int bang_zz() {

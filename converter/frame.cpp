@@ -77,10 +77,13 @@ void full_reset() {
     frame.active_reader = frame.input_language == 0 ? &tql_read_command : &nc_convert;
     TOLVEX_ClearBuffer();
     TOLVEX_ClearError();
-    // The pause belongs to the reset: clients count on it before their first line.
+    // The pause belongs to the reset: clients count on it before their first line. The fuzz
+    // build leaves it out so that resets cost nothing there.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     timespec pause = {0, 100'000'000};
     while (nanosleep(&pause, &pause) == -1 && errno == EINTR) {
     }
+#endif
 }
 
 // Blanks, control characters and bytes 0x80-0xFF (negative as signed chars) carry nothing.
