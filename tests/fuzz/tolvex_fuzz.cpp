@@ -1,7 +1,7 @@
 // Random text through the converter's nine exports, line by line, in both input languages and
 // every native command mode, with random parameters among the public ids and, now and then, a
-// full reset. Input layout: a control byte, then up to four parameter pairs (id index, value),
-// then the text, split at LF into convert calls.
+// full reset halfway. Input layout: a control byte, then up to four parameter pairs (id index,
+// value), then the text, split at LF into convert calls.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,23 @@ constexpr int kIds[] = {20,   21,   22,   23,   26,   27,   28,   29,   1006, 10
 constexpr size_t kIdCount = sizeof kIds / sizeof kIds[0];
 
 size_t texts = 0;
+
+// The values of the ids as loaded, given back before every input: parameters outlive resets.
+struct Defaults {
+    int values[kIdCount];
+    Defaults() {
+        for (size_t i = 0; i < kIdCount; ++i) {
+            values[i] = TOLVEX_GetParameter(kIds[i]);
+        }
+    }
+};
+
+void restore_defaults() {
+    static const Defaults defaults;
+    for (size_t i = 0; i < kIdCount; ++i) {
+        TOLVEX_SetParameter(kIds[i], defaults.values[i]);
+    }
+}
 
 void take(const char* text) {
     texts += std::strlen(text) > 0 ? 1 : 0;
@@ -40,26 +57,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
     TOLVEX_SetCallback((control & 0x40) != 0 ? nullptr : &take);
+    restore_defaults();
     const int pairs = control & 0x03;
     for (int i = 0; i < pairs && size >= 5; ++i) {
         TOLVEX_SetParameter(kIds[data[0] % kIdCount], read_i32(data + 1));
         data += 5;
         size -= 5;
     }
-    if ((control & 0x38) == 0) {
-        TOLVEX_SetParameter(1008, (control & 0x04) != 0 ? 0 : 1);
-        TOLVEX_SetParameter(2000, control >> 6 == 3 ? 2 : control >> 6);
-        TOLVEX_Reset(2);
-    } else if ((control & 0x38) == 0x08) {
-        TOLVEX_Reset(4);
-    }
+    // Every input starts from a full reset, so that a finding reproduces from its own file.
+    TOLVEX_SetParameter(1008, (control & 0x04) != 0 ? 0 : 1);
+    TOLVEX_SetParameter(2000, control >> 6 == 3 ? 2 : control >> 6);
+    TOLVEX_Reset(2);
     std::string line;
     for (size_t i = 0; i <= size; ++i) {
         if (i < size && data[i] != '\n') {
             line += static_cast<char>(data[i] == 0 ? ' ' : data[i]);
             continue;
         }
-        TOLVEX_ExecConvert(line.c_str());
+        // A line that starts with DEL resets again halfway, or resynchronises the position.
+        if (!line.empty() && line[0] == 0x7F) {
+            TOLVEX_Reset(line.size() % 2 == 0 ? 2 : 4);
+        } else {
+            TOLVEX_ExecConvert(line.c_str());
+        }
         if ((TOLVEX_GetStatus() & STATUS_ERROR) != 0) {
             TOLVEX_GetError();
             TOLVEX_ClearError();
