@@ -41,6 +41,15 @@ constexpr std::size_t TotalSize() {
 }
 static_assert(TotalSize() == ReplyBuffers::kStorage);
 
+constexpr std::size_t LongestReply() {
+    std::size_t longest = 0;
+    for (const ReplyRow& row : kReplies) {
+        longest = row.size > longest ? row.size : longest;
+    }
+    return longest;
+}
+static_assert(LongestReply() == kMaxReplySize);
+
 }  // namespace
 
 int ReplySize(std::uint8_t code) {

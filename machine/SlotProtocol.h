@@ -18,6 +18,8 @@ inline constexpr std::uint16_t kReplyValue = 4;
 inline constexpr int kBlockHeaderSize = 4;
 inline constexpr int kReplyHeaderSize = 4;
 inline constexpr int kMaxPayload = 1019;
+// The longest reply block (request 63).
+inline constexpr std::size_t kMaxReplySize = 248;
 
 // Request codes of the machine.
 enum Code : std::uint8_t {

@@ -363,6 +363,82 @@ TEST_F(EmulatorMachineTest, ATransactionCollectsThePollsReplyFirst) {
     EXPECT_EQ(m_machine.PendingCode(), 0);
 }
 
+namespace {
+
+// How many bytes the device reports for the reply header and for the reply block of one poll,
+// and what the poll must make of it.
+struct ShortReadCase {
+    const char* name;
+    std::uint32_t headerCount;
+    std::uint32_t replyCount;
+    int pollResult;
+    bool decoded;     // the new reply reached the record
+    int pendingCode;  // the request still outstanding afterwards
+};
+
+void PrintTo(const ShortReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr std::uint32_t kWhole = DevIoStubState::kLengthAsked;
+
+constexpr ShortReadCase kShortReads[] = {
+    {"WholeReadsAreAReply", kWhole, kWhole, 0, true, 0},
+    {"AnEmptyHeaderIsNotReady", 0, kWhole, 0, false, 1},
+    {"AShortHeaderIsNotReady", 3, kWhole, 0, false, 1},
+    {"AShortReplyBlockFailsTheExchange", kWhole, 143, 3, false, 1},
+    {"AnEmptyReplyBlockFailsTheExchange", kWhole, 0, 3, false, 1},
+};
+
+// A status reply in state 6 with the X position in counts.
+Bytes StatusReplyAtX(std::int32_t counts) {
+    Bytes reply(144, 0);
+    reply[0] = 6;
+    const Bytes x = LeWords({counts});
+    std::copy(x.begin(), x.end(), reply.begin() + 8);
+    return reply;
+}
+
+class ShortSlotReadTest : public StubMachineTest,
+                          public ::testing::WithParamInterface<ShortReadCase> {};
+
+}  // namespace
+
+// A read that brings fewer bytes than asked is never taken as a reply: neither an empty header
+// read as "ready" nor the previous reply's bytes decoded as the machine's current status.
+TEST_P(ShortSlotReadTest, OnlyAWholeReadIsAReply) {
+    const ShortReadCase& c = GetParam();
+    SetReply(StatusReplyAtX(12345));
+    ASSERT_EQ(m_machine.PollStatus(&m_status, 10), 0);
+    ASSERT_DOUBLE_EQ(m_status.x, 12.34);
+    const Bytes earlier(m_machine.Reply(1).begin(), m_machine.Reply(1).end());
+
+    SetReply(StatusReplyAtX(-5000));
+    m_stub->readSlotCount = c.headerCount;
+    m_stub->replyReadCount = c.replyCount;
+    EXPECT_EQ(m_machine.PollStatus(&m_status, 10), c.pollResult);
+    EXPECT_DOUBLE_EQ(m_status.x, c.decoded ? -5.0 : 12.34);
+    EXPECT_EQ(m_machine.PendingCode(), c.pendingCode);
+    EXPECT_EQ(m_status.connected, c.pollResult == 3 ? 0 : 1);
+    if (!c.decoded) {
+        // The buffer still holds the whole earlier reply, not a mix of the two.
+        EXPECT_EQ(Bytes(m_machine.Reply(1).begin(), m_machine.Reply(1).end()), earlier);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ShortSlotReadTest, ::testing::ValuesIn(kShortReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A header that keeps coming back short is a reply that never comes: the exchange ends in
+// No Response after the reply time-out instead of decoding anything.
+TEST_F(StubMachineTest, ShortHeadersEndInNoResponseAfterTheTimeOut) {
+    m_stub->readSlotCount = 0;
+    const std::int64_t start = m_clock.NowMs();
+    EXPECT_EQ(m_machine.QueryStatus(&m_status, 10), 3);
+    EXPECT_GE(m_clock.NowMs() - start, CCG770::kReplyTimeoutMs);
+    EXPECT_TRUE(m_status.errorIds.contains(kNoResponseId));
+}
+
 TEST(CCG770Codes, ModeCodeOfEachCoordinateSystem) {
     const std::pair<int, int> cases[] = {{1, 1}, {2, 8},  {3, 2}, {5, 4},  {8, 7},
                                          {9, 0}, {10, 0}, {0, 0}, {11, 0}, {-1, 0}};

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -14,6 +15,24 @@
 
 QString StoppedText(unsigned reasonId) {
     return platform::LoadString(6202) + QStringLiteral("\r\n\r\n") + platform::LoadString(reasonId);
+}
+
+QString ReadErrorFile() {
+    for (const char* path : {"/sys/class/net/lo/speed", "/sys/class/net/lo/duplex"}) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        char byte = 0;
+        const bool fails = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                           ::read(fd, &byte, 1) < 0;
+        ::close(fd);
+        if (fails) {
+            return QString::fromLatin1(path);
+        }
+    }
+    return {};
 }
 
 Bytes LeWords(std::initializer_list<std::int32_t> words) {
@@ -284,4 +303,36 @@ std::vector<std::string> EmulatorMachineTest::WrittenTexts() const {
         }
     }
     return texts;
+}
+
+void StubMachineTest::SetUp() {
+    m_handle = ::dlopen(DEVIO_STUB_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_handle, nullptr) << ::dlerror();
+    const auto state = Entry<DevIoStubStateFn>(m_handle, "DevIoStubGetState");
+    ASSERT_NE(state, nullptr);
+    m_stub = state();
+    *m_stub = DevIoStubState{};
+    ASSERT_EQ(m_devIo.LoadDeviceLibrary(QStringLiteral(DEVIO_STUB_PATH)), 1);
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString printer =
+        QStringLiteral("KT-316 stub %1.%2 %3")
+            .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))
+            .arg(::getpid());
+    ASSERT_EQ(m_devIo.OpenDevice(printer), 1);
+    m_profile.vReso = {0.01, 0.01, 0.01};
+    m_profile.vResoCC = {0.001, 0.001, 0.001};
+    m_profile.rotAxisProfiles[0].dResoCC = 0.001;
+    ConverterApi::SetLibraryName(FakeConverter::Path());
+    ASSERT_EQ(m_machine.Initialize(printer, &m_profile, &m_settings, &m_status, &m_devIo), 0);
+}
+
+void StubMachineTest::TearDown() {
+    if (m_handle) {
+        ::dlclose(m_handle);
+    }
+}
+
+void StubMachineTest::SetReply(const Bytes& reply) {
+    std::copy(reply.begin(), reply.end(), m_stub->slotReply);
+    m_stub->slotReplyLength = static_cast<std::uint32_t>(reply.size());
 }
