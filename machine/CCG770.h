@@ -23,6 +23,8 @@
 // Exchange steps return 0 = done, 1 = the exchange failed (a device call failed or no reply
 // came in time), -1 = not done (busy, no reply yet, or told to stop). Every failed exchange
 // records error 256 ("No Response"), after which every wait of this object ends.
+class CDataFileReader;
+
 class CCG770 : public CCGBase {
 public:
     // How long a reply may take from the command block to its ready header.
@@ -196,6 +198,7 @@ private:
     void SendNativeFile(const QString& path);
     void ConvertNcFile(const QString& path);
     void ExportFiles(const QStringList& files);
+    bool StopOnReadError(const CDataFileReader& reader, const QString& path);
     void FlushConverter();
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
