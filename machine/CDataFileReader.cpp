@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr int kTab = 9;
@@ -32,13 +34,10 @@ ssize_t ReadSome(int fd, void* buffer, std::size_t length, int& error) {
 
 bool CDataFileReader::Open(const QString& path) {
     Close();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    const int fd = platform::KeepIfRegularFile(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC), st);
+    if (fd < 0) {
         return false;
     }
     m_fd = fd;

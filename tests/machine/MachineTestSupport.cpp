@@ -10,6 +10,7 @@
 
 #include "machine/ConverterApi.h"
 
+#include "platform/LibrarySymbols.h"
 #include "platform/NamedLock.h"
 #include "platform/StringTable.h"
 
@@ -74,11 +75,6 @@ std::string LockPath(const std::string& printer, const char* suffix) {
            suffix + ".lock";
 }
 
-template <typename Fn>
-Fn Entry(void* module, const char* name) {
-    return reinterpret_cast<Fn>(::dlsym(module, name));
-}
-
 }  // namespace
 
 bool ExchangeLockFree(const std::string& printer) {
@@ -104,12 +100,12 @@ ForeignExchangeLock::~ForeignExchangeLock() {
 }
 
 FakeConverter::FakeConverter() : m_module(::dlopen(Path(), RTLD_NOW | RTLD_LOCAL)) {
-    m_clear = Entry<FakeTolvexClearFn>(m_module, "fake_tolvex_clear");
-    m_onLine = Entry<FakeTolvexOnLineFn>(m_module, "fake_tolvex_on_line");
-    m_onReset = Entry<FakeTolvexOnResetFn>(m_module, "fake_tolvex_on_reset");
-    m_callCount = Entry<FakeTolvexCallCountFn>(m_module, "fake_tolvex_call_count");
-    m_call = Entry<FakeTolvexCallFn>(m_module, "fake_tolvex_call");
-    m_pumpFound = Entry<FakeTolvexPumpFoundFn>(m_module, "fake_tolvex_pump_found");
+    platform::BindSymbol(m_module, "fake_tolvex_clear", m_clear);
+    platform::BindSymbol(m_module, "fake_tolvex_on_line", m_onLine);
+    platform::BindSymbol(m_module, "fake_tolvex_on_reset", m_onReset);
+    platform::BindSymbol(m_module, "fake_tolvex_call_count", m_callCount);
+    platform::BindSymbol(m_module, "fake_tolvex_call", m_call);
+    platform::BindSymbol(m_module, "fake_tolvex_pump_found", m_pumpFound);
     m_clear();
 }
 
@@ -308,7 +304,8 @@ std::vector<std::string> EmulatorMachineTest::WrittenTexts() const {
 void StubMachineTest::SetUp() {
     m_handle = ::dlopen(DEVIO_STUB_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m_handle, nullptr) << ::dlerror();
-    const auto state = Entry<DevIoStubStateFn>(m_handle, "DevIoStubGetState");
+    DevIoStubStateFn state = nullptr;
+    platform::BindSymbol(m_handle, "DevIoStubGetState", state);
     ASSERT_NE(state, nullptr);
     m_stub = state();
     *m_stub = DevIoStubState{};
