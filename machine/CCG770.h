@@ -27,9 +27,6 @@ class CDataFileReader;
 
 class CCG770 : public CCGBase {
 public:
-    // How long a reply may take from the command block to its ready header.
-    static constexpr int kReplyTimeoutMs = 2000;
-
     // Write state while a bulk write is under way.
     static constexpr int kWritePending = 997;
 

@@ -72,7 +72,8 @@ int CCG770::ReadReply() {
     }
     // A short header carries no ready byte: the reply is not there yet.
     if (m_devIo->LastSlotReadCount() < sizeof header || header[0] != 0x00) {
-        const bool late = platform::GetClock().NowMs() - m_sentAtMs >= kReplyTimeoutMs;
+        const bool late =
+            platform::GetClock().NowMs() - m_sentAtMs >= slot::ReplyTimeoutMs(m_pendingCode);
         return late ? 1 : -1;
     }
     // The buffer keeps the previous reply until a whole new one has come: a short read would
