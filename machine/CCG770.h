@@ -221,6 +221,8 @@ private:
     int RequestWord(std::uint8_t code, std::int32_t word);
     int TransactSent(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
                      const std::uint8_t* payload, int length, bool& sent);
+    // A wait's status queries: QueryForWait at once, RefreshForWait at the poll's pace.
+    int QueryForWait();
     int RefreshForWait();
     void DecodeFlags(std::uint32_t flags, MachineStatus& status);
     void DecodeFirmError(std::int32_t word, MachineStatus& status);
@@ -250,9 +252,10 @@ private:
     std::array<std::int32_t, 6> m_statusWords{};
     std::uint32_t m_eventWord = 0xFFFFFFFFu;  // announced by the next status request
     int m_stockerModified = 0;
-    int m_panelBusy = 0;         // the panel itself moves the machine
-    int m_sensing = 0;           // a sensing request runs
-    int m_cancelInProgress = 0;  // a data skip comes from the program's own cancel
+    int m_panelBusy = 0;               // the panel itself moves the machine
+    int m_sensing = 0;                 // a sensing request runs
+    int m_cancelInProgress = 0;        // a data skip comes from the program's own cancel
+    std::int64_t m_waitQueryAtMs = 0;  // the last status query of a wait
 
     // Errors: which firmware error rows this object has logged.
     std::array<int, kFirmErrorRows> m_firmErrorLogged{};

@@ -157,7 +157,7 @@ void CCG770::FinishFile() {
     if (m_writeFailed || !m_status) {
         return;
     }
-    QueryStatus(m_status, m_pollCoordSys);
+    QueryForWait();
     int still = 0;
     while (PumpMessages() && m_status && m_outputRunning) {
         if (!m_status->moving && !m_status->conditionBits[kWorkingBit]) {

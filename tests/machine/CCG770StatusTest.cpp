@@ -515,5 +515,24 @@ TEST_P(WaitTest, EndsWhenTheMachineIsUnpluggedMeanwhile) {
     EXPECT_EQ(Poll(), 3);
 }
 
+// The wait asks the machine no faster than the panel's poll would, and an error the program
+// recorded before it is still in the record afterwards.
+TEST_P(WaitTest, QueriesAtThePollsPaceAndKeepsRecordedErrors) {
+    constexpr unsigned kParameterUndefinedId = 3307;
+    StartCondition(GetParam().wait, 6);
+    m_status.errorIds.append(kParameterUndefinedId);
+    m_status.errorTexts.append(QStringLiteral("Parameter Undefined\r\n"));
+    const std::int64_t start = m_clock.NowMs();
+    RunWait(m_machine, GetParam().wait);
+    const std::int64_t waited = m_clock.NowMs() - start;
+    const int queries = CountRequests(1);
+    ASSERT_GE(queries, 3);
+    EXPECT_GE(waited, (queries - 1) * 100);
+    EXPECT_EQ(m_status.moving, 0);
+    EXPECT_EQ(m_status.stateFlags[7], 0);
+    EXPECT_TRUE(m_status.errorIds.contains(kParameterUndefinedId));
+    EXPECT_TRUE(m_status.errorTexts.contains(QStringLiteral("Parameter Undefined\r\n")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, WaitTest, ::testing::ValuesIn(kWaits),
                          [](const auto& info) { return std::string(info.param.name); });
