@@ -179,6 +179,7 @@ private:
     int GetMachineVersion();
     void CheckOptionUnits();
     bool WaitSetupPhase(int state);
+    int QueryWhenFree();
     // Waits the time while dispatching events; 0 when the machine was lost meanwhile.
     int WaitPumping(int milliseconds);
     // Status queries every 100 ms until the record no longer shows moving; ends when the
