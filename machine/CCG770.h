@@ -63,6 +63,9 @@ public:
     int LockPort(int kind, int release) override;
     // 0 without dispatching once the machine is lost.
     int PumpMessages() override;
+    // The same for loops that pump on every block or line: dispatches only when the pump
+    // interval has passed.
+    int PumpMessagesWhenDue();
 
     // Status (the status record and the poll).
     int PollStatus(MachineStatus* status, int coordSys) override;

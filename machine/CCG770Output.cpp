@@ -231,7 +231,7 @@ void CCG770::SendNativeFile(const QString& path) {
         std::memmove(block.data(), block.data() + length, n - length);
         carried = n - length;
         UpdateOutputTime();
-        if (!PumpMessages()) {
+        if (!PumpMessagesWhenDue()) {
             break;
         }
     }
@@ -259,7 +259,7 @@ void CCG770::ConvertNcFile(const QString& path) {
             m_cancel = 1;
             break;
         }
-        if (m_writeFailed || !PumpMessages()) {
+        if (m_writeFailed || !PumpMessagesWhenDue()) {
             break;
         }
     }
@@ -319,7 +319,7 @@ void CCG770::ExportFiles(const QStringList& files) {
                 convertError = true;
                 break;
             }
-            PumpMessages();
+            PumpMessagesWhenDue();
         }
         if (StopOnReadError(reader, files[m_fileIndex])) {
             return;

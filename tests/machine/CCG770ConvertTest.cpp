@@ -9,6 +9,7 @@
 
 #include "machine/SlotProtocol.h"
 #include "platform/MessageBoxCodes.h"
+#include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
 #include "tests/machine/MachineTestSupport.h"
 
@@ -255,8 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportEndTest, ::testing::ValuesIn(kExportEndCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The progress of an export as the Export dialog's timer reads it: an empty file is no
-// trouble, a file of three two-byte lines reads 0, 33 and 66 per cent before its lines.
+// trouble, a file of three two-byte lines reads 0, 33 and 66 per cent before its lines. Each
+// line takes a pump interval here, so the timer runs between any two lines.
 TEST_F(NcOutputTest, ExportProgressPerFileAndLine) {
+    m_clock.SetCoarseReadStep(platform::kPumpIntervalMs);
     for (const char* line : {"A", "B", "C"}) {
         m_converter.OnLine(line, "!ZEX1;");
     }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "converter/tolvex.h"
 #include "machine/ConverterApi.h"
+#include "platform/PumpMessages.h"
 #include "tests/machine/MachineTestSupport.h"
 
 namespace {
@@ -95,6 +98,59 @@ TEST_F(EmulatorMachineTest, AnNcProgramStreamsThroughTheBuiltConverter) {
                   "!CO54;"
                   "!VZ125.000;!ZEX10000Y5000;"
                   "!VZ10.000;!VZ10.000;!ZEX20000;");
+        machine.Finalize2();
+    }
+    ConverterApi::SetLibraryName(FakeConverter::Path());
+}
+
+// A cancel asked for by a timer while a long program converts is dispatched by the converter's
+// pump within the pump interval, although the pump dispatches only every few milliseconds,
+// and the job stops there. Every look at the coarse clock costs a virtual millisecond.
+TEST_F(EmulatorMachineTest, ACancelFromATimerStopsALongConversionWithinThePumpInterval) {
+    void* tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(tolvex, nullptr);
+    JobFolder files;
+    ASSERT_TRUE(files.IsValid());
+    std::string program;
+    for (int i = 1; i <= 5000; ++i) {
+        program += "G01 X" + std::to_string(i) + ". F600.\n";
+    }
+    ASSERT_EQ(kt316emu_set_stream(Printer(), 1u << 30, 1u << 30), 1);
+    ConverterApi::SetLibraryName(TOLVEX_PATH);
+    MachineParam settings;
+    settings.dwCommandSet = 1;
+    MachineStatus status;
+    {
+        CCG770 machine;
+        ASSERT_EQ(machine.Initialize(QString::fromStdString(m_printer), &m_profile, &settings,
+                                     &status, &m_devIo),
+                  0);
+        status.workOffsetCode = 54;
+        machine.SetOutputFileList({files.Write("long.nc", program)}, 0);
+        kt316emu_clear_records();
+        std::int64_t askedAt = 0;
+        std::int64_t seenAt = 0;
+        std::size_t streamedWhenSeen = 0;
+        m_clock.SetCoarseReadStep(1);
+        m_clock.At(300, [&] {
+            askedAt = m_clock.NowMs();
+            QTimer::singleShot(0, [&] {
+                seenAt = m_clock.NowMs();
+                streamedWhenSeen = StreamText().size();
+                machine.CancelOutput();
+            });
+        });
+
+        EXPECT_EQ(machine.StartOutput(), 0);
+        m_clock.SetCoarseReadStep(0);
+
+        ASSERT_GT(askedAt, 0);
+        ASSERT_GT(seenAt, 0);
+        EXPECT_LE(seenAt - askedAt, platform::kPumpIntervalMs + 1);
+        // Nothing of the program reached the machine after the cancel, and most of it never
+        // did.
+        EXPECT_EQ(StreamText().size(), streamedWhenSeen);
+        EXPECT_EQ(StreamText().find("X5000000"), std::string::npos);
         machine.Finalize2();
     }
     ConverterApi::SetLibraryName(FakeConverter::Path());

@@ -21,6 +21,18 @@ public:
     FakeClock& operator=(const FakeClock&) = delete;
 
     std::int64_t NowMs() override { return m_now.load(); }
+    // Code that reads the coarse clock on every record or line sees time pass by the step at
+    // each read (none unless set): a stand-in for the time the work itself takes.
+    std::int64_t CoarseNowMs() override {
+        const int step = m_coarseReadStepMs.load();
+        if (step == 0) {
+            return m_now.load();
+        }
+        m_now += step;
+        RunDueActions();
+        return m_now.load();
+    }
+    void SetCoarseReadStep(int milliseconds) { m_coarseReadStepMs = milliseconds; }
     void SleepMs(int milliseconds) override {
         m_now += milliseconds;
         RunDueActions();
@@ -50,6 +62,7 @@ private:
     }
 
     std::atomic<std::int64_t> m_now{1000000};
+    std::atomic<int> m_coarseReadStepMs{0};
     std::mutex m_mutex;
     std::multimap<std::int64_t, std::function<void()>> m_actions;
     platform::Clock* m_previous;
