@@ -99,7 +99,8 @@ int CCG770::WaitReply() {
     }
     int r = ReadReply();
     while (r == -1) {
-        if (PumpMessages() == 0) {
+        // The header is looked at every millisecond; the panel is serviced every few.
+        if (PumpMessagesWhenDue() == 0) {
             return -1;
         }
         platform::GetClock().SleepMs(kReplyPollSleepMs);

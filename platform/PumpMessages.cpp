@@ -20,8 +20,11 @@ void PumpMessages() {
     QCoreApplication::processEvents();
 }
 
+// A clock that reads earlier than the last dispatch is another clock (a test's virtual one
+// installed meanwhile): due at once.
 void PumpMessagesWhenDue() {
-    if (t_dispatched && GetClock().CoarseNowMs() - t_lastDispatchMs < kPumpIntervalMs) {
+    const std::int64_t sinceDispatch = GetClock().CoarseNowMs() - t_lastDispatchMs;
+    if (t_dispatched && sinceDispatch >= 0 && sinceDispatch < kPumpIntervalMs) {
         return;
     }
     PumpMessages();

@@ -214,6 +214,8 @@ TEST_P(ExportEndTest, ExportModeEndsWithTheExport) {
         ASSERT_TRUE(other->Held());
     }
     bool exporting = true;
+    // Each line takes a pump interval, so the panel's timer runs between the lines.
+    m_clock.SetCoarseReadStep(platform::kPumpIntervalMs);
     PanelTimers panel(m_machine, m_status, [this, &c, &exporting] {
         if (c.cancel && exporting) {
             m_machine.CancelOutput();
@@ -323,8 +325,10 @@ TEST_F(NcOutputTest, UnplugMidJobEndsItWithNoResponse) {
 }
 
 // The program exports the converter's pump: events wait no longer than the next command.
+// The pump dispatches once its interval has passed; here each look at the clock takes that long.
 TEST_F(NcOutputTest, TheConverterDispatchesEventsThroughTheProgramsPump) {
     EXPECT_TRUE(m_converter.PumpFound());
+    m_clock.SetCoarseReadStep(platform::kPumpIntervalMs);
     m_converter.OnLine("G00 X1", "!ZEX1000;");
     int fired = 0;
     QTimer::singleShot(0, [&fired] { ++fired; });
