@@ -101,12 +101,46 @@ Bench* Prepare(benchmark::State& state, int commandSet, const char* file, bool u
     return &bench;
 }
 
+// The longest real time between two ticks of a 5 ms timer while a job converts: from its
+// first tick inside the job (after the converter's reset, whose 100 ms pause is part of it)
+// to its last.
+class DispatchProbe {
+public:
+    DispatchProbe() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            if (m_ticks++ > 0) {
+                m_worst = std::max(m_worst, now - m_last);
+            }
+            m_last = now;
+        });
+    }
+    void Start() {
+        m_ticks = 0;
+        m_timer.start(5);
+    }
+    void Stop() { m_timer.stop(); }
+    double WorstGapMs() const { return std::chrono::duration<double, std::milli>(m_worst).count(); }
+
+private:
+    QTimer m_timer;
+    int m_ticks = 0;
+    std::chrono::steady_clock::time_point m_last;
+    std::chrono::steady_clock::duration m_worst{};
+};
+
 // Runs the output once per iteration; the emulator forgets the stream between runs.
-double RunOutputs(benchmark::State& state, Bench& b) {
+double RunOutputs(benchmark::State& state, Bench& b, DispatchProbe* probe = nullptr) {
     double cpu = 0.0;
     for (auto _ : state) {
         const double start = ThreadCpuSeconds();
+        if (probe) {
+            probe->Start();
+        }
         benchmark::DoNotOptimize(b.machine.StartOutput());
+        if (probe) {
+            probe->Stop();
+        }
         cpu += ThreadCpuSeconds() - start;
         state.PauseTiming();
         kt316emu_clear_records();
@@ -175,28 +209,6 @@ private:
     std::int64_t m_skippedMs = 0;
 };
 
-// The longest real time between two ticks of a 5 ms timer, while it runs.
-class DispatchProbe {
-public:
-    DispatchProbe() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = std::chrono::steady_clock::now();
-            if (m_ticks++ > 0) {
-                m_worst = std::max(m_worst, now - m_last);
-            }
-            m_last = now;
-        });
-        m_timer.start(5);
-    }
-    double WorstGapMs() const { return std::chrono::duration<double, std::milli>(m_worst).count(); }
-
-private:
-    QTimer m_timer;
-    int m_ticks = 0;
-    std::chrono::steady_clock::time_point m_last;
-    std::chrono::steady_clock::duration m_worst{};
-};
-
 // A whole NC job: reset, every line through the converter, the wait at the end of the file;
 // with the worst gap the event loop saw between two dispatches of a 5 ms probe timer.
 void BM_ConvertAndStreamNcProgram(benchmark::State& state) {
@@ -206,7 +218,7 @@ void BM_ConvertAndStreamNcProgram(benchmark::State& state) {
         return;
     }
     DispatchProbe probe;
-    RunOutputs(state, *b);
+    RunOutputs(state, *b, &probe);
     state.counters["lines/s"] = benchmark::Counter(
         static_cast<double>(kNcLines) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["worst_gap_ms"] = probe.WorstGapMs();
