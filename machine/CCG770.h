@@ -24,11 +24,10 @@
 // Exchange steps return 0 = done, 1 = the exchange failed (a device call failed or no reply
 // came in time), -1 = not done (busy, no reply yet, or told to stop). Every failed exchange
 // records error 256 ("No Response"), after which every wait of this object ends.
+class CDataFileReader;
+
 class CCG770 : public CCGBase {
 public:
-    // How long a reply may take from the command block to its ready header.
-    static constexpr int kReplyTimeoutMs = 2000;
-
     // Write state while a bulk write is under way.
     static constexpr int kWritePending = 997;
 
@@ -65,6 +64,9 @@ public:
     int LockPort(int kind, int release) override;
     // 0 without dispatching once the machine is lost.
     int PumpMessages() override;
+    // The same for loops that pump on every block or line: dispatches only when the pump
+    // interval has passed.
+    int PumpMessagesWhenDue();
 
     // Status (the status record and the poll).
     int PollStatus(MachineStatus* status, int coordSys) override;
@@ -266,6 +268,7 @@ private:
     int GetMachineVersion();
     void CheckOptionUnits();
     bool WaitSetupPhase(int state);
+    int QueryWhenFree();
     // Waits the time while dispatching events; 0 when the machine was lost meanwhile.
     int WaitPumping(int milliseconds);
     // Status queries every 100 ms until the record no longer shows moving; ends when the
@@ -282,6 +285,7 @@ private:
     void SendNativeFile(const QString& path);
     void ConvertNcFile(const QString& path);
     void ExportFiles(const QStringList& files);
+    bool StopOnReadError(const CDataFileReader& reader, const QString& path);
     void FlushConverter();
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
@@ -330,6 +334,8 @@ private:
     std::int16_t Thousandths16(double value, const char* field);
     int TransactSent(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
                      const std::uint8_t* payload, int length, bool& sent);
+    // A wait's status queries: QueryForWait at once, RefreshForWait at the poll's pace.
+    int QueryForWait();
     int RefreshForWait();
     void DecodeFlags(std::uint32_t flags, MachineStatus& status);
     void DecodeFirmError(std::int32_t word, MachineStatus& status);
@@ -359,9 +365,10 @@ private:
     std::array<std::int32_t, 6> m_statusWords{};
     std::uint32_t m_eventWord = 0xFFFFFFFFu;  // announced by the next status request
     int m_stockerModified = 0;
-    int m_panelBusy = 0;         // the panel itself moves the machine
-    int m_sensing = 0;           // a sensing request runs
-    int m_cancelInProgress = 0;  // a data skip comes from the program's own cancel
+    int m_panelBusy = 0;               // the panel itself moves the machine
+    int m_sensing = 0;                 // a sensing request runs
+    int m_cancelInProgress = 0;        // a data skip comes from the program's own cancel
+    std::int64_t m_waitQueryAtMs = 0;  // the last status query of a wait
 
     // Parameter image and tools.
     ParameterImage m_params;

@@ -66,6 +66,7 @@ KT316EMU_API void kt316emu_reset(void) {
     CloseDevice(e);
     ClearRecords(e);
     e.machines.clear();
+    e.timeSource = nullptr;
 }
 
 KT316EMU_API void kt316emu_clear_records(void) {
@@ -192,6 +193,20 @@ KT316EMU_API int32_t kt316emu_set_timing(const char* printer_name, uint32_t busy
         m.skipSteps = skip_steps;
         return 1;
     });
+}
+
+KT316EMU_API int32_t kt316emu_set_work_time(const char* printer_name, uint8_t code,
+                                            uint32_t milliseconds) {
+    return WithMachine(printer_name, [=](Emulator&, Machine& m) {
+        m.workTimeMs[code] = milliseconds;
+        return 1;
+    });
+}
+
+KT316EMU_API void kt316emu_set_time_source(Kt316EmuTimeSource now_ms) {
+    Emulator& e = Emu();
+    std::lock_guard lock(e.mutex);
+    e.timeSource = now_ms;
 }
 
 KT316EMU_API int32_t kt316emu_set_stream(const char* printer_name, uint32_t capacity,

@@ -41,6 +41,7 @@ struct Exchange {
     uint8_t code = 0;              // request executed and not yet collected, 0 = none
     bool headerReady = false;      // the header has reported ready for it
     uint32_t busyLeft = 0;         // header reads that still report busy
+    int64_t readyAtMs = 0;         // by the time source: busy until then (0 = no work time)
     std::vector<uint8_t> reply;    // its reply block, empty for codes without one
 };
 
@@ -66,6 +67,7 @@ struct Machine {
 
     Exchange exchange;
     uint32_t busyReads = 0;
+    std::array<uint32_t, 256> workTimeMs{};  // by request code
     uint32_t motionSteps = KT316EMU_DEFAULT_MOTION_STEPS;
     uint32_t skipSteps = KT316EMU_DEFAULT_SKIP_STEPS;
 
@@ -138,6 +140,7 @@ struct Emulator {
     std::deque<CallRecord> calls;
     std::deque<ViolationRecord> violations;
     std::deque<RequestRecord> requests;
+    Kt316EmuTimeSource timeSource = nullptr;
 };
 
 Emulator& Emu();

@@ -129,7 +129,8 @@ typedef struct Kt316EmuRequest {
     const char* printer;
 } Kt316EmuRequest;
 
-/* Closes the device (a pending write is cancelled), forgets every machine and all records. */
+/* Closes the device (a pending write is cancelled), forgets every machine, all records and the
+ * time source. */
 KT316EMU_API void kt316emu_reset(void);
 /* Empties the transcript, the request list, the violations and every stream text. */
 KT316EMU_API void kt316emu_clear_records(void);
@@ -167,6 +168,15 @@ KT316EMU_API int32_t kt316emu_add_panel_events(const char* printer_name, uint32_
  * state 8 after a cancel. */
 KT316EMU_API int32_t kt316emu_set_timing(const char* printer_name, uint32_t busy_reads,
                                          uint32_t motion_steps, uint32_t skip_steps);
+
+/* Work time: the machine works on a request of the code for milliseconds, by the time source,
+ * before its reply header reports ready (after the busy reads of kt316emu_set_timing); 0 takes
+ * it back. The time source is a function of the test returning milliseconds of a steady
+ * clock (its virtual time, say); without one no work time applies. */
+KT316EMU_API int32_t kt316emu_set_work_time(const char* printer_name, uint8_t code,
+                                            uint32_t milliseconds);
+typedef int64_t (*Kt316EmuTimeSource)(void);
+KT316EMU_API void kt316emu_set_time_source(Kt316EmuTimeSource now_ms);
 
 /* Streamed command text: the machine holds at most capacity (>= 1) bytes and works off drain
  * bytes per status request (none while paused); a Write that does not fit stays pending until

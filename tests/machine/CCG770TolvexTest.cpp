@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "converter/tolvex.h"
 #include "machine/ConverterApi.h"
+#include "platform/PumpMessages.h"
 #include "tests/machine/MachineTestSupport.h"
 
 namespace {
@@ -64,40 +67,86 @@ TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
     ConverterApi::SetLibraryName(FakeConverter::Path());
 }
 
+// A machine bound to the built converter, for whole jobs from files.
+class BuiltConverterTest : public EmulatorMachineTest {
+protected:
+    void SetUp() override {
+        EmulatorMachineTest::SetUp();
+        m_tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_tolvex, nullptr);
+        ASSERT_TRUE(m_files.IsValid());
+        ConverterApi::SetLibraryName(TOLVEX_PATH);
+        ASSERT_EQ(kt316emu_set_command_set(Printer(), 1), 1);
+        ASSERT_EQ(m_ncMachine.Initialize(QString::fromStdString(m_printer), &m_profile,
+                                         &m_ncSettings, &m_ncStatus, &m_devIo),
+                  0);
+        m_ncStatus.workOffsetCode = 54;
+    }
+    void TearDown() override {
+        m_ncMachine.Finalize2();
+        ConverterApi::SetLibraryName(FakeConverter::Path());
+        EmulatorMachineTest::TearDown();
+    }
+
+    void* m_tolvex = nullptr;
+    JobFolder m_files;
+    MachineParam m_ncSettings;
+    MachineStatus m_ncStatus;
+    CCG770 m_ncMachine;
+};
+
 // A job from a file through the built converter to the machine's stream, end to end: the
 // machine at its origin, G54 at the origin, the reset's commands and "!CO54;\n" first, then
 // the program's own G54 selection, the rapid and the feed move with their speeds in
 // millimetres per second.
-TEST_F(EmulatorMachineTest, AnNcProgramStreamsThroughTheBuiltConverter) {
-    void* tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(tolvex, nullptr);
-    JobFolder files;
-    ASSERT_TRUE(files.IsValid());
-    ConverterApi::SetLibraryName(TOLVEX_PATH);
-    MachineParam settings;
-    ASSERT_EQ(kt316emu_set_command_set(Printer(), 1), 1);
-    MachineStatus status;
-    {
-        CCG770 machine;
-        ASSERT_EQ(machine.Initialize(QString::fromStdString(m_printer), &m_profile, &settings,
-                                     &status, &m_devIo),
-                  0);
-        status.workOffsetCode = 54;
-        machine.SetOutputFileList(
-            {files.Write("job.nc", "G90 G54\nG00 X10. Y5.\nG01 X20. F600.\n")}, 0);
-        kt316emu_clear_records();
-        PanelTimers panel(machine, status);
+TEST_F(BuiltConverterTest, AnNcProgramStreamsThroughTheBuiltConverter) {
+    m_ncMachine.SetOutputFileList(
+        {m_files.Write("job.nc", "G90 G54\nG00 X10. Y5.\nG01 X20. F600.\n")}, 0);
+    kt316emu_clear_records();
+    PanelTimers panel(m_ncMachine, m_ncStatus);
 
-        EXPECT_EQ(machine.StartOutput(), 0);
+    EXPECT_EQ(m_ncMachine.StartOutput(), 0);
 
-        EXPECT_EQ(StreamText(),
-                  "!MC0;!VZ2.000;!VZ125.000;!CO54;\n"
-                  "!CO54;"
-                  "!VZ125.000;!ZEX10000Y5000;"
-                  "!VZ10.000;!VZ10.000;!ZEX20000;");
-        machine.Finalize2();
+    EXPECT_EQ(StreamText(),
+              "!MC0;!VZ2.000;!VZ125.000;!CO54;\n"
+              "!CO54;"
+              "!VZ125.000;!ZEX10000Y5000;"
+              "!VZ10.000;!VZ10.000;!ZEX20000;");
+}
+
+// A cancel asked for by a timer while a long program converts is dispatched by the converter's
+// pump within the pump interval, although the pump dispatches only every few milliseconds,
+// and the job stops there. Every look at the coarse clock costs a virtual millisecond.
+TEST_F(BuiltConverterTest, ACancelFromATimerStopsALongConversionWithinThePumpInterval) {
+    std::string program;
+    for (int i = 1; i <= 5000; ++i) {
+        program += "G01 X" + std::to_string(i) + ". F600.\n";
     }
-    ConverterApi::SetLibraryName(FakeConverter::Path());
+    ASSERT_EQ(kt316emu_set_stream(Printer(), 1u << 30, 1u << 30), 1);
+    m_ncMachine.SetOutputFileList({m_files.Write("long.nc", program)}, 0);
+    kt316emu_clear_records();
+    std::int64_t askedAt = 0;
+    std::int64_t seenAt = 0;
+    std::size_t streamedWhenSeen = 0;
+    m_clock.SetCoarseReadStep(1);
+    m_clock.At(300, [&] {
+        askedAt = m_clock.NowMs();
+        QTimer::singleShot(0, [&] {
+            seenAt = m_clock.NowMs();
+            streamedWhenSeen = StreamText().size();
+            m_ncMachine.CancelOutput();
+        });
+    });
+
+    EXPECT_EQ(m_ncMachine.StartOutput(), 0);
+    m_clock.SetCoarseReadStep(0);
+
+    ASSERT_GT(askedAt, 0);
+    ASSERT_GT(seenAt, 0);
+    EXPECT_LE(seenAt - askedAt, platform::kPumpIntervalMs + 1);
+    // Nothing of the program reached the machine after the cancel, and most of it never did.
+    EXPECT_EQ(StreamText().size(), streamedWhenSeen);
+    EXPECT_EQ(StreamText().find("X5000000"), std::string::npos);
 }
 
 }  // namespace
