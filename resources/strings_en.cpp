@@ -79,6 +79,13 @@ constexpr StringEntry kStrings[] = {
     {7132, "overload"},
     {7133, "power overload"},
     {7134, "driver overheat"},
+    {40001, "OK"},
+    {40002, "Cancel"},
+    {40003, "Abort"},
+    {40004, "Retry"},
+    {40005, "Ignore"},
+    {40006, "Yes"},
+    {40007, "No"},
 };
 
 }  // namespace
