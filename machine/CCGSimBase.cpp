@@ -14,6 +14,7 @@ namespace {
 
 constexpr unsigned kSimulationStartsId = 6500;
 constexpr int kNotInitialized = 2;
+constexpr int kMachineCoordinates = 10;
 // Ticks per minute: speeds are mm/min, one tick moves speed / 600.
 constexpr double kTickFraction = 1.0 / 600.0;
 
@@ -258,7 +259,21 @@ int CCGSimBase::StopMovement() {
 
 int CCGSimBase::StopMovementOnce() {
     m_stop = 1;
-    return 0;
+    return StopJob();
+}
+
+int CCGSimBase::QueryMachineStatus(MachineStatus* status) {
+    std::array<double, 6> position{};
+    if (!status || GetPosition(position, kMachineCoordinates) != 0) {
+        return 0;
+    }
+    status->x = position[0];
+    status->y = position[1];
+    status->z = position[2];
+    status->a = position[3];
+    status->b = position[4];
+    status->c = position[5];
+    return GetMotionState(status);
 }
 
 int CCGSimBase::CancelOutput() {

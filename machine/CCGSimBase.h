@@ -32,6 +32,9 @@ public:
     int PollStatus(MachineStatus* status, int coordSys) override;
     int GetMotionState(MachineStatus* status) override;
     int GetPosition(std::array<double, 6>& position, int coordSys) override;
+    // The simulated position in machine coordinates and the motion flags, as the real machine
+    // answers: the jog pad moves from this position.
+    int QueryMachineStatus(MachineStatus* status) override;
     int GetFeedValues(MachineStatus* status) override;
     int GetSpindleState(MachineStatus* status) override;
     int GetSpindleSpeed(int& rpm) override;
@@ -43,6 +46,7 @@ public:
     int SetSpindle(int on) override;
     int StopJob() override;
     int StopMovement() override;
+    // Stops the motion too: a released jog button stops the simulated machine with it.
     int StopMovementOnce() override;
     int CancelOutput() override;
     int GetOutputTime(int& hours, int& minutes) override;

@@ -29,6 +29,7 @@ constexpr StringEntry kStrings[] = {
     {3309, "Unspecified error"},
     {5009, "The next set of milling data was not found.\r\nIgnore and continue?"},
     {5010, "%s was not found."},
+    {6012, "Close the magazine cover."},
     {6111, "Execute next set of milling data. OK?"},
     {6202, "Output was stopped."},
     {6203, "Output is done."},

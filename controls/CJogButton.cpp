@@ -1,0 +1,245 @@
+#include "controls/CJogButton.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+
+#include "controls/JogDirections.h"
+#include "machine/CCGBase.h"
+#include "machine/MachineStatus.h"
+#include "platform/Clock.h"
+#include "platform/ControlMap.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/MessageBoxService.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr int kUseLock = 1;
+constexpr int kTake = 0;
+constexpr int kGiveBack = 1;
+constexpr int kTickCountLimit = 5;
+constexpr int kWorkingWaitMs = 10;
+constexpr unsigned kCaptionId = 506;
+constexpr unsigned kCloseMagazineCoverId = 6012;
+
+}  // namespace
+
+CJogButton::CJogButton(QWidget* parent) : CImageButton(parent) {}
+
+// Destruction cannot wait for the machine: one stop request, and every lock hold given back.
+CJogButton::~CJogButton() {
+    if (m_continuousRunning && m_machine) {
+        m_continuousRunning = 0;
+        m_machine->StopMovementOnce();
+    }
+    ReleaseLocks();
+}
+
+void CJogButton::Attach(MachineProfile* profile, MachineParam* settings, MachineStatus* status,
+                        CCGBase* machine, int* movedFlag) {
+    m_profile = profile;
+    m_settings = settings;
+    m_status = status;
+    m_machine = machine;
+    m_movedFlag = movedFlag;
+}
+
+void CJogButton::SetActive(int active) {
+    if (!active) {
+        CancelPress();
+    }
+    m_active = active;
+}
+
+void CJogButton::LoadDisabledImage(int bitmapId, QColor colour) {
+    m_disabled.LoadMasked(bitmapId, 0, colour);
+}
+
+void CJogButton::Enable(int flag) {
+    if (flag) {
+        Holder().ApplyNormal();
+    } else if (m_disabled.IsLoaded()) {
+        Holder().ApplyImage(m_disabled.Pixmap());
+    }
+    SetEnabledFlag(flag);
+    setEnabled(flag != 0);
+}
+
+bool CJogButton::Attached() const {
+    return m_profile && m_settings && m_status && m_machine;
+}
+
+bool CJogButton::HasPress() const {
+    return IsCaptured() || m_pressed || m_continuousRunning || m_lockHolds > 0;
+}
+
+void CJogButton::OnTick() {
+    if (!m_active || !Attached()) {
+        return;
+    }
+    if (m_pressed && m_status->moving) {
+        return;  // the move of this press still runs
+    }
+    if (!TakeLock()) {
+        return;  // another program operates the machine; the next tick tries again
+    }
+    m_pressed = 1;
+    m_stepSent = 0;
+    MachineStatus current;
+    // Without a position there is nothing to move from; a press that ended meanwhile moves
+    // nothing more.
+    if (m_machine->QueryMachineStatus(&current) != 0 || !m_pressed) {
+        ReleaseLocks(m_continuousRunning ? 1 : 0);
+        return;
+    }
+    const jog::Targets targets = jog::ComputeTargets(platform::ControlId(this), m_stepMode, current,
+                                                     *m_profile, *m_settings);
+    const double speed = jog::RuleOf(m_stepMode).speed;
+    if (targets.bits == 0) {
+        m_tickCount = 0;  // the centre button, or a diagonal at both limits: no direction
+    } else if (!jog::IsContinuous(m_stepMode)) {
+        m_tickCount = std::min(m_tickCount + 1, kTickCountLimit);
+        if (m_tickCount == 1) {
+            StartMove(0, targets.step.data(), speed);
+        }
+    } else if (!m_continuousRunning) {
+        StartMove(1, targets.end.data(), speed);
+    }
+    m_lastDirections = targets.bits;
+    if (!m_pressed) {
+        // Released while this tick's machine calls dispatched events.
+        m_continuousRunning = 0;
+        m_machine->StopMovement();
+        ReleaseLocks();
+        return;
+    }
+    // A step press gives the lock back on every tick; a running continuous move keeps one hold.
+    ReleaseLocks(m_continuousRunning ? 1 : 0);
+}
+
+void CJogButton::StartMove(int continuous, const double* target, double speed) {
+    m_machine->SetAbsoluteMode(1);
+    m_machine->SetMoveSpeed(speed);
+    if (!continuous) {
+        m_machine->JogTo(target[0], target[1], target[2], target[3], target[4], target[5]);
+        m_machine->SetPanelBusy(1);
+        if (m_movedFlag) {
+            *m_movedFlag = 1;
+        }
+        m_stepSent = 1;
+        return;
+    }
+    m_machine->SetPanelBusy(1);
+    if (m_machine->JogTo(target[0], target[1], target[2], target[3], target[4], target[5]) == 0) {
+        m_continuousRunning = 1;
+        if (m_movedFlag) {
+            *m_movedFlag = 1;
+        }
+    }
+}
+
+void CJogButton::mousePressEvent(QMouseEvent* event) {
+    if (!m_active || event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (m_machine && m_machine->IsMagazineOpen()) {
+        platform::MessageBoxes().Show(window(), platform::LoadString(kCaptionId),
+                                      platform::LoadString(kCloseMagazineCoverId), platform::kMbOk);
+        return;
+    }
+    PressHandling(event->position().toPoint());
+}
+
+void CJogButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_active || event->button() != Qt::LeftButton || !HasPress()) {
+        return;
+    }
+    if (m_stepSent) {
+        // The step move completes by itself.
+        ClearPress();
+        ReleaseLocks();
+        return;
+    }
+    ClearPress();
+    if (Attached()) {
+        WaitWhileWorking();
+        m_continuousRunning = 0;
+        m_machine->StopMovementOnce();
+    }
+    m_continuousRunning = 0;
+    ReleaseLocks();
+}
+
+void CJogButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_active) {
+        return;
+    }
+    if (m_stepSent) {
+        ReleaseLocks();
+        return;
+    }
+    const bool held = IsCaptured();
+    if (MoveHandling(event->position().toPoint()) || !held) {
+        return;
+    }
+    // The pointer left the ellipse: the press is over.
+    m_pressed = 0;
+    m_tickCount = 0;
+    if (m_continuousRunning) {
+        m_continuousRunning = 0;
+        m_machine->StopMovement();
+    }
+    ReleaseLocks();
+}
+
+void CJogButton::CancelPress() {
+    if (!HasPress()) {
+        return;
+    }
+    const int running = m_continuousRunning;
+    CImageButton::CancelPress();
+    m_pressed = 0;
+    m_tickCount = 0;
+    m_stepSent = 0;
+    m_continuousRunning = 0;
+    if (running && m_machine) {
+        m_machine->StopMovement();
+    }
+    ReleaseLocks();
+}
+
+void CJogButton::ClearPress() {
+    m_pressed = 0;
+    ReleaseHandling();
+    m_tickCount = 0;
+    m_stepSent = 0;
+}
+
+void CJogButton::WaitWhileWorking() {
+    MachineStatus fresh = *m_status;
+    while (fresh.working && !fresh.conditionBits[0]) {
+        if (!m_machine->PumpMessages()) {
+            return;  // the machine is lost
+        }
+        platform::GetClock().SleepMs(kWorkingWaitMs);
+        if (m_machine->QueryMachineStatus(&fresh) != 0) {
+            return;
+        }
+    }
+}
+
+bool CJogButton::TakeLock() {
+    if (!m_machine->LockPort(kUseLock, kTake)) {
+        return false;
+    }
+    ++m_lockHolds;
+    return true;
+}
+
+void CJogButton::ReleaseLocks(int keep) {
+    while (m_machine && m_lockHolds > keep) {
+        m_machine->LockPort(kUseLock, kGiveBack);
+        --m_lockHolds;
+    }
+}
