@@ -12,6 +12,7 @@
 #include "offsets.h"
 #include "params.h"
 #include "pipeline.h"
+#include "polygons.h"
 #include "records.h"
 #include "spindle_feed.h"
 #include "tokens.h"
@@ -65,6 +66,7 @@ void module_reset() {
     record_reset(move_machine(kAxisX), move_machine(kAxisY), move_machine(kAxisZ),
                  move_machine(kAxisA));
     input_pushback_reset();
+    poly_init();
     nc_token_reset();
     nc_apply_params();
 }

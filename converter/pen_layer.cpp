@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "line_types.h"
 #include "move_layer.h"
 #include "numeric.h"
 #include "offsets.h"
+#include "polygons.h"
 
 namespace tolvex {
 namespace {
@@ -87,6 +89,26 @@ void pen_move(float x, float y, uint8_t pen) {
     move_xy(mx, my, pen);
     pens.position[kAxisX] = x;
     pens.position[kAxisY] = y;
+}
+
+void pen_move_to(float x, float y) {
+    const float tx = relative_target(kAxisX, x);
+    const float ty = relative_target(kAxisY, y);
+    if (poly_recording()) {
+        pen_polygon_point(tx, ty);
+    } else if (line_type_on() != 0 && pens.pen != kPenUp) {
+        dashed_move(tx, ty);
+    } else {
+        pen_move(tx, ty, pens.pen);
+    }
+}
+
+void pen_polygon_point(float x, float y) {
+    poly_add_point(x, y, pens.pen);
+    // A point that did not fit ended the recording, which took the pen back to the start.
+    if (poly_recording()) {
+        pen_set_xy(x, y);
+    }
 }
 
 void pen_move_to_plain(float x, float y) {

@@ -24,8 +24,13 @@ void pen_set_a(float a);
 // 2-axis move to an absolute user point with a pen state.
 void pen_move(float x, float y, uint8_t pen);
 // The native 2-axis move with the current pen value; relative targets are added and held to
-// the 23-bit range.
+// the 23-bit range. While a polygon is being recorded the point goes to the polygon buffer;
+// while a line type is on and the pen is not up the move is dashed.
+void pen_move_to(float x, float y);
+// As pen_move_to, without the polygon and line-type branches.
 void pen_move_to_plain(float x, float y);
+// Appends the point to the polygon buffer with the pen value and takes it as the pen XY.
+void pen_polygon_point(float x, float y);
 // 3- and 4-axis moves, relative targets added and held as above.
 void pen_move3_to(float x, float y, float z);
 void pen_move4_to(float x, float y, float z, float a);
