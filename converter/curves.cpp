@@ -120,7 +120,7 @@ enum class NextPoint { kPoint, kNone, kSingle };
 
 // The further points of a curve: absolute points mapped through the user scaling, or vectors
 // scaled and added to the last point.
-NextPoint read_next(const CurveNumbers& read, bool relative, Pt last, Pt* next) {
+NextPoint read_next(const NativeNumbers& read, bool relative, Pt last, Pt* next) {
     std::array<float, 2> values{};
     const int count = read.reals(values.data(), 2);
     if (count != 2) {
@@ -140,7 +140,7 @@ NextPoint read_next(const CurveNumbers& read, bool relative, Pt last, Pt* next) 
 }
 
 // Open (type 0) or closed (type 1) through the three first points and those that follow.
-int draw_curve(const CurveNumbers& read, int32_t type, bool relative,
+int draw_curve(const NativeNumbers& read, int32_t type, bool relative,
                const std::array<Pt, 3>& first) {
     if (type != 0 && type != 1) {
         return kCurveRange;
@@ -172,7 +172,7 @@ int draw_curve(const CurveNumbers& read, int32_t type, bool relative,
 }
 
 // The relative curve from the start point through three vectors (in command values).
-int curve_rel(const CurveNumbers& read, int32_t type, Pt start, std::array<Pt, 3> vectors) {
+int curve_rel(const NativeNumbers& read, int32_t type, Pt start, std::array<Pt, 3> vectors) {
     pen_relative_set(0);
     if (scale_on()) {
         for (Pt& v : vectors) {
@@ -216,7 +216,7 @@ void rect_rel(float dx, float dy) {
     rect_abs(start.x + dx, start.y + dy);
 }
 
-int curve_through_points(const CurveNumbers& read) {
+int curve_through_points(const NativeNumbers& read) {
     int32_t type = 0;
     if (read.ints(&type, 1) != 1) {
         return kCurveDone;
@@ -242,7 +242,7 @@ int curve_through_points(const CurveNumbers& read) {
     return draw_curve(read, type, false, points);
 }
 
-int curve_rel_command(const CurveNumbers& read) {
+int curve_rel_command(const NativeNumbers& read) {
     int32_t type = 0;
     if (read.ints(&type, 1) != 1) {
         return kCurveDone;

@@ -3,7 +3,7 @@
 // consecutive points, each inner span a blend of two of them. Library units.
 #pragma once
 
-#include <cstdint>
+#include "native_numbers.h"
 
 namespace tolvex {
 
@@ -11,21 +11,14 @@ namespace tolvex {
 void rect_abs(float x, float y);
 void rect_rel(float dx, float dy);
 
-// The number readers a curve command takes its values from: up to count values into the
-// array, returning how many came.
-struct CurveNumbers {
-    int (*reals)(float* values, int count);
-    int (*ints)(int32_t* values, int count);
-};
-
 // Results: 0, 2 (wrong number of values) or 4 (a type out of range).
 inline constexpr int kCurveDone = 0;
 inline constexpr int kCurveCount = 2;
 inline constexpr int kCurveRange = 4;
 
 // "Y": a type, then three points (or two vectors for types 2 and 3), then further points.
-int curve_through_points(const CurveNumbers& read);
+int curve_through_points(const NativeNumbers& read);
 // "_": a type, three vectors, then further vectors.
-int curve_rel_command(const CurveNumbers& read);
+int curve_rel_command(const NativeNumbers& read);
 
 }  // namespace tolvex

@@ -8,6 +8,7 @@
 
 #include "executor.h"
 #include "input.h"
+#include "labels.h"
 #include "move_layer.h"
 #include "offsets.h"
 #include "params.h"
@@ -103,6 +104,7 @@ __attribute__((constructor)) void library_load() {
     param_load_defaults();
     nc_set_block_runner(&nc_block_cycle);
     TOLVEX_Reset(0);
+    label_defaults();
     frame.callback = nullptr;
     frame.host_pump =
         reinterpret_cast<TolvexHostPumpFn>(dlsym(RTLD_DEFAULT, TOLVEX_HOST_PUMP_NAME));

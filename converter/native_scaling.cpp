@@ -117,6 +117,13 @@ void ip_set(int32_t p1x, int32_t p1y, int32_t p2x, int32_t p2y) {
     pattern_restart();
 }
 
+void ip_get(int32_t* p1x, int32_t* p1y, int32_t* p2x, int32_t* p2y) {
+    *p1x = scaling.p1x;
+    *p1y = scaling.p1y;
+    *p2x = scaling.p2x;
+    *p2y = scaling.p2y;
+}
+
 void scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom) {
     scaling.type = type;
     scaling.on = true;

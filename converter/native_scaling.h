@@ -13,6 +13,7 @@ inline constexpr uint8_t kScaleFactors = 2;
 
 // P1 and P2; a span of 0 becomes 1 and moves P2 up by one unit.
 void ip_set(int32_t p1x, int32_t p1y, int32_t p2x, int32_t p2y);
+void ip_get(int32_t* p1x, int32_t* p1y, int32_t* p2x, int32_t* p2y);
 // Types 0 and 1: the user range a..b by c..d (type 1 places the spare room by the left and
 // bottom fractions); type 2: minimum a, factor b, minimum c, factor d.
 void scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom);

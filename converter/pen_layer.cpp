@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "labels.h"
 #include "line_types.h"
 #include "move_layer.h"
 #include "numeric.h"
@@ -72,6 +73,7 @@ float pen_get_a() {
 void pen_set_xy(float x, float y) {
     set_axis(kAxisX, x);
     set_axis(kAxisY, y);
+    label_cr_clear();
 }
 
 void pen_set_z(float z) {

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libusb-1.0-0-dev libcups2-dev
   locales fonts-liberation2 fonts-noto-cjk
+  hershey-fonts-data
 )
 
 as_root() {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -19,34 +18,6 @@ using namespace tolvex;
 
 constexpr double kTolerance = 2.0;
 
-// The values a command reads, one group per read call, as the native number readers give
-// them: at most the count asked for, the rest of the group dropped.
-std::deque<std::vector<float>> script;
-
-int script_reals(float* values, int count) {
-    if (script.empty()) {
-        return 0;
-    }
-    const std::vector<float> group = script.front();
-    script.pop_front();
-    int n = 0;
-    for (; n < count && n < static_cast<int>(group.size()); ++n) {
-        values[n] = group[n];
-    }
-    return n;
-}
-
-int script_ints(int32_t* values, int count) {
-    std::vector<float> reals(static_cast<size_t>(count));
-    const int n = script_reals(reals.data(), count);
-    for (int i = 0; i < n; ++i) {
-        values[i] = static_cast<int32_t>(reals[i]);
-    }
-    return n;
-}
-
-constexpr CurveNumbers kScript{script_reals, script_ints};
-
 double distance_to_path(TracePoint p, const std::vector<TracePoint>& path) {
     double best = std::numeric_limits<double>::infinity();
     for (const TracePoint& q : path) {
@@ -55,13 +26,7 @@ double distance_to_path(TracePoint p, const std::vector<TracePoint>& path) {
     return best;
 }
 
-class Curve : public FigureTest {
-protected:
-    void SetUp() override {
-        FigureTest::SetUp();
-        script.clear();
-    }
-};
+class Curve : public FigureTest {};
 
 TEST_F(Curve, RectangleVisitsItsCornersAndEndsUpAtTheStart) {
     lift_to(2000.0f, 1000.0f);

@@ -6,9 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
+#include "native_numbers.h"
 #include "pen_strokes.h"
+
+// The values a command reads, one group per read call, as the native number readers give
+// them: at most the count asked for, the rest of the group dropped.
+extern std::deque<std::vector<float>> script;
+extern const tolvex::NativeNumbers kScript;
 
 class FigureTest : public testing::Test {
 protected:
