@@ -28,21 +28,11 @@ struct DrawState {
 };
 constinit DrawState draw;
 
-Vec pen_position() {
-    Vec p{};
-    pen_get_xy(&p.x, &p.y);
-    return p;
-}
-
-void pen_to(Vec p) {
-    pen_move_to(p.x, p.y);
-}
-
 // The pen goes to the glyph point: a stroke when it is down, a move when it is up.
 void to_glyph_point() {
     const LabelState& label = label_state();
     const Vec offset = label_map_glyph(draw.glyph_point.x, draw.glyph_point.y);
-    pen_to({label.position.x + offset.x, label.position.y + offset.y});
+    label_pen_to({label.position.x + offset.x, label.position.y + offset.y});
 }
 
 void glyph_step(float dx, float dy) {
@@ -50,10 +40,10 @@ void glyph_step(float dx, float dy) {
     const Vec before = label.position;
     const Vec step = label_map_spacing(dx, dy);
     label.position = {label.position.x + step.x, label.position.y + step.y};
-    const Vec pen = pen_position();
+    const Vec pen = label_pen_position();
     if (pen.x == before.x && pen.y == before.y) {
         pen_state_set(kPenUp);
-        pen_to(label.position);
+        label_pen_to(label.position);
         draw.glyph_point = {0.0f, 0.0f};
     } else {
         draw.glyph_point = {draw.glyph_point.x - dx, draw.glyph_point.y - dy};
@@ -123,12 +113,12 @@ void control_code(int code) {
         case kBackspace:
             label.position = {label.position.x - label.advance.x,
                               label.position.y - label.advance.y};
-            pen_to(label.position);
+            label_pen_to(label.position);
             break;
         case kHalfBackspace:
             label.position = {label.position.x - label.advance.x / 2.0f,
                               label.position.y - label.advance.y / 2.0f};
-            pen_to(label.position);
+            label_pen_to(label.position);
             break;
         case kLineFeed:
             label_line(1);
@@ -184,10 +174,10 @@ void label_draw_char(int code) {
         const Vec back = label_map_spacing(static_cast<float>(prop_back(code, set, glyph)), 0.0f);
         label.position = {label.position.x - back.x, label.position.y - back.y};
     }
-    pen_to(label.position);
+    label_pen_to(label.position);
     if (glyph == nullptr) {
         control_code(code);
-        label.position = pen_position();
+        label.position = label_pen_position();
         prop_forget();
         return;
     }
@@ -224,7 +214,7 @@ void glyph_run(const uint8_t* glyph) {
 
 void symbol_draw(const uint8_t* glyph) {
     LabelState& label = label_state();
-    label.cr = pen_position();
+    label.cr = label_pen_position();
     label.cr_valid = true;
     const GlyphMetrics metrics = glyph_metrics(glyph);
     Vec centre{};
@@ -248,7 +238,7 @@ void symbol_draw(const uint8_t* glyph) {
     pen_relative_set(0);
     const Vec offset = label_map_glyph(-centre.x, -centre.y);
     label.position = {label.cr.x + offset.x, label.cr.y + offset.y};
-    pen_to(label.position);
+    label_pen_to(label.position);
     draw.non_advancing = true;
     glyph_run(glyph);
     draw.non_advancing = false;
@@ -260,7 +250,7 @@ void label_cr() {
     LabelState& label = label_state();
     pen_state_set(kPenUp);
     pen_relative_set(0);
-    pen_to(label.cr);
+    label_pen_to(label.cr);
     label.line_start = true;
 }
 
@@ -271,7 +261,7 @@ void label_line(int down) {
     label.cr = {label.cr.x + step.x, label.cr.y + step.y};
     label.position = {label.position.x + step.x, label.position.y + step.y};
     pen_state_set(kPenUp);
-    pen_to(label.position);
+    label_pen_to(label.position);
 }
 
 }  // namespace tolvex

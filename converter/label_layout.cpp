@@ -20,12 +20,6 @@ struct LabelBuffer {
 };
 constinit LabelBuffer buffer;
 
-Vec pen_position() {
-    Vec p{};
-    pen_get_xy(&p.x, &p.y);
-    return p;
-}
-
 }  // namespace
 
 void label_buffer_put(uint16_t code) {
@@ -51,7 +45,7 @@ const uint16_t* label_buffer() {
 void label_run() {
     LabelState& label = label_state();
     pen_state_set(kPenUp);
-    label.position = pen_position();
+    label.position = label_pen_position();
     prop_forget();
     int previous = 0;
     for (;;) {
@@ -70,7 +64,7 @@ void label_run() {
             c = ' ';
         }
         if (previous == kCarriageReturn && label.terminator != kCarriageReturn) {
-            label.position = pen_position();
+            label.position = label_pen_position();
         }
         label_draw_char(c);
         previous = c;

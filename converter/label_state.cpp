@@ -1,6 +1,7 @@
 #include "label_state.h"
 
 #include "font.h"
+#include "pen_layer.h"
 
 namespace tolvex {
 namespace {
@@ -21,6 +22,16 @@ Vec rotate(float x, float y) {
 }
 
 }  // namespace
+
+Vec label_pen_position() {
+    Vec p{};
+    pen_get_xy(&p.x, &p.y);
+    return p;
+}
+
+void label_pen_to(Vec p) {
+    pen_move_to(p.x, p.y);
+}
 
 LabelState& label_state() {
     return state;

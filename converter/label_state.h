@@ -55,6 +55,11 @@ Vec label_map_glyph(float u, float v);
 Vec label_map_spacing(float u, float v);
 Vec label_normalise(float u, float v);
 
+// The pen layer's XY, and the pen layer's move there with the pen state as it stands (the
+// label code works in absolute mode).
+Vec label_pen_position();
+void label_pen_to(Vec p);
+
 // Label size from the selected set's font record, when no size was given explicitly.
 void label_size_from_font();
 

@@ -29,16 +29,6 @@ constexpr int kEscape = 0x1B;
 // "UC": a value this large lowers the pen, its negative raises it.
 constexpr float kUcPen = 99.0f;
 
-Vec pen_position() {
-    Vec p{};
-    pen_get_xy(&p.x, &p.y);
-    return p;
-}
-
-void pen_to(Vec p) {
-    pen_move_to(p.x, p.y);
-}
-
 // Width and height must give a glyph: a size of 0 or below would divide by zero later.
 int size_set(const NativeNumbers& read, float unit, bool relative) {
     LabelState& label = label_state();
@@ -168,7 +158,7 @@ void label_update() {
 void label_start() {
     LabelState& label = label_state();
     if (!label.cr_valid) {
-        label.cr = pen_position();
+        label.cr = label_pen_position();
         label.cr_valid = true;
         label.line_start = true;
     }
@@ -236,11 +226,11 @@ int label_cmd_cp(const NativeNumbers& read) {
     const Vec offset = label_map_spacing(
         static_cast<float>(kCellWidth) * v[0] * (1.0f + label.extra_space), lines);
     // The pen goes up: moving on by cells engraves nothing.
-    const Vec from = pen_position();
+    const Vec from = label_pen_position();
     const uint8_t relative = pen_relative_get();
     pen_state_set(kPenUp);
     pen_relative_set(0);
-    pen_to({from.x + offset.x, from.y + offset.y});
+    label_pen_to({from.x + offset.x, from.y + offset.y});
     pen_relative_set(relative);
     const Vec line = label_map_spacing(0.0f, lines);
     label.cr = {label.cr.x + line.x, label.cr.y + line.y};
@@ -332,13 +322,13 @@ int label_cmd_uc(const NativeNumbers& read) {
         return kDone;
     }
     // Origin 1: the drawing origin is the pen position.
-    const Vec origin = pen_position();
+    const Vec origin = label_pen_position();
     Vec point{0.0f, 0.0f};
     bool lowered_once = false;
     int result = kDone;
     auto go_to = [&](Vec p) {
         const Vec offset = label_map_glyph(p.x, p.y);
-        pen_to({origin.x + offset.x, origin.y + offset.y});
+        label_pen_to({origin.x + offset.x, origin.y + offset.y});
     };
     for (bool more = true; more; more = read.reals(&value, 1) == 1) {
         if (value >= kUcPen) {
