@@ -3,6 +3,7 @@
 // set holds, and the label commands' checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "font.h"
 #include "frame.h"
 #include "label_draw.h"
+#include "label_layout.h"
 #include "label_state.h"
 #include "labels.h"
 #include "move_layer.h"
@@ -390,6 +392,63 @@ TEST_F(Label, TerminatorEndsTheLabel) {
     label("A#B");
     EXPECT_EQ(a_only + static_cast<size_t>(pen_downs('A', 0) + pen_downs('#', 0)),
               strokes().size());
+}
+
+// A label longer than the buffer is drawn in full; the buffer keeps the terminator last.
+TEST_F(Label, LongLabelsAreDrawnInFull) {
+    lift_to(kX0, kY0);
+    label(std::string(200, 'I') + "\x03");
+
+    EXPECT_EQ(static_cast<size_t>(200 * pen_downs('I', 0)), strokes().size());
+    EXPECT_EQ(kEtx, label_buffer()[kLabelBufferSize - 1]);
+    EXPECT_EQ('I', label_buffer()[kLabelBufferSize - 2]);
+}
+
+// With no pen move between them, a second label goes on where the first stopped, and its CR
+// returns to the first label's line start.
+TEST_F(Label, SecondLabelContinuesTheLine) {
+    lift_to(kX0, kY0);
+    label("A\x03");
+    label("B\r\x03");
+
+    float x = 0.0f;
+    float y = 0.0f;
+    pen_get_xy(&x, &y);
+    EXPECT_NEAR(kX0, x, kTolerance);
+    const Runs runs = strokes();
+    const size_t a = static_cast<size_t>(pen_downs('A', 0));
+    ASSERT_GT(runs.size(), a);
+    EXPECT_GE(runs[a].front().x, kX0 + kCell - 2 * kSx);
+}
+
+// Symbol mode draws its glyph centred on the point and leaves the pen up on it.
+TEST_F(Label, SymbolIsCentredOnThePoint) {
+    input_text_begin("*");
+    ASSERT_EQ(0, label_cmd_sm(kScript));
+    lift_to(kX0, kY0);
+    label_symbol_at_pen();
+
+    const Runs runs = strokes();
+    ASSERT_EQ(static_cast<size_t>(pen_downs('*', 0)), runs.size());
+    double low_x = 1e9;
+    double high_x = -1e9;
+    double low_y = 1e9;
+    double high_y = -1e9;
+    for (const auto& run : runs) {
+        for (const TracePoint& p : run) {
+            low_x = std::min(low_x, p.x);
+            high_x = std::max(high_x, p.x);
+            low_y = std::min(low_y, p.y);
+            high_y = std::max(high_y, p.y);
+        }
+    }
+    EXPECT_NEAR(kX0, (low_x + high_x) / 2.0, 2 * kSx);
+    EXPECT_NEAR(kY0, (low_y + high_y) / 2.0, 2 * kSy);
+    float x = 0.0f;
+    float y = 0.0f;
+    pen_get_xy(&x, &y);
+    EXPECT_EQ(kX0, x);
+    EXPECT_EQ(kY0, y);
 }
 
 }  // namespace
