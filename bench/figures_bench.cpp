@@ -21,14 +21,6 @@ void count_text(const char* command) {
     text_bytes += std::strlen(command);
 }
 
-int no_reals(float* /*values*/, int /*count*/) {
-    return 0;
-}
-
-int no_ints(int32_t* /*values*/, int /*count*/) {
-    return 0;
-}
-
 // A 100 mm square hatched at 0.1 mm: 1000 strokes per fill.
 void BM_HatchFill(benchmark::State& state) {
     TOLVEX_SetCallback(&count_text);
@@ -51,12 +43,11 @@ BENCHMARK(BM_HatchFill);
 // A 41-character line of text per label.
 void BM_LabelCharacters(benchmark::State& state) {
     TOLVEX_SetCallback(&count_text);
-    const tolvex::NativeNumbers numbers{no_reals, no_ints};
     static const char kText[] = "THE QUICK BROWN FOX JUMPS OVER 0123456789\x03";
     for (auto _ : state) {
         tolvex::label_cr_clear();
         tolvex::input_text_begin(kText);
-        tolvex::label_cmd_lb(numbers);
+        tolvex::label_cmd_lb();
     }
     benchmark::DoNotOptimize(text_bytes);
     state.SetItemsProcessed(state.iterations() * (sizeof kText - 2));

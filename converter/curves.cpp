@@ -4,6 +4,7 @@
 
 #include "line_types.h"
 #include "move_layer.h"
+#include "native_numbers.h"
 #include "native_pen.h"
 #include "native_scaling.h"
 #include "numeric.h"
@@ -120,9 +121,9 @@ enum class NextPoint { kPoint, kNone, kSingle };
 
 // The further points of a curve: absolute points mapped through the user scaling, or vectors
 // scaled and added to the last point.
-NextPoint read_next(const NativeNumbers& read, bool relative, Pt last, Pt* next) {
+NextPoint read_next(bool relative, Pt last, Pt* next) {
     std::array<float, 2> values{};
-    const int count = read.reals(values.data(), 2);
+    const int count = tql_read_reals(values);
     if (count != 2) {
         return count == 1 ? NextPoint::kSingle : NextPoint::kNone;
     }
@@ -140,8 +141,7 @@ NextPoint read_next(const NativeNumbers& read, bool relative, Pt last, Pt* next)
 }
 
 // Open (type 0) or closed (type 1) through the three first points and those that follow.
-int draw_curve(const NativeNumbers& read, int32_t type, bool relative,
-               const std::array<Pt, 3>& first) {
+int draw_curve(int32_t type, bool relative, const std::array<Pt, 3>& first) {
     if (type != 0 && type != 1) {
         return kCurveRange;
     }
@@ -155,7 +155,7 @@ int draw_curve(const NativeNumbers& read, int32_t type, bool relative,
     std::array<Pt, 3> last = first;
     Pt next{};
     NextPoint status = NextPoint::kNone;
-    while ((status = read_next(read, relative, last[2], &next)) == NextPoint::kPoint) {
+    while ((status = read_next(relative, last[2], &next)) == NextPoint::kPoint) {
         curve_middle(last[0], last[1], last[2], next);
         last = {last[1], last[2], next};
     }
@@ -172,7 +172,7 @@ int draw_curve(const NativeNumbers& read, int32_t type, bool relative,
 }
 
 // The relative curve from the start point through three vectors (in command values).
-int curve_rel(const NativeNumbers& read, int32_t type, Pt start, std::array<Pt, 3> vectors) {
+int curve_rel(int32_t type, Pt start, std::array<Pt, 3> vectors) {
     pen_relative_set(0);
     if (scale_on()) {
         for (Pt& v : vectors) {
@@ -181,7 +181,7 @@ int curve_rel(const NativeNumbers& read, int32_t type, Pt start, std::array<Pt, 
     }
     const Pt p0 = start + vectors[0];
     const Pt p1 = p0 + vectors[1];
-    return draw_curve(read, type, true, {p0, p1, p1 + vectors[2]});
+    return draw_curve(type, true, {p0, p1, p1 + vectors[2]});
 }
 
 Pt pen_point() {
@@ -216,43 +216,46 @@ void rect_rel(float dx, float dy) {
     rect_abs(start.x + dx, start.y + dy);
 }
 
-int curve_through_points(const NativeNumbers& read) {
-    int32_t type = 0;
-    if (read.ints(&type, 1) != 1) {
+int curve_through_points() {
+    std::array<int32_t, 1> type{};
+    if (tql_read_int1(type) != 1) {
         return kCurveDone;
     }
-    if (type == 2 || type == 3) {
+    if (type[0] == 2 || type[0] == 3) {
         const Pt start = pen_point();
         std::array<float, 4> v{};
-        if (read.reals(v.data(), 4) != 4) {
-            return kCurveCount;
+        const int count = tql_read_reals(v);
+        if (count != 4) {
+            return count == kRangeError ? kCurveDone : kCurveCount;
         }
-        return curve_rel(read, type - 2, start,
+        return curve_rel(type[0] - 2, start,
                          {Pt{0.0f, 0.0f}, in_units(v[0], v[1]), in_units(v[2], v[3])});
     }
     std::array<float, 6> v{};
-    if (read.reals(v.data(), 6) != 6) {
-        return kCurveCount;
+    const int count = tql_read_reals(v);
+    if (count != 6) {
+        return count == kRangeError ? kCurveDone : kCurveCount;
     }
     pen_relative_set(0);
     std::array<Pt, 3> points = {in_units(v[0], v[1]), in_units(v[2], v[3]), in_units(v[4], v[5])};
     for (Pt& p : points) {
         user_to_plotter(&p.x, &p.y);
     }
-    return draw_curve(read, type, false, points);
+    return draw_curve(type[0], false, points);
 }
 
-int curve_rel_command(const NativeNumbers& read) {
-    int32_t type = 0;
-    if (read.ints(&type, 1) != 1) {
+int curve_rel_command() {
+    std::array<int32_t, 1> type{};
+    if (tql_read_int1(type) != 1) {
         return kCurveDone;
     }
     const Pt start = pen_point();
     std::array<float, 6> v{};
-    if (read.reals(v.data(), 6) != 6) {
-        return kCurveCount;
+    const int count = tql_read_reals(v);
+    if (count != 6) {
+        return count == kRangeError ? kCurveDone : kCurveCount;
     }
-    return curve_rel(read, type, start,
+    return curve_rel(type[0], start,
                      {in_units(v[0], v[1]), in_units(v[2], v[3]), in_units(v[4], v[5])});
 }
 

@@ -3,8 +3,6 @@
 // consecutive points, each inner span a blend of two of them. Library units.
 #pragma once
 
-#include "native_numbers.h"
-
 namespace tolvex {
 
 // The outline from the pen position to the opposite corner, ending pen up at the start.
@@ -16,9 +14,11 @@ inline constexpr int kCurveDone = 0;
 inline constexpr int kCurveCount = 2;
 inline constexpr int kCurveRange = 4;
 
+// The handlers read their values with the native number readers; a value out of range
+// (recorded by the reader) ends the command with nothing more done.
 // "Y": a type, then three points (or two vectors for types 2 and 3), then further points.
-int curve_through_points(const NativeNumbers& read);
+int curve_through_points();
 // "_": a type, three vectors, then further vectors.
-int curve_rel_command(const NativeNumbers& read);
+int curve_rel_command();
 
 }  // namespace tolvex

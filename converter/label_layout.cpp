@@ -3,10 +3,10 @@
 #include <array>
 
 #include "font.h"
-#include "input.h"
 #include "label_draw.h"
 #include "label_state.h"
 #include "move_layer.h"
+#include "native_numbers.h"
 #include "pen_layer.h"
 
 namespace tolvex {
@@ -49,8 +49,8 @@ void label_run() {
     prop_forget();
     int previous = 0;
     for (;;) {
-        int c = input_getc();
-        if (c == 0) {
+        int c = tql_getc();
+        if (c == kEndOfText) {
             break;  // the end of the convert text ends the label
         }
         label_buffer_put(static_cast<uint16_t>(c));

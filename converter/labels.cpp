@@ -6,12 +6,12 @@
 
 #include "font.h"
 #include "frame.h"
-#include "input.h"
 #include "label_draw.h"
 #include "label_layout.h"
 #include "label_state.h"
 #include "line_types.h"
 #include "move_layer.h"
+#include "native_numbers.h"
 #include "native_scaling.h"
 #include "pen_layer.h"
 
@@ -30,15 +30,19 @@ constexpr int kEscape = 0x1B;
 constexpr float kUcPen = 99.0f;
 
 // Width and height must give a glyph: a size of 0 or below would divide by zero later.
-int size_set(const NativeNumbers& read, float unit, bool relative) {
+// -1: no values.
+int size_set(float unit, bool relative) {
     LabelState& label = label_state();
     std::array<float, 2> v{};
-    const int count = read.reals(v.data(), 2);
+    const int count = tql_read_reals(v);
+    if (count == kRangeError) {
+        return kDone;
+    }
     if (count == 1) {
         return kErrorCount;
     }
     if (count == 0) {
-        return -1;  // no values: the caller's default
+        return -1;
     }
     if (!(v[0] * unit > 0.0f) || !(v[1] * unit > 0.0f) || !std::isfinite(v[0] * unit) ||
         !std::isfinite(v[1] * unit)) {
@@ -51,14 +55,17 @@ int size_set(const NativeNumbers& read, float unit, bool relative) {
     return kDone;
 }
 
-int direction_set(const NativeNumbers& read, bool relative) {
+int direction_set(bool relative) {
     LabelState& label = label_state();
     label_cr_clear();
     if (line_type_on() != 0) {
         pattern_restart();
     }
     std::array<float, 2> v{};
-    const int count = read.reals(v.data(), 2);
+    const int count = tql_read_reals(v);
+    if (count == kRangeError) {
+        return kDone;
+    }
     if (count == 1) {
         return kErrorCount;
     }
@@ -73,12 +80,16 @@ int direction_set(const NativeNumbers& read, bool relative) {
     return kDone;
 }
 
-int designate(const NativeNumbers& read, int index) {
-    int32_t set = 0;
-    if (read.ints(&set, 1) == 1 && !set_number_valid(set)) {
+int designate(int index) {
+    std::array<int32_t, 1> set{};
+    const int count = tql_read_int1(set);
+    if (count == kRangeError) {
+        return kDone;
+    }
+    if (count == 1 && !set_number_valid(set[0])) {
         return kErrorSet;
     }
-    charset_designate(index, static_cast<uint8_t>(set));
+    charset_designate(index, static_cast<uint8_t>(set[0]));
     return kDone;
 }
 
@@ -182,7 +193,7 @@ void label_symbol_at_pen() {
     }
 }
 
-int label_cmd_lb(const NativeNumbers& /*read*/) {
+int label_cmd_lb() {
     label_start();
     label_buffer_reset();
     label_update();
@@ -191,25 +202,32 @@ int label_cmd_lb(const NativeNumbers& /*read*/) {
     return kDone;
 }
 
-int label_cmd_dt(const NativeNumbers& read) {
+int label_cmd_dt() {
     LabelState& label = label_state();
-    int c = input_getc();
-    if (c == kLineFeed || c == kEscape || c == ';' || c == 0) {
+    int c = tql_getc();
+    if (c == kLineFeed || c == kEscape || c == ';' || c == kEndOfText) {
         c = kEtx;
     }
-    int32_t mode = 0;
-    if (read.ints(&mode, 1) == 1 && mode != 0 && mode != 1) {
+    std::array<int32_t, 1> mode{};
+    const int count = tql_read_int1(mode);
+    if (count == kRangeError) {
+        return kDone;
+    }
+    if (count == 1 && mode[0] != 0 && mode[0] != 1) {
         return kErrorRange;
     }
     label.terminator = static_cast<uint16_t>(c);
-    label.terminator_mode = mode;
+    label.terminator_mode = mode[0];
     return kDone;
 }
 
-int label_cmd_cp(const NativeNumbers& read) {
+int label_cmd_cp() {
     LabelState& label = label_state();
     std::array<float, 2> v{};
-    const int count = read.reals(v.data(), 2);
+    const int count = tql_read_reals(v);
+    if (count == kRangeError) {
+        return kDone;
+    }
     if (count == 1) {
         return kErrorCount;
     }
@@ -237,16 +255,16 @@ int label_cmd_cp(const NativeNumbers& read) {
     return kDone;
 }
 
-int label_cmd_di(const NativeNumbers& read) {
-    return direction_set(read, false);
+int label_cmd_di() {
+    return direction_set(false);
 }
 
-int label_cmd_dr(const NativeNumbers& read) {
-    return direction_set(read, true);
+int label_cmd_dr() {
+    return direction_set(true);
 }
 
-int label_cmd_si(const NativeNumbers& read) {
-    const int result = size_set(read, 10.0f, false);
+int label_cmd_si() {
+    const int result = size_set(10.0f, false);
     if (result >= 0) {
         return result;
     }
@@ -255,8 +273,8 @@ int label_cmd_si(const NativeNumbers& read) {
     return kDone;
 }
 
-int label_cmd_sr(const NativeNumbers& read) {
-    const int result = size_set(read, 1.0f, true);
+int label_cmd_sr() {
+    const int result = size_set(1.0f, true);
     if (result >= 0) {
         return result;
     }
@@ -267,32 +285,35 @@ int label_cmd_sr(const NativeNumbers& read) {
     return kDone;
 }
 
-int label_cmd_sl(const NativeNumbers& read) {
-    float slant = 0.0f;
-    label_state().slant = read.reals(&slant, 1) == 1 ? slant : 0.0f;
+int label_cmd_sl() {
+    std::array<float, 1> slant{};
+    const int count = tql_read_reals(slant);
+    if (count != kRangeError) {
+        label_state().slant = count == 1 ? slant[0] : 0.0f;
+    }
     return kDone;
 }
 
-int label_cmd_sa(const NativeNumbers& /*read*/) {
+int label_cmd_sa() {
     return select_shift(1);
 }
 
-int label_cmd_ss(const NativeNumbers& /*read*/) {
+int label_cmd_ss() {
     return select_shift(0);
 }
 
-int label_cmd_cs(const NativeNumbers& read) {
-    return designate(read, kStandardSet);
+int label_cmd_cs() {
+    return designate(kStandardSet);
 }
 
-int label_cmd_ca(const NativeNumbers& read) {
-    return designate(read, kAlternateSet);
+int label_cmd_ca() {
+    return designate(kAlternateSet);
 }
 
-int label_cmd_sm(const NativeNumbers& /*read*/) {
+int label_cmd_sm() {
     LabelState& label = label_state();
     label.symbol = 0;
-    const int c = input_getc();
+    const int c = tql_getc();
     if (c < 0x21 || c >= 0x80 || c == ';') {
         return kDone;
     }
@@ -310,14 +331,18 @@ int label_cmd_sm(const NativeNumbers& /*read*/) {
     return kDone;
 }
 
-int label_cmd_uc(const NativeNumbers& read) {
+int label_cmd_uc() {
     LabelState& label = label_state();
     pen_relative_set(0);
     pen_state_set(kPenUp);
     label_start();
     label_update();
-    float value = 0.0f;
-    if (read.reals(&value, 1) != 1) {
+    std::array<float, 1> value{};
+    const int first = tql_read_reals(value);
+    if (first == kRangeError) {
+        return kDone;
+    }
+    if (first != 1) {
         label_draw_char(kCarriageReturn);
         return kDone;
     }
@@ -330,8 +355,9 @@ int label_cmd_uc(const NativeNumbers& read) {
         const Vec offset = label_map_glyph(p.x, p.y);
         label_pen_to({origin.x + offset.x, origin.y + offset.y});
     };
-    for (bool more = true; more; more = read.reals(&value, 1) == 1) {
-        if (value >= kUcPen) {
+    for (bool more = true; more; more = tql_read_reals(value) == 1) {
+        const float x = value[0];
+        if (x >= kUcPen) {
             if (!lowered_once) {
                 go_to(point);
                 lowered_once = true;
@@ -339,22 +365,24 @@ int label_cmd_uc(const NativeNumbers& read) {
             pen_state_set(kPenDown);
             continue;
         }
-        if (value <= -kUcPen) {
+        if (x <= -kUcPen) {
             pen_state_set(kPenUp);
             continue;
         }
-        float y = 0.0f;
-        if (read.reals(&y, 1) != 1) {
-            result = kErrorCount;
+        std::array<float, 1> y_value{};
+        const int count = tql_read_reals(y_value);
+        if (count != 1) {
+            result = count == kRangeError ? kDone : kErrorCount;
             break;
         }
+        const float y = y_value[0];
         if (y >= kUcPen || y <= -kUcPen) {
             result = kErrorRange;
             break;
         }
         // A grid 4 columns wide and 8 rows high on the 32-unit body, normalised for the active
         // font kind when mapped.
-        point = {point.x + 8.0f * value, point.y + 4.0f * y};
+        point = {point.x + 8.0f * x, point.y + 4.0f * y};
         go_to(point);
     }
     pen_state_set(kPenUp);

@@ -1,9 +1,8 @@
 // Labels: text engraved with the stroke font. The label state (size, direction, slant,
 // terminator, carriage-return point, symbol mode) and the two-letter label commands. Each
-// command handler reads its values through the native readers and returns 0 or its error code.
+// command handler reads its characters and values through the native reader and returns 0 or
+// its error code; a value out of range (recorded by the reader) leaves the state as it was.
 #pragma once
-
-#include "native_numbers.h"
 
 namespace tolvex {
 
@@ -20,19 +19,19 @@ void label_one_letter_set(bool one_letter);
 // Draws the symbol of symbol mode centred on the pen position, when symbol mode is on.
 void label_symbol_at_pen();
 
-int label_cmd_lb(const NativeNumbers& read);
-int label_cmd_dt(const NativeNumbers& read);
-int label_cmd_cp(const NativeNumbers& read);
-int label_cmd_di(const NativeNumbers& read);
-int label_cmd_dr(const NativeNumbers& read);
-int label_cmd_si(const NativeNumbers& read);
-int label_cmd_sr(const NativeNumbers& read);
-int label_cmd_sl(const NativeNumbers& read);
-int label_cmd_sa(const NativeNumbers& read);
-int label_cmd_ss(const NativeNumbers& read);
-int label_cmd_cs(const NativeNumbers& read);
-int label_cmd_ca(const NativeNumbers& read);
-int label_cmd_sm(const NativeNumbers& read);
-int label_cmd_uc(const NativeNumbers& read);
+int label_cmd_lb();
+int label_cmd_dt();
+int label_cmd_cp();
+int label_cmd_di();
+int label_cmd_dr();
+int label_cmd_si();
+int label_cmd_sr();
+int label_cmd_sl();
+int label_cmd_sa();
+int label_cmd_ss();
+int label_cmd_cs();
+int label_cmd_ca();
+int label_cmd_sm();
+int label_cmd_uc();
 
 }  // namespace tolvex

@@ -43,6 +43,18 @@ int32_t machine_target(int axis, float value) {
     return to_machine(axis, pens.target[axis]);
 }
 
+// The native move to an absolute point: into the polygon buffer while recording, dashed while a
+// line type is on and the pen is not up, else the plain move.
+void native_move(float x, float y) {
+    if (poly_recording()) {
+        pen_polygon_point(x, y);
+    } else if (line_type_on() != 0 && pens.pen != kPenUp) {
+        dashed_move(x, y);
+    } else {
+        pen_move(x, y, pens.pen);
+    }
+}
+
 }  // namespace
 
 void pen_state_set(uint8_t pen) {
@@ -94,15 +106,7 @@ void pen_move(float x, float y, uint8_t pen) {
 }
 
 void pen_move_to(float x, float y) {
-    const float tx = relative_target(kAxisX, x);
-    const float ty = relative_target(kAxisY, y);
-    if (poly_recording()) {
-        pen_polygon_point(tx, ty);
-    } else if (line_type_on() != 0 && pens.pen != kPenUp) {
-        dashed_move(tx, ty);
-    } else {
-        pen_move(tx, ty, pens.pen);
-    }
+    native_move(relative_target(kAxisX, x), relative_target(kAxisY, y));
 }
 
 void pen_polygon_point(float x, float y) {
@@ -115,6 +119,10 @@ void pen_polygon_point(float x, float y) {
 
 void pen_move_to_plain(float x, float y) {
     pen_move(relative_target(kAxisX, x), relative_target(kAxisY, y), pens.pen);
+}
+
+void pen_reapply() {
+    native_move(pens.position[kAxisX], pens.position[kAxisY]);
 }
 
 void pen_move3_to(float x, float y, float z) {

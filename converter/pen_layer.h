@@ -31,6 +31,8 @@ void pen_move_to(float x, float y);
 void pen_move_to_plain(float x, float y);
 // Appends the point to the polygon buffer with the pen value and takes it as the pen XY.
 void pen_polygon_point(float x, float y);
+// The current pen value again at the current pen XY, as pen_move_to would issue it.
+void pen_reapply();
 // 3- and 4-axis moves, relative targets added and held as above.
 void pen_move3_to(float x, float y, float z);
 void pen_move4_to(float x, float y, float z, float a);

@@ -158,6 +158,7 @@ int CCG770::SetupCommandSet(QObject* parent) {
             flags = static_cast<std::uint8_t>(m_settings->dwCommandSet == 1
                                                   ? flags | kCommandSetNcBit
                                                   : flags & ~kCommandSetNcBit);
+            SetCommandSetFlag(m_settings->dwCommandSet);
         }
         if (QueryStatus(m_status, kMachineCoordinates) != 0) {
             m_settings->bCurrentCommandDlg = 1;

@@ -44,8 +44,8 @@ TEST_F(Curve, RectangleVisitsItsCornersAndEndsUpAtTheStart) {
 // and end just short of the last. Values are hundredths of a millimetre.
 TEST_F(Curve, OpenCurvePassesThroughItsPoints) {
     lift_to(0.0f, 0.0f);
-    script = {{0}, {100, 100, 300, 400, 600, 300}, {900, 500}};
-    EXPECT_EQ(kCurveDone, curve_through_points(kScript));
+    text("0,100,100,300,400,600,300,900,500;");
+    EXPECT_EQ(kCurveDone, curve_through_points());
 
     const std::vector<TracePoint> points = {{1000, 1000}, {3000, 4000}, {6000, 3000}, {9000, 5000}};
     const auto runs = strokes();
@@ -66,8 +66,8 @@ TEST_F(Curve, OpenCurvePassesThroughItsPoints) {
 // "Y" type 1 draws a closed loop through all its points and goes back to the first, pen up.
 TEST_F(Curve, ClosedCurveLoopsThroughItsPoints) {
     lift_to(0.0f, 0.0f);
-    script = {{1}, {0, 0, 500, 0, 500, 500}, {0, 500}};
-    EXPECT_EQ(kCurveDone, curve_through_points(kScript));
+    text("1,0,0,500,0,500,500,0,500;");
+    EXPECT_EQ(kCurveDone, curve_through_points());
 
     const auto runs = strokes();
     ASSERT_EQ(1u, runs.size());
@@ -90,8 +90,8 @@ TEST_F(Curve, ClosedCurveLoopsThroughItsPoints) {
 // "_" takes vectors: the points are the start plus the running sum.
 TEST_F(Curve, RelativeCurveAddsItsVectors) {
     lift_to(1000.0f, 1000.0f);
-    script = {{0}, {0, 0, 200, 300, 300, -100}, {200, 200}};
-    EXPECT_EQ(kCurveDone, curve_rel_command(kScript));
+    text("0,0,0,200,300,300,-100,200,200;");
+    EXPECT_EQ(kCurveDone, curve_rel_command());
 
     const auto runs = strokes();
     ASSERT_EQ(1u, runs.size());
@@ -104,7 +104,7 @@ TEST_F(Curve, RelativeCurveAddsItsVectors) {
 struct ResultCase {
     const char* name;
     bool relative_command;
-    std::deque<std::vector<float>> values;
+    const char* values;
     int result;
     bool draws;
 };
@@ -114,9 +114,8 @@ class CurveResult : public Curve, public testing::WithParamInterface<ResultCase>
 TEST_P(CurveResult, ReportsTheCommandsResult) {
     const ResultCase& c = GetParam();
     lift_to(0.0f, 0.0f);
-    script = c.values;
-    const int result =
-        c.relative_command ? curve_rel_command(kScript) : curve_through_points(kScript);
+    text(c.values);
+    const int result = c.relative_command ? curve_rel_command() : curve_through_points();
 
     EXPECT_EQ(c.result, result);
     EXPECT_EQ(c.draws, !strokes().empty());
@@ -124,29 +123,28 @@ TEST_P(CurveResult, ReportsTheCommandsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, CurveResult,
-    testing::Values(
-        ResultCase{"no_type", false, {}, kCurveDone, false},
-        ResultCase{"five_values", false, {{0}, {1, 2, 3, 4, 5}}, kCurveCount, false},
-        ResultCase{"type_out_of_range", false, {{5}, {1, 2, 3, 4, 5, 6}}, kCurveRange, false},
-        ResultCase{"single_trailing_value",
-                   false,
-                   {{0}, {100, 100, 300, 400, 600, 300}, {7}},
-                   kCurveCount,
-                   true},
-        ResultCase{"relative_two_vectors", false, {{2}, {100, 0, 0, 100}}, kCurveDone, true},
-        ResultCase{"relative_three_values", false, {{3}, {100, 0, 0}}, kCurveCount, false},
-        ResultCase{"underscore_short", true, {{0}, {1, 2, 3, 4}}, kCurveCount, false},
-        ResultCase{"underscore_type", true, {{4}, {1, 2, 3, 4, 5, 6}}, kCurveRange, false}),
+    testing::Values(ResultCase{"no_type", false, ";", kCurveDone, false},
+                    ResultCase{"five_values", false, "0,1,2,3,4,5;", kCurveCount, false},
+                    ResultCase{"type_out_of_range", false, "5,1,2,3,4,5,6;", kCurveRange, false},
+                    ResultCase{"single_trailing_value", false, "0,100,100,300,400,600,300,7;",
+                               kCurveCount, true},
+                    ResultCase{"relative_two_vectors", false, "2,100,0,0,100;", kCurveDone, true},
+                    ResultCase{"relative_three_values", false, "3,100,0,0;", kCurveCount, false},
+                    // The reader records the range error; the command does nothing more.
+                    ResultCase{"value_out_of_range", false, "0,100,100,300,400,99999999,300;",
+                               kCurveDone, false},
+                    ResultCase{"underscore_short", true, "0,1,2,3,4;", kCurveCount, false},
+                    ResultCase{"underscore_type", true, "4,1,2,3,4,5,6;", kCurveRange, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Repeated points leave no span to divide by: those pieces run straight between the points,
 // every move lands on the line between them, and all three equal stays on the point.
 TEST_F(Curve, RepeatedPointsDrawStraightPieces) {
     lift_to(0.0f, 0.0f);
-    script = {{0}, {100, 100, 100, 100, 500, 100}};
-    EXPECT_EQ(kCurveDone, curve_through_points(kScript));
-    script = {{0}, {200, 200, 200, 200, 200, 200}};
-    EXPECT_EQ(kCurveDone, curve_through_points(kScript));
+    text("0,100,100,100,100,500,100;");
+    EXPECT_EQ(kCurveDone, curve_through_points());
+    text("0,200,200,200,200,200,200;");
+    EXPECT_EQ(kCurveDone, curve_through_points());
 
     const auto runs = strokes();
     ASSERT_EQ(2u, runs.size());

@@ -1,5 +1,7 @@
 #include "figure_fixture.h"
 
+#include "frame.h"
+#include "input.h"
 #include "line_types.h"
 #include "move_layer.h"
 #include "native_pen.h"
@@ -15,35 +17,9 @@ namespace {
 
 size_t text_mark = 0;
 
-int script_reals(float* values, int count) {
-    if (script.empty()) {
-        return 0;
-    }
-    const std::vector<float> group = script.front();
-    script.pop_front();
-    int n = 0;
-    for (; n < count && n < static_cast<int>(group.size()); ++n) {
-        values[n] = group[n];
-    }
-    return n;
-}
-
-int script_ints(int32_t* values, int count) {
-    std::vector<float> reals(static_cast<size_t>(count));
-    const int n = script_reals(reals.data(), count);
-    for (int i = 0; i < n; ++i) {
-        values[i] = static_cast<int32_t>(reals[i]);
-    }
-    return n;
-}
-
 }  // namespace
 
-std::deque<std::vector<float>> script;
-const NativeNumbers kScript{script_reals, script_ints};
-
 void FigureTest::SetUp() {
-    script.clear();
     install_recording_callback();
     TOLVEX_Reset(2);
     clear_recording();
@@ -56,6 +32,12 @@ void FigureTest::SetUp() {
 
 void FigureTest::TearDown() {
     line_type_on_set(0);
+}
+
+void FigureTest::text(const char* convert_text) {
+    // As the native reader starts a call: on its own text, with nothing pushed back.
+    input_pushback_reset();
+    input_text_begin(convert_text);
 }
 
 void FigureTest::lift_to(float x, float y) {

@@ -6,22 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
-#include "native_numbers.h"
 #include "pen_strokes.h"
-
-// The values a command reads, one group per read call, as the native number readers give
-// them: at most the count asked for, the rest of the group dropped.
-extern std::deque<std::vector<float>> script;
-extern const tolvex::NativeNumbers kScript;
 
 class FigureTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new convert text that the next command reads its characters and values from.
+    static void text(const char* convert_text);
     // Pen up, absolute, to (x, y): the figure starts there.
     static void lift_to(float x, float y);
     static std::vector<std::vector<TracePoint>> strokes();

@@ -51,13 +51,13 @@ protected:
         FigureTest::SetUp();
         label_defaults();
         label_cr_clear();
-        script = {{0.5f, 0.8f}};
-        ASSERT_EQ(0, label_cmd_si(kScript));
+        text("0.5,0.8;");
+        ASSERT_EQ(0, label_cmd_si());
     }
 
-    static void label(const std::string& text) {
-        input_text_begin(text.c_str());
-        EXPECT_EQ(0, label_cmd_lb(kScript));
+    static void label(const std::string& label_text) {
+        text(label_text.c_str());
+        EXPECT_EQ(0, label_cmd_lb());
     }
 
     // A second label at the same start, as a new line would begin.
@@ -119,8 +119,8 @@ TEST_F(Label, TellingRowADrawsItsStrokes) {
 // The proportional "." is two clockwise half circles about (1, 1): every point on that circle
 // of the 28 x 36 grid; the proportional blank draws nothing and advances 28 + 14 grid units.
 TEST_F(Label, TellingRowsOfTheProportionalFont) {
-    script = {{10}};
-    ASSERT_EQ(0, label_cmd_cs(kScript));
+    text("10;");
+    ASSERT_EQ(0, label_cmd_cs());
     lift_to(kX0, kY0);
     label(". \x03");
 
@@ -142,7 +142,7 @@ TEST_F(Label, TellingRowsOfTheProportionalFont) {
 
 struct TurnCase {
     const char* name;
-    std::vector<float> direction;  // "DI" values
+    const char* direction;  // "DI" values
     float slant;
     double xx, xy, yx, yy;  // where a point (x, y) of the upright label goes
 };
@@ -156,10 +156,11 @@ TEST_P(LabelTurn, StrokesFollowDirectionAndSlant) {
     lift_to(kX0, kY0);
     label("AK\x03");
     again_at_start();
-    script = {c.direction};
-    ASSERT_EQ(0, label_cmd_di(kScript));
-    script = {{c.slant}};
-    ASSERT_EQ(0, label_cmd_sl(kScript));
+    text(c.direction);
+    ASSERT_EQ(0, label_cmd_di());
+    const std::string slant = std::to_string(c.slant) + ";";
+    text(slant.c_str());
+    ASSERT_EQ(0, label_cmd_sl());
     label("AK\x03");
 
     const Runs runs = strokes();
@@ -177,17 +178,17 @@ TEST_P(LabelTurn, StrokesFollowDirectionAndSlant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, LabelTurn,
-                         testing::Values(TurnCase{"up", {0.0f, 1.0f}, 0.0f, 0, -1, 1, 0},
-                                         TurnCase{"backward", {-2.0f, 0.0f}, 0.0f, -1, 0, 0, -1},
-                                         TurnCase{"slanted", {1.0f, 0.0f}, 1.0f, 1, 1, 0, 1},
-                                         TurnCase{"slanted_up", {0.0f, 3.0f}, 0.5f, 0, -1, 1, 0.5}),
+                         testing::Values(TurnCase{"up", "0,1;", 0.0f, 0, -1, 1, 0},
+                                         TurnCase{"backward", "-2,0;", 0.0f, -1, 0, 0, -1},
+                                         TurnCase{"slanted", "1,0;", 1.0f, 1, 1, 0, 1},
+                                         TurnCase{"slanted_up", "0,3;", 0.5f, 0, -1, 1, 0.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In the proportional font the second glyph keeps the gap of the class tables after the first:
 // "AV" (two open diagonals) closer than "AB".
 TEST_F(Label, ProportionalGapsFollowTheClassTables) {
-    script = {{10}};
-    ASSERT_EQ(0, label_cmd_cs(kScript));
+    text("10;");
+    ASSERT_EQ(0, label_cmd_cs());
     const double unit = 32.0 / 28.0 * kSx;
     const GlyphMetrics a = glyph_metrics(glyph_lookup('A', 10));
     const int a_runs = pen_downs('A', 10);
@@ -201,8 +202,8 @@ TEST_F(Label, ProportionalGapsFollowTheClassTables) {
     for (const Pair pair : {Pair{'V', 14 - 2 - 2 - 4}, Pair{'B', 14 - 2 - 0 - 0}}) {
         SCOPED_TRACE(pair.second);
         SetUp();
-        script = {{10}};
-        ASSERT_EQ(0, label_cmd_cs(kScript));
+        text("10;");
+        ASSERT_EQ(0, label_cmd_cs());
         lift_to(kX0, kY0);
         label(std::string(1, pair.second) + "\x03");
         again_at_start();
@@ -239,13 +240,13 @@ TEST_F(Label, CarriageReturnAndLineFeedStartTheNextLine) {
 // SO switches to the alternate set: the glyph drawn is the one that set holds, the same as
 // with that set designated as the standard one.
 TEST_F(Label, ShiftOutDrawsFromTheAlternateSet) {
-    script = {{7}};
-    ASSERT_EQ(0, label_cmd_ca(kScript));
+    text("7;");
+    ASSERT_EQ(0, label_cmd_ca());
     lift_to(kX0, kY0);
     label("\x0eL\x0fL\x03");
     again_at_start();
-    script = {{7}};
-    ASSERT_EQ(0, label_cmd_cs(kScript));
+    text("7;");
+    ASSERT_EQ(0, label_cmd_cs());
     label("L\x03");
 
     const Runs runs = strokes();
@@ -298,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeWithoutGlyph,
 // CP moves on by cells with the pen up, and the carriage-return point by the lines alone.
 TEST_F(Label, CharacterPlotMovesWithThePenUp) {
     lift_to(kX0, kY0);
-    script = {{2.0f, -1.0f}};
-    ASSERT_EQ(0, label_cmd_cp(kScript));
+    text("2,-1;");
+    ASSERT_EQ(0, label_cmd_cp());
 
     EXPECT_TRUE(strokes().empty());
     float x = 0.0f;
@@ -314,7 +315,7 @@ TEST_F(Label, CharacterPlotMovesWithThePenUp) {
 struct SizeCase {
     const char* name;
     bool relative;
-    std::vector<float> values;
+    const char* values;
     int result;
 };
 
@@ -323,27 +324,28 @@ class LabelSize : public Label, public testing::WithParamInterface<SizeCase> {};
 // A size of 0 or below is error 1 and the size stays; one value is error 2.
 TEST_P(LabelSize, RefusesSizesWithoutGlyphs) {
     const SizeCase& c = GetParam();
-    script = {c.values};
-    EXPECT_EQ(c.result, c.relative ? label_cmd_sr(kScript) : label_cmd_si(kScript));
+    text(c.values);
+    EXPECT_EQ(c.result, c.relative ? label_cmd_sr() : label_cmd_si());
     EXPECT_EQ(5.0f, label_state().width);
     EXPECT_EQ(8.0f, label_state().height);
     EXPECT_FALSE(label_state().size_relative);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LabelSize,
-                         testing::Values(SizeCase{"zero", false, {0.0f, 0.8f}, 1},
-                                         SizeCase{"negative", false, {0.5f, -0.1f}, 1},
-                                         SizeCase{"relative_zero", true, {0.0f, 0.0f}, 1},
-                                         SizeCase{"one_value", false, {0.5f}, 2},
-                                         SizeCase{"relative_one_value", true, {1.0f}, 2}),
+                         testing::Values(SizeCase{"zero", false, "0,0.8;", 1},
+                                         SizeCase{"negative", false, "0.5,-0.1;", 1},
+                                         SizeCase{"relative_zero", true, "0,0;", 1},
+                                         SizeCase{"one_value", false, "0.5;", 2},
+                                         SizeCase{"relative_one_value", true, "1;", 2},
+                                         SizeCase{"out_of_range", false, "99999999,1;", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // "UC" follows its algorithm: the pen goes down at the drawing point, draws to each grid point
 // (8 across, 4 up per value), and ends up in the next cell.
 TEST_F(Label, UserCharacterDrawsItsGridPoints) {
     lift_to(kX0, kY0);
-    script = {{99}, {2}, {0}, {0}, {8}, {-99}};
-    EXPECT_EQ(0, label_cmd_uc(kScript));
+    text("99,2,0,0,8,-99;");
+    EXPECT_EQ(0, label_cmd_uc());
 
     const Runs runs = strokes();
     ASSERT_EQ(1u, runs.size());
@@ -357,10 +359,10 @@ TEST_F(Label, UserCharacterDrawsItsGridPoints) {
 
 TEST_F(Label, UserCharacterChecksItsValues) {
     lift_to(kX0, kY0);
-    script = {{99}, {2}};
-    EXPECT_EQ(2, label_cmd_uc(kScript));
-    script = {{1}, {99}};
-    EXPECT_EQ(4, label_cmd_uc(kScript));
+    text("99,2;");
+    EXPECT_EQ(2, label_cmd_uc());
+    text("1,99;");
+    EXPECT_EQ(4, label_cmd_uc());
 }
 
 // A glyph arc of 0 degrees turns nothing, and the glyph goes on after it.
@@ -378,16 +380,15 @@ TEST_F(Label, GlyphArcOfNoDegreesDrawsNothing) {
 
 // A terminator that is not drawn ends the label all the same; "DT" without a mode draws it.
 TEST_F(Label, TerminatorEndsTheLabel) {
-    input_text_begin("#");
-    script = {{1}};
-    ASSERT_EQ(0, label_cmd_dt(kScript));
+    text("#1;");
+    ASSERT_EQ(0, label_cmd_dt());
     lift_to(kX0, kY0);
     label("A#B");
     const size_t a_only = strokes().size();
     EXPECT_EQ(static_cast<size_t>(pen_downs('A', 0)), a_only);
 
-    input_text_begin("#");
-    ASSERT_EQ(0, label_cmd_dt(kScript));
+    text("#;");
+    ASSERT_EQ(0, label_cmd_dt());
     again_at_start();
     label("A#B");
     EXPECT_EQ(a_only + static_cast<size_t>(pen_downs('A', 0) + pen_downs('#', 0)),
@@ -423,8 +424,8 @@ TEST_F(Label, SecondLabelContinuesTheLine) {
 
 // Symbol mode draws its glyph centred on the point and leaves the pen up on it.
 TEST_F(Label, SymbolIsCentredOnThePoint) {
-    input_text_begin("*");
-    ASSERT_EQ(0, label_cmd_sm(kScript));
+    text("*");
+    ASSERT_EQ(0, label_cmd_sm());
     lift_to(kX0, kY0);
     label_symbol_at_pen();
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "emu_faults.h"
+#include "emu_operations.h"
 #include "emu_state.h"
 #include "emu_status.h"
 #include "emu_stream.h"
@@ -154,6 +155,22 @@ KT316EMU_API int32_t kt316emu_set_firm_error(const char* printer_name, int32_t w
         } else if (m.state == kStateError) {
             m.state = kStateReady;
         }
+        return 1;
+    });
+}
+
+KT316EMU_API int32_t kt316emu_set_command_set(const char* printer_name, int32_t nc) {
+    return WithMachine(printer_name, [nc](Emulator&, Machine& m) {
+        SetCommandSetFlag(m, nc == 1);
+        return 1;
+    });
+}
+
+KT316EMU_API int32_t kt316emu_set_unit_offsets(const char* printer_name, const int32_t offsets[3]) {
+    if (offsets == nullptr)
+        return 0;
+    return WithMachine(printer_name, [offsets](Emulator&, Machine& m) {
+        std::copy_n(offsets, m.unitOffsets.size(), m.unitOffsets.begin());
         return 1;
     });
 }

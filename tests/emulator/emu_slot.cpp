@@ -110,18 +110,22 @@ void ReadHeader(Emulator& e, Machine& m, uint8_t* out, uint32_t length) {
         out[0] = ready ? 0 : kHeaderBusy;
 }
 
-void ReadReplyData(Emulator& e, Machine& m, uint8_t* out, uint32_t length) {
+// False when the device stalls the read (the reply stays uncollected).
+bool ReadReplyData(Emulator& e, Machine& m, uint8_t* out, uint32_t length) {
     Exchange& x = m.exchange;
     if (m.mode == KT316EMU_MODE_UPDATE)
-        return;
+        return true;
     if (x.code == 0 || !x.headerReady) {
         Violate(e, m, KT316EMU_VIOLATION_UNEXPECTED_READ, x.code, length);
-        return;
+        return true;
     }
+    if (x.code == m.failReplyCode)
+        return false;
     if (length != x.reply.size())
         Violate(e, m, KT316EMU_VIOLATION_WRONG_LENGTH, x.code, length);
     std::copy_n(x.reply.begin(), std::min<size_t>(length, x.reply.size()), out);
     x.code = 0;
+    return true;
 }
 
 }  // namespace
@@ -147,7 +151,7 @@ bool VendorGet(Emulator& e, Machine& m, uint8_t request, uint16_t value, uint8_t
     if (request == kSlotRequest && value == kHeaderValue) {
         ReadHeader(e, m, out, length);
     } else if (request == kSlotRequest && value == kReplyValue) {
-        ReadReplyData(e, m, out, length);
+        return ReadReplyData(e, m, out, length);
     } else if (request < kStatusRequest) {
         Violate(e, m, KT316EMU_VIOLATION_WRONG_ADDRESS, 0, length);
     }

@@ -62,6 +62,7 @@ struct Machine {
     bool neverReady = false;
     bool writeFailure = false;
     bool writePendingForever = false;
+    uint8_t failReplyCode = 0;  // reply data of this request code cannot be read, 0 = none
 
     Exchange exchange;
     uint32_t busyReads = 0;
@@ -77,8 +78,13 @@ struct Machine {
     int32_t firmError = 0;
     std::array<int32_t, 6> errorDetail{};
     int16_t stocker = 0;
-    std::array<int32_t, 4> position{};  // machine counts
+    std::array<int32_t, 4> position{};      // machine counts
+    std::array<int32_t, 4> workPosition{};  // where the job was paused, machine counts
     Motion motion;
+    std::array<int32_t, 3> unitOffsets{};  // rotary unit X, Y, Z in 0.001 mm
+    // Axis mask and mode code of an origin to take from the next move's target, mask 0 = none.
+    uint32_t nextOriginMask = 0;
+    uint32_t nextOriginMode = 0;
     std::array<uint16_t, kPortWords> ports{};
     uint16_t spindleOverride = 100;
     uint16_t cutOverride = 100;

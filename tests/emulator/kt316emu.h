@@ -59,6 +59,25 @@ extern "C" {
 /* Every bulk Write goes pending and stays pending; nothing of it is taken. */
 #define KT316EMU_FAULT_WRITE_PENDING_FOREVER 4
 
+/* The reply data of request arg (a request code) cannot be read: the device stalls the read,
+ * and the reply stays uncollected. */
+#define KT316EMU_FAULT_REPLY_FAILS 5
+
+/* What the machine does for its operations. Moves of the tool changer, of the measurements and
+ * of the magazine cover take the motion steps at the position where the tool stands. */
+/* The VIEW position (request 12): X 0, this Y, Z 0, A unchanged; machine counts. */
+#define KT316EMU_VIEW_Y 300000
+/* Where the tool sensor meets the tool (request 17): Z in machine counts; the Z origin of the
+ * coordinate system asked for becomes this position. */
+#define KT316EMU_SENSOR_Z (-40000)
+/* The rotary unit's offsets the rotation-centre detection finds at its last step (128), in
+ * 0.001 mm; the status reply reports them. */
+#define KT316EMU_ROTATION_CENTER_X 1250
+#define KT316EMU_ROTATION_CENTER_Y (-730)
+#define KT316EMU_ROTATION_CENTER_Z 410
+/* The tool length the machine measures in stocker n (1 to 4), in 0.001 mm (request 21). */
+#define KT316EMU_MEASURED_TOOL_LENGTH(n) (30000 + 1000 * (n))
+
 /* Protocol violations the machines record. */
 #define KT316EMU_VIOLATION_COMMAND_WITHOUT_DATA 1 /* command block not preceded by a data block */
 #define KT316EMU_VIOLATION_WRONG_LENGTH 2         /* block, payload or read of the wrong length */
@@ -136,6 +155,10 @@ KT316EMU_API int32_t kt316emu_set_port_word(const char* printer_name, uint32_t i
  * reply. */
 KT316EMU_API int32_t kt316emu_set_firm_error(const char* printer_name, int32_t word,
                                              const int32_t detail[6], int16_t stocker);
+/* The command set the machine runs: bit 31 of the USR3PROF flags word (1 NC code, 0 native). */
+KT316EMU_API int32_t kt316emu_set_command_set(const char* printer_name, int32_t nc);
+/* The rotary unit's X, Y and Z offsets in 0.001 mm, reported at status reply offset 94. */
+KT316EMU_API int32_t kt316emu_set_unit_offsets(const char* printer_name, const int32_t offsets[3]);
 /* Panel events (0x200, 0x400, 0x10000) reported by the next status reply, then cleared. */
 KT316EMU_API int32_t kt316emu_add_panel_events(const char* printer_name, uint32_t events);
 

@@ -61,8 +61,9 @@ class InitializeTest : public LifecycleTest, public ::testing::WithParamInterfac
 TEST_P(InitializeTest, NormalModeReadsVersionsUnitsAndParametersThenBindsTheConverter) {
     const UnitsCase& c = GetParam();
     ASSERT_EQ(kt316emu_set_port_word(Printer(), 1, c.port1), 1);
+    // The settings follow the command set of the machine's parameters.
+    ASSERT_EQ(kt316emu_set_command_set(Printer(), 1), 1);
     FreshMachine fresh;
-    fresh.settings.dwCommandSet = 1;
     fresh.settings.saOutputFileList[1] = "/jobs/a.nc";
     fresh.settings.saOutputFileList[49] = "/jobs/b.nc";
 

@@ -75,7 +75,7 @@ TEST_F(EmulatorMachineTest, AnNcProgramStreamsThroughTheBuiltConverter) {
     ASSERT_TRUE(files.IsValid());
     ConverterApi::SetLibraryName(TOLVEX_PATH);
     MachineParam settings;
-    settings.dwCommandSet = 1;
+    ASSERT_EQ(kt316emu_set_command_set(Printer(), 1), 1);
     MachineStatus status;
     {
         CCG770 machine;
