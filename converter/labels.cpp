@@ -29,20 +29,38 @@ constexpr int kEscape = 0x1B;
 // "UC": a value this large lowers the pen, its negative raises it.
 constexpr float kUcPen = 99.0f;
 
+// The optional pair of values of "SI", "SR", "DI", "DR" and "CP". A value out of range has
+// been recorded by the reader, and the command then does nothing.
+enum class Pair { kNone, kBoth, kOne, kOutOfRange };
+
+Pair read_pair(std::array<float, 2>* v) {
+    const int count = tql_read_reals(*v);
+    if (count == kRangeError) {
+        return Pair::kOutOfRange;
+    }
+    return count == 2 ? Pair::kBoth : count == 1 ? Pair::kOne : Pair::kNone;
+}
+
+// The result of a pair that is not complete: -1 for no values (the caller's default).
+int incomplete(Pair pair) {
+    switch (pair) {
+        case Pair::kOutOfRange:
+            return kDone;
+        case Pair::kOne:
+            return kErrorCount;
+        default:
+            return -1;
+    }
+}
+
 // Width and height must give a glyph: a size of 0 or below would divide by zero later.
 // -1: no values.
 int size_set(float unit, bool relative) {
     LabelState& label = label_state();
     std::array<float, 2> v{};
-    const int count = tql_read_reals(v);
-    if (count == kRangeError) {
-        return kDone;
-    }
-    if (count == 1) {
-        return kErrorCount;
-    }
-    if (count == 0) {
-        return -1;
+    const Pair pair = read_pair(&v);
+    if (pair != Pair::kBoth) {
+        return incomplete(pair);
     }
     if (!(v[0] * unit > 0.0f) || !(v[1] * unit > 0.0f) || !std::isfinite(v[0] * unit) ||
         !std::isfinite(v[1] * unit)) {
@@ -62,15 +80,11 @@ int direction_set(bool relative) {
         pattern_restart();
     }
     std::array<float, 2> v{};
-    const int count = tql_read_reals(v);
-    if (count == kRangeError) {
-        return kDone;
-    }
-    if (count == 1) {
-        return kErrorCount;
-    }
-    if (count == 0) {
+    const Pair pair = read_pair(&v);
+    if (pair == Pair::kNone) {
         v = {1.0f, 0.0f};
+    } else if (pair != Pair::kBoth) {
+        return incomplete(pair);
     } else if (v[0] == 0.0f && v[1] == 0.0f) {
         return kErrorRange;
     }
@@ -224,14 +238,11 @@ int label_cmd_dt() {
 int label_cmd_cp() {
     LabelState& label = label_state();
     std::array<float, 2> v{};
-    const int count = tql_read_reals(v);
-    if (count == kRangeError) {
-        return kDone;
+    const Pair pair = read_pair(&v);
+    if (pair != Pair::kBoth && pair != Pair::kNone) {
+        return incomplete(pair);
     }
-    if (count == 1) {
-        return kErrorCount;
-    }
-    if (count == 0) {
+    if (pair == Pair::kNone) {
         label_update();
         label_draw_char(kCarriageReturn);
         label_draw_char(kLineFeed);

@@ -340,6 +340,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LabelSize,
                                          SizeCase{"out_of_range", false, "99999999,1;", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct CommandCase {
+    const char* name;
+    int (*command)();
+    const char* values;
+    int result;
+};
+
+class LabelCommand : public Label, public testing::WithParamInterface<CommandCase> {};
+
+// The commands' checks; a refused direction or set leaves the label state as it was, so the
+// next label still runs along +X in set 0.
+TEST_P(LabelCommand, ChecksItsValues) {
+    const CommandCase& c = GetParam();
+    text(c.values);
+    EXPECT_EQ(c.result, c.command());
+    if (c.result != 0) {
+        EXPECT_EQ(1.0f, label_state().run);
+        EXPECT_EQ(0.0f, label_state().rise);
+        EXPECT_EQ(0, charset_designation(kStandardSet));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LabelCommand,
+                         testing::Values(CommandCase{"direction_one_value", label_cmd_di, "1;", 2},
+                                         CommandCase{"direction_both_zero", label_cmd_dr, "0,0;",
+                                                     4},
+                                         CommandCase{"direction_up", label_cmd_di, "0,1;", 0},
+                                         CommandCase{"set_60", label_cmd_cs, "60;", 16},
+                                         CommandCase{"set_99", label_cmd_ca, "99;", 0},
+                                         CommandCase{"terminator_mode_2", label_cmd_dt, "#2;", 4},
+                                         CommandCase{"plot_one_value", label_cmd_cp, "3;", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // "UC" follows its algorithm: the pen goes down at the drawing point, draws to each grid point
 // (8 across, 4 up per value), and ends up in the next cell.
 TEST_F(Label, UserCharacterDrawsItsGridPoints) {
