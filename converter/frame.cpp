@@ -8,11 +8,13 @@
 
 #include "executor.h"
 #include "input.h"
+#include "labels.h"
 #include "move_layer.h"
 #include "native_reader.h"
 #include "offsets.h"
 #include "params.h"
 #include "pipeline.h"
+#include "polygons.h"
 #include "records.h"
 #include "spindle_feed.h"
 #include "tokens.h"
@@ -67,6 +69,7 @@ void module_reset() {
     record_reset(move_machine(kAxisX), move_machine(kAxisY), move_machine(kAxisZ),
                  move_machine(kAxisA));
     input_pushback_reset();
+    poly_init();
     nc_token_reset();
     nc_apply_params();
 }
@@ -105,6 +108,7 @@ __attribute__((constructor)) void library_load() {
     param_load_defaults();
     nc_set_block_runner(&nc_block_cycle);
     TOLVEX_Reset(0);
+    label_defaults();
     frame.callback = nullptr;
     frame.host_pump =
         reinterpret_cast<TolvexHostPumpFn>(dlsym(RTLD_DEFAULT, TOLVEX_HOST_PUMP_NAME));

@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "labels.h"
+#include "line_types.h"
 #include "move_layer.h"
 #include "numeric.h"
 #include "offsets.h"
+#include "polygons.h"
 
 namespace tolvex {
 namespace {
@@ -40,6 +43,18 @@ int32_t machine_target(int axis, float value) {
     return to_machine(axis, pens.target[axis]);
 }
 
+// The native move to an absolute point: into the polygon buffer while recording, dashed while a
+// line type is on and the pen is not up, else the plain move.
+void native_move(float x, float y) {
+    if (poly_recording()) {
+        pen_polygon_point(x, y);
+    } else if (line_type_on() != 0 && pens.pen != kPenUp) {
+        dashed_move(x, y);
+    } else {
+        pen_move(x, y, pens.pen);
+    }
+}
+
 }  // namespace
 
 void pen_state_set(uint8_t pen) {
@@ -70,6 +85,7 @@ float pen_get_a() {
 void pen_set_xy(float x, float y) {
     set_axis(kAxisX, x);
     set_axis(kAxisY, y);
+    label_cr_clear();
 }
 
 void pen_set_z(float z) {
@@ -89,12 +105,24 @@ void pen_move(float x, float y, uint8_t pen) {
     pens.position[kAxisY] = y;
 }
 
+void pen_move_to(float x, float y) {
+    native_move(relative_target(kAxisX, x), relative_target(kAxisY, y));
+}
+
+void pen_polygon_point(float x, float y) {
+    poly_add_point(x, y, pens.pen);
+    // A point that did not fit ended the recording, which took the pen back to the start.
+    if (poly_recording()) {
+        pen_set_xy(x, y);
+    }
+}
+
 void pen_move_to_plain(float x, float y) {
     pen_move(relative_target(kAxisX, x), relative_target(kAxisY, y), pens.pen);
 }
 
 void pen_reapply() {
-    pen_move(pens.position[kAxisX], pens.position[kAxisY], pens.pen);
+    native_move(pens.position[kAxisX], pens.position[kAxisY]);
 }
 
 void pen_move3_to(float x, float y, float z) {

@@ -24,9 +24,14 @@ void pen_set_a(float a);
 // 2-axis move to an absolute user point with a pen state.
 void pen_move(float x, float y, uint8_t pen);
 // The native 2-axis move with the current pen value; relative targets are added and held to
-// the 23-bit range.
+// the 23-bit range. While a polygon is being recorded the point goes to the polygon buffer;
+// while a line type is on and the pen is not up the move is dashed.
+void pen_move_to(float x, float y);
+// As pen_move_to, without the polygon and line-type branches.
 void pen_move_to_plain(float x, float y);
-// The current pen value again at the current pen XY.
+// Appends the point to the polygon buffer with the pen value and takes it as the pen XY.
+void pen_polygon_point(float x, float y);
+// The current pen value again at the current pen XY, as pen_move_to would issue it.
 void pen_reapply();
 // 3- and 4-axis moves, relative targets added and held as above.
 void pen_move3_to(float x, float y, float z);

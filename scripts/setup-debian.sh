@@ -12,6 +12,7 @@ packages=(
   umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
   xvfb xauth
+  hershey-fonts-data
 )
 
 as_root() {
