@@ -12,6 +12,7 @@ packages=(
   umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev file
 )
 
 as_root() {
