@@ -6,13 +6,14 @@
 # launcher and icon. Then starts the unpacked program through its /usr/bin launcher, offscreen
 # with a fresh HOME, closes its windows and checks its clean exit, its process log and the install
 # root it derived from its own location.
-#   unpacked_program_test.sh SOURCE_DIR BUILD_DIR OUTPUT_DIR VERSION CLOSE_WINDOWS_PRELOAD
+#   unpacked_program_test.sh CPACK SOURCE_DIR BUILD_DIR OUTPUT_DIR VERSION CLOSE_WINDOWS_PRELOAD
 set -euo pipefail
-source_dir=$1
-build_dir=$2
-out=$3
-version=$4
-close_windows=$5
+cpack=$1
+source_dir=$2
+build_dir=$3
+out=$4
+version=$5
+close_windows=$6
 
 fail() {
   echo "FAIL: $*" >&2
@@ -21,7 +22,7 @@ fail() {
 
 rm -rf "$out"
 mkdir -p "$out"
-cpack --config "$build_dir/CPackConfig.cmake" -B "$out" > "$out/cpack.log" 2>&1 ||
+"$cpack" --config "$build_dir/CPackConfig.cmake" -B "$out" > "$out/cpack.log" 2>&1 ||
   { cat "$out/cpack.log"; fail "cpack did not build the package"; }
 
 arch=$(dpkg --print-architecture)
@@ -91,8 +92,8 @@ chmod 700 "$home/run"
 asan_options="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 lsan_options="suppressions=$source_dir/tests/xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" XDG_RUNTIME_DIR="$home/run" LANG=C.UTF-8 \
-  LC_ALL= LC_MESSAGES= QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan_options" \
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u LC_ALL -u LC_MESSAGES HOME="$home" \
+  XDG_RUNTIME_DIR="$home/run" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan_options" \
   LSAN_OPTIONS="$lsan_options" timeout 60 \
   env LD_PRELOAD="$close_windows" "$root/usr/bin/$command" > "$out/program.log" 2>&1 || status=$?
 cat "$out/program.log"
