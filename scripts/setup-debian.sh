@@ -13,6 +13,7 @@ packages=(
   locales fonts-liberation2 fonts-noto-cjk
   xvfb xauth
   hershey-fonts-data
+  desktop-file-utils appstream dpkg-dev file
 )
 
 as_root() {
