@@ -173,6 +173,8 @@ TOLVEX_API void TOLVEX_Reset(int mode) {
         full_reset();
     } else if (mode == 4) {
         nc_reset_position();
+    } else if (mode == TOLVEX_RESET_END_OF_INPUT) {
+        nc_end_of_input();
     }
 }
 

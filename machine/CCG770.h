@@ -196,7 +196,9 @@ private:
     void SendNativeFile(const QString& path);
     void ConvertNcFile(const QString& path);
     void ExportFiles(const QStringList& files);
-    void FlushConverter();
+    // Converts and sends what the converter's look-ahead holds; the result as ConvertLine's.
+    int FlushConverter();
+    int AfterConvert(int error, int wait);
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
     int ExportLine(const char* text);

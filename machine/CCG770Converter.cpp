@@ -188,7 +188,12 @@ int CCG770::ConvertLine(const std::string& line, int wait) {
         return -1;
     }
     m_lastPrefix = kNone;
-    const int r = m_converter.ExecConvert(line.c_str());
+    return AfterConvert(m_converter.ExecConvert(line.c_str()), wait);
+}
+
+// What follows every convert call: a converter error stops the output, a tool change or a
+// work-offset selection resynchronises the converter, a pause pauses the machine.
+int CCG770::AfterConvert(int r, int wait) {
     if (m_writeFailed) {
         ReportWriteFailure();
         return -1;
@@ -226,10 +231,15 @@ int CCG770::ConvertLine(const std::string& line, int wait) {
     return m_lastPrefix;
 }
 
-void CCG770::FlushConverter() {
-    while (m_converter.IsLoaded() && (m_converter.GetStatus() & STATUS_QUEUE_FULL)) {
-        m_converter.ExecConvert("\r");
+// The end of a file: what the compensation's look-ahead still holds is converted and sent
+// like the commands of a line.
+int CCG770::FlushConverter() {
+    if (!m_converter.IsLoaded()) {
+        return -1;
     }
+    m_lastPrefix = kNone;
+    m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
+    return AfterConvert(m_converter.GetStatus() & STATUS_ERROR, 0);
 }
 
 int CCG770::FlushConvert() {

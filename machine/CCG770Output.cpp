@@ -253,8 +253,9 @@ void CCG770::ConvertNcFile(const QString& path) {
         }
     }
     reader.Close();
-    if (!m_cancel && !m_writeFailed) {
-        FlushConverter();
+    if (!m_cancel && !m_writeFailed && FlushConverter() < 0 &&
+        (m_converter.GetStatus() & STATUS_ERROR)) {
+        m_cancel = 1;
     }
 }
 
@@ -310,7 +311,10 @@ void CCG770::ExportFiles(const QStringList& files) {
             PumpMessages();
         }
         reader.Close();
-        FlushConverter();
+        if (!m_cancel && FlushConverter() < 0 && (m_converter.GetStatus() & STATUS_ERROR)) {
+            m_cancel = 1;
+            convertError = true;
+        }
     }
     if (convertError) {
         return;

@@ -61,7 +61,8 @@ protected:
 // The machine is at machine counts (12345, -6789, -1500, 90000); G55 lies 1000 counts further
 // along X. The parameters come from the settings, the reset's commands and "!CO54;\n" lead the
 // stream, the converter learns the position again after the tool change (in G54) and after
-// "!CO55;" (in G55), "!PS;" becomes request 5, and the queue is flushed after the file.
+// "!CO55;" (in G55), "!PS;" becomes request 5, and the line that the look-ahead holds is sent
+// at the end of the file.
 TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
     const std::int32_t position[4] = {12345, -6789, -1500, 90000};
     ASSERT_EQ(kt316emu_set_position(Printer(), position), 1);
@@ -85,7 +86,6 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
     m_converter.OnLine("G55", "!CO55;");
     m_converter.OnLine("M00", "!ZEY5;|!PS;");
     m_converter.OnLine("G01 X2", "!ZEX2000;", 0, 1);
-    m_converter.OnLine("", "!ZEX3000;");
     m_machine.SetOutputFileList({WriteFile("job.nc", "G00 X1\nT2 M06\nG55\nM00\nG01 X2\n")}, 0);
     // The operator resumes the paused job.
     PanelTimers panel(m_machine, m_status, [this] {
@@ -96,10 +96,9 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
 
     EXPECT_EQ(m_machine.StartOutput(), 0);
 
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"W:!MC0;", "W:!VZ2.000;", "W:!VZ125.000;", "W:!CO54;\n",
-                                        "W:!ZEX1000;", "W:SP2;\r", "W:!CO55;", "W:!ZEY5;", "R:5",
-                                        "R:6", "W:!ZEX2000;", "W:!ZEX3000;"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "W:!MC0;", "W:!VZ2.000;", "W:!VZ125.000;", "W:!CO54;\n", "W:!ZEX1000;",
+                            "W:SP2;\r", "W:!CO55;", "W:!ZEY5;", "R:5", "R:6", "W:!ZEX2000;"}));
     const std::vector<std::string> position54 = {
         "SetParameter(4005,12345)", "SetParameter(4006,-6789)", "SetParameter(4007,-1500)",
         "SetParameter(4008,90000)"};
@@ -134,7 +133,7 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
                                            "Reset(4)",
                                            "ExecConvert(M00)",
                                            "ExecConvert(G01 X2)",
-                                           "ExecConvert()"};
+                                           "Reset(8)"};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(m_converter.Calls(), expected);
     EXPECT_EQ(m_status.workOffsetCode, 55);

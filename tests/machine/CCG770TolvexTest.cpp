@@ -1,6 +1,10 @@
 #include <dlfcn.h>
 
+#include <sstream>
+
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 #include "converter/tolvex.h"
 #include "machine/ConverterApi.h"
@@ -99,5 +103,86 @@ TEST_F(EmulatorMachineTest, AnNcProgramStreamsThroughTheBuiltConverter) {
     }
     ConverterApi::SetLibraryName(FakeConverter::Path());
 }
+
+// A compensated program that ends without G40, M02 or M30: the look-ahead still holds its
+// last five blocks when the file ends. A 10 mm square under G41 with a 2 mm radius (type A):
+// the start-up ends 2 mm short of the first corner, each corner is joined 2 mm inside, and
+// the last line ends on its own offset end.
+constexpr const char* kUnterminatedProgram =
+    "G90 G01 X0. Y0. Z0. F600.\nG41 D1 X10. Y0.\nY10.\nX0.\nY0.\nX10.\n";
+const std::vector<std::string> kUnterminatedCommands = {
+    "!MC0;",      "!VZ2.000;", "!VZ125.000;", "!CO54;\n",  "!VZ10.000;", "!VZ10.000;",
+    "!ZEX0Y0Z0;", "!ZEX8000;", "!ZEY8000;",   "!ZEX2000;", "!ZEY2000;",  "!ZEX10000;"};
+
+// The real converter and a machine bound to it; the program's files in a folder.
+class BuiltConverterRoadTest : public EmulatorMachineTest,
+                               public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        EmulatorMachineTest::SetUp();
+        // Kept open for the rest of the run, as the tests above keep it.
+        ASSERT_NE(::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL), nullptr);
+        ASSERT_TRUE(m_files.IsValid());
+        ConverterApi::SetLibraryName(TOLVEX_PATH);
+        m_jobSettings.dwCommandSet = 1;
+        m_jobSettings.toolComp[0].dCutter = 2.0;
+        ASSERT_EQ(m_job.Initialize(QString::fromStdString(m_printer), &m_profile, &m_jobSettings,
+                                   &m_jobStatus, &m_devIo),
+                  0);
+        m_jobStatus.workOffsetCode = 54;
+        kt316emu_clear_records();
+    }
+
+    void TearDown() override {
+        m_job.Finalize2();
+        ConverterApi::SetLibraryName(FakeConverter::Path());
+        EmulatorMachineTest::TearDown();
+    }
+
+    JobFolder m_files;
+    MachineParam m_jobSettings;
+    MachineStatus m_jobStatus;
+    CCG770 m_job;
+};
+
+// Streaming, export and Test Cutting alike send what the look-ahead holds at the end of the
+// file, before the job counts as done.
+TEST_P(BuiltConverterRoadTest, TheEndOfTheFileSendsWhatTheLookAheadHolds) {
+    const std::string road = GetParam();
+    const QString path = m_files.Write("square.nc", kUnterminatedProgram);
+    m_job.SetOutputFileList({path}, 0);
+    PanelTimers panel(m_job, m_jobStatus);
+    std::vector<std::string> commands;
+    if (road == "Streaming") {
+        EXPECT_EQ(m_job.StartOutput(), 0);
+        commands = WrittenTexts();
+    } else if (road == "Export") {
+        QBuffer file;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(m_job.ConvertToFile(&file), 0);
+        ASSERT_EQ(m_ui.boxes.size(), 1u);
+        EXPECT_EQ(m_ui.boxes[0].id, 6203u);
+        std::string lines;
+        for (const std::string& command : kUnterminatedCommands) {
+            lines += command + "\r\n";
+        }
+        EXPECT_EQ(file.data().toStdString(), lines);
+        return;
+    } else {
+        EXPECT_EQ(m_job.BeginConvert(), 0);
+        std::istringstream program(kUnterminatedProgram);
+        for (std::string line; std::getline(program, line);) {
+            m_job.ConvertLine(line + "\r\n", 1);
+        }
+        EXPECT_EQ(m_job.FlushConvert(), 0);
+        commands = WrittenTexts();
+    }
+    EXPECT_EQ(commands, kUnterminatedCommands);
+    EXPECT_EQ(m_job.IsConvertError(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, BuiltConverterRoadTest,
+                         ::testing::Values("Streaming", "Export", "TestCutting"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
