@@ -154,7 +154,7 @@ int CCG770::BeginConvert() {
     m_converter.SetParameter(kDiameterOffsetType, m_settings->bCutterCompType != 0 ? 1 : 0);
     for (int i = 0; i < MachineParam::kToolComps; ++i) {
         const double cutter = m_settings->toolComp[static_cast<std::size_t>(i)].dCutter;
-        m_converter.SetParameter(kDiameterOffset1 + i, static_cast<int>(cutter * 1000.0));
+        m_converter.SetParameter(kDiameterOffset1 + i, Thousandths(cutter));
     }
     for (int i = 0; i < MachineParam::kStockers; ++i) {
         const int number = m_settings->stockParam[static_cast<std::size_t>(i)].nToolDiaComp;

@@ -140,13 +140,37 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
     EXPECT_TRUE(m_ui.boxes.empty());
 }
 
+struct CutterCase {
+    double millimetres;
+    int thousandths;
+};
+
+void PrintTo(const CutterCase& c, std::ostream* os) {
+    *os << c.millimetres << " mm";
+}
+
+class CutterDiameterTest : public NcOutputTest, public ::testing::WithParamInterface<CutterCase> {};
+
+// Diameters that binary fractions cannot hold exactly still reach the converter as written.
+TEST_P(CutterDiameterTest, ReachesTheConverterInThousandthsAsWritten) {
+    m_settings.toolComp[0].dCutter = GetParam().millimetres;
+    m_settings.toolComp[7].dCutter = -GetParam().millimetres;
+    EXPECT_EQ(m_machine.BeginConvert(), 0);
+    EXPECT_EQ(m_converter.Parameter(3048), GetParam().thousandths);
+    EXPECT_EQ(m_converter.Parameter(3055), -GetParam().thousandths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diameters, CutterDiameterTest,
+                         ::testing::Values(CutterCase{1.005, 1005}, CutterCase{2.01, 2010},
+                                           CutterCase{0.001, 1}, CutterCase{3.0, 3000},
+                                           CutterCase{0.0, 0}));
+
 // The dry run fixes the Z speed at the profile's maximum (1800 mm/min), in the C locale
 // whatever the process locale, and drops the converter's own Z speeds until it ends.
 TEST_F(NcOutputTest, ZSpeedOverrideWritesTheFixedSpeedOnceAndDropsTheConverters) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
-    }
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "locale de_DE.UTF-8 missing: run scripts/setup-debian.sh";
     m_status.workOffsetCode = 54;
     m_converter.OnLine("G01 Z-1", "!VZ0.500;|!ZEZ-1000;");
     m_converter.OnLine("G01 Z-2", "!VZ0.500;|!ZEZ-2000;");
