@@ -189,14 +189,18 @@ int64_t read_magnitude(int32_t header) {
     return (header & kNumberMinus) ? -magnitude : magnitude;
 }
 
-// The next token when it is a number header; otherwise it is pushed back and -1 returned.
+// The next token when it is a number header; otherwise -1, and the token taken in its place is
+// lost, so that a letter without a number also takes the letter after it and "X Y5." moves
+// nothing. A line end is kept: the block still ends with its line.
 int32_t take_header() {
     const int32_t token = nc_token_get();
-    if (!nc_token_is_number(token)) {
-        input_ungetc(token);
-        return -1;
+    if (nc_token_is_number(token)) {
+        return token;
     }
-    return token;
+    if (is_line_end(token)) {
+        input_ungetc(token);
+    }
+    return -1;
 }
 
 constexpr int64_t kIntScale[8] = {1, 1, 10, 100, 1000, 10000, 100000, 0};

@@ -190,6 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                             {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;"}}),
     job_name);
 
+// A letter without a number takes the token after it: a mistyped block records error 4 (22)
+// and moves nothing, whatever number follows.
+INSTANTIATE_TEST_SUITE_P(
+    LetterWithoutNumber, NcJob,
+    testing::Values(
+        JobCase{"MotionBlockAxisWithoutNumber", {}, {"G01 X Y5."}, {}, 22},
+        JobCase{"DWithoutNumber", {}, {"G01 D Y5."}, {}, 22},
+        JobCase{"FWithoutNumber", {}, {"F X1."}, {}, 22},
+        JobCase{"GWithoutNumber", {}, {"G X5."}, {}, 22},
+        // F stays pending over the line end and takes the next line's Y.
+        JobCase{"LetterLeftAtTheLineEnd", {}, {"X5. F", "Y7."}, {"!VZ125.000;", "!ZEX5000;"}, 22},
+        JobCase{"TwoLettersThenANumber", {}, {"XY5"}, {}, 22},
+        // The line end is not taken: the block ends there and the rest of the text
+        // is dropped.
+        JobCase{"LineEndAfterTheLetters", {}, {"G01 XY\r5."}, {}, 22}),
+    job_name);
+
 // The cancel ends the offset path at the programmed point, whether a four-axis move (G00, G01)
 // or a three-axis one (a canned cycle's first move) meets it; the move itself then has nothing
 // left but A. The path: 3 mm left of X1 and X2, the offset end over X2, then the cancel.
