@@ -148,8 +148,12 @@ int input_text_getc() {
     return c;
 }
 
-bool input_text_at_end() {
-    return *frame.input == '\0';
+const char* input_text_rest() {
+    return frame.input;
+}
+
+void input_text_skip_to(const char* next) {
+    frame.input = *next == '\0' ? kEmptyInput : next;
 }
 
 void output_emit(std::span<const uint8_t> record) {

@@ -269,8 +269,4 @@ int atoi_c(const char* text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-int char_to_upper(int c) {
-    return (char_class_table[static_cast<unsigned>(c) & 0xFFu] & kClassLower) ? c - 32 : c;
-}
-
 }  // namespace tolvex

@@ -62,6 +62,9 @@ int32_t saturate_i32(int64_t v);
 // Decimal text to int: leading white space, one sign, digits. A magnitude past 2147483647
 // reads 2147483647; the sign is applied last.
 int atoi_c(const char* text);
-int char_to_upper(int c);
+// Inline: the NC tokenizer calls it for every character.
+inline int char_to_upper(int c) {
+    return (char_class_table[static_cast<unsigned>(c) & 0xFFu] & kClassLower) ? c - 32 : c;
+}
 
 }  // namespace tolvex
