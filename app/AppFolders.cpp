@@ -64,12 +64,13 @@ bool CAppFolders::CreateIndividualFolder(int id, CProcessLog& log) {
         log.WriteLogRaw(":新しいIDの準備に失敗しました", false);
         return false;
     }
+    // The machine's folder holds its settings whether or not its tool folder can be made.
+    m_machineFolder = folder;
     const std::string tools = Made(platform::JoinPath(folder, kToolFolder));
     if (tools.empty()) {
         log.WriteLogRaw(":ユーザー用ツールフォルダの作成に失敗しました", false);
         return false;
     }
-    m_machineFolder = folder;
     m_userToolFolder = tools;
     log.WriteLogRaw(existed ? ":It's already exists\r\n" : ":done\r\n", false);
     return true;

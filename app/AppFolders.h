@@ -17,8 +17,9 @@ public:
     bool SetupFolders(const std::string& programPath, const std::string& dataHome);
 
     // Makes Id/<id> and its Tool folder (id -1 is the simulated machine) and keeps both paths;
-    // logs what it does. False, with both per-machine paths empty, when either cannot be made or
-    // the Id folder is not known.
+    // logs what it does. False when either cannot be made or the Id folder is not known: both
+    // per-machine paths are then empty, except that a machine folder that exists is kept with
+    // its settings file when only its Tool folder cannot be made.
     [[nodiscard]] bool CreateIndividualFolder(int id, CProcessLog& log);
 
     const std::string& GetProgramFolder() const { return m_programFolder; }

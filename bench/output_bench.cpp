@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "kt316emu.h"
 #include "machine/CCG770.h"
@@ -26,6 +27,7 @@
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
+#include "platform/Clock.h"
 #include "tests/machine/FakeClock.h"
 
 namespace {
@@ -99,12 +101,46 @@ Bench* Prepare(benchmark::State& state, int commandSet, const char* file, bool u
     return &bench;
 }
 
+// The longest real time between two ticks of a 5 ms timer while a job converts: from its
+// first tick inside the job (after the converter's reset, whose 100 ms pause is part of it)
+// to its last.
+class DispatchProbe {
+public:
+    DispatchProbe() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            if (m_ticks++ > 0) {
+                m_worst = std::max(m_worst, now - m_last);
+            }
+            m_last = now;
+        });
+    }
+    void Start() {
+        m_ticks = 0;
+        m_timer.start(5);
+    }
+    void Stop() { m_timer.stop(); }
+    double WorstGapMs() const { return std::chrono::duration<double, std::milli>(m_worst).count(); }
+
+private:
+    QTimer m_timer;
+    int m_ticks = 0;
+    std::chrono::steady_clock::time_point m_last;
+    std::chrono::steady_clock::duration m_worst{};
+};
+
 // Runs the output once per iteration; the emulator forgets the stream between runs.
-double RunOutputs(benchmark::State& state, Bench& b) {
+double RunOutputs(benchmark::State& state, Bench& b, DispatchProbe* probe = nullptr) {
     double cpu = 0.0;
     for (auto _ : state) {
         const double start = ThreadCpuSeconds();
+        if (probe) {
+            probe->Start();
+        }
         benchmark::DoNotOptimize(b.machine.StartOutput());
+        if (probe) {
+            probe->Stop();
+        }
         cpu += ThreadCpuSeconds() - start;
         state.PauseTiming();
         kt316emu_clear_records();
@@ -157,16 +193,35 @@ void BM_StreamAtFullSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamAtFullSpeed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// A whole NC job: reset, every line through the converter, the wait at the end of the file.
+// Real time that jumps over every sleep: the event pump sees the conversion take the time it
+// takes, while the waits of the job (the second of stillness at its end) cost nothing.
+class FastForwardClock final : public platform::Clock {
+public:
+    FastForwardClock() : m_previous(platform::SetClock(this)) {}
+    ~FastForwardClock() override { platform::SetClock(m_previous); }
+    std::int64_t NowMs() override { return m_real.NowMs() + m_skippedMs; }
+    std::int64_t CoarseNowMs() override { return m_real.CoarseNowMs() + m_skippedMs; }
+    void SleepMs(int milliseconds) override { m_skippedMs += milliseconds; }
+
+private:
+    platform::Clock* m_previous;
+    platform::Clock& m_real = *m_previous;
+    std::int64_t m_skippedMs = 0;
+};
+
+// A whole NC job: reset, every line through the converter, the wait at the end of the file;
+// with the worst gap the event loop saw between two dispatches of a 5 ms probe timer.
 void BM_ConvertAndStreamNcProgram(benchmark::State& state) {
-    FakeClock clock;
+    FastForwardClock clock;
     Bench* b = Prepare(state, 1, Bench::kNcFile, true);
     if (!b) {
         return;
     }
-    RunOutputs(state, *b);
+    DispatchProbe probe;
+    RunOutputs(state, *b, &probe);
     state.counters["lines/s"] = benchmark::Counter(
         static_cast<double>(kNcLines) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["worst_gap_ms"] = probe.WorstGapMs();
 }
 BENCHMARK(BM_ConvertAndStreamNcProgram)
     ->Unit(benchmark::kMillisecond)
@@ -175,7 +230,7 @@ BENCHMARK(BM_ConvertAndStreamNcProgram)
 
 // One block of a test cutting: the convert call and what the binding does around it.
 void BM_ConvertLine(benchmark::State& state) {
-    FakeClock clock;
+    FastForwardClock clock;
     Bench* b = Prepare(state, 1, Bench::kNcFile, true);
     if (!b) {
         return;

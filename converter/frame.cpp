@@ -9,6 +9,7 @@
 #include "executor.h"
 #include "input.h"
 #include "move_layer.h"
+#include "native_reader.h"
 #include "offsets.h"
 #include "params.h"
 #include "pipeline.h"
@@ -42,7 +43,7 @@ using ActiveReader = void (*)();
 struct FrameState {
     const char* input = kEmptyInput;
     int32_t input_language = 1;
-    ActiveReader active_reader = nullptr;
+    ActiveReader active_reader = &nc_convert;
     output_callback callback = nullptr;
     TolvexHostPumpFn host_pump = nullptr;
     int32_t error_flag = 0;
@@ -58,6 +59,7 @@ void module_reset() {
     nc_reset_state();
     origin_for_system();
     input_pushback_reset();
+    tql_reset();
     nc_pending_moves_reset();  // the speed flags that wait for the next segment
     move_layer_reset();
     spindle_reset();
@@ -72,14 +74,16 @@ void module_reset() {
 void full_reset() {
     frame.input_language = param_get(PARAM_INPUT_LANGUAGE);
     module_reset();
-    // Native text has no reader yet: such a text is taken and nothing is done with it.
-    frame.active_reader = frame.input_language == 0 ? nullptr : &nc_convert;
+    frame.active_reader = frame.input_language == 0 ? &tql_read_command : &nc_convert;
     TOLVEX_ClearBuffer();
     TOLVEX_ClearError();
-    // The pause belongs to the reset: clients count on it before their first line.
+    // The pause belongs to the reset: clients count on it before their first line. The fuzz
+    // build leaves it out so that resets cost nothing there.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     timespec pause = {0, 100'000'000};
     while (nanosleep(&pause, &pause) == -1 && errno == EINTR) {
     }
+#endif
 }
 
 // Blanks, control characters and bytes 0x80-0xFF (negative as signed chars) carry nothing.
@@ -148,6 +152,10 @@ int input_text_getc() {
     return c;
 }
 
+bool input_text_at_end() {
+    return *frame.input == '\0';
+}
+
 const char* input_text_rest() {
     return frame.input;
 }
@@ -193,9 +201,7 @@ TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
     }
     // What the reader leaves of the text is never read: the next call starts on its own text.
     input_text_begin(text);
-    if (frame.active_reader != nullptr) {
-        frame.active_reader();
-    }
+    frame.active_reader();
     return frame.error_flag == 1 ? 1 : 0;
 }
 

@@ -19,6 +19,8 @@ int32_t input_language();
 void input_text_begin(const char* text);
 // Next byte (0-255) of the current convert call's text; after its last byte, 0 without end.
 int input_text_getc();
+// True once every byte of the current text has been read.
+bool input_text_at_end();
 // The unread rest of the current text, NUL-terminated, for a reader that takes a run of
 // bytes at once; input_text_skip_to then marks everything before `next` as read.
 const char* input_text_rest();

@@ -154,6 +154,20 @@ void nc_reset_position() {
     position_sync_z();
 }
 
+void origin_set_xy(int32_t x, int32_t y) {
+    offsets.origin[kAxisX] = x;
+    offsets.origin[kAxisY] = y;
+    machine_limits();
+    position_sync_xy();
+}
+
+void origin_set_z(int32_t z) {
+    offsets.origin[kAxisZ] = z;
+    machine_limits();
+    z_levels_apply();
+    position_sync_z();
+}
+
 int32_t origin_get(int axis) {
     return offsets.origin[axis];
 }
@@ -248,10 +262,8 @@ bool nc_g53_active() {
 
 void origin_xy_notify(int32_t, int32_t) {
     if (native_mode()) {
-        offsets.origin[kAxisX] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisX);
-        offsets.origin[kAxisY] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisY);
-        machine_limits();
-        position_sync_xy();
+        origin_set_xy(param_get(PARAM_NATIVE_ORIGIN_X + kAxisX),
+                      param_get(PARAM_NATIVE_ORIGIN_X + kAxisY));
         return;
     }
     offsets.work_offsets[kCommonSet][kAxisX] = param_get(PARAM_COMMON_OFFSET_X + kAxisX);
@@ -261,10 +273,7 @@ void origin_xy_notify(int32_t, int32_t) {
 
 void origin_z_notify(int32_t, int32_t) {
     if (native_mode()) {
-        offsets.origin[kAxisZ] = param_get(PARAM_NATIVE_ORIGIN_X + kAxisZ);
-        machine_limits();
-        z_levels_apply();
-        position_sync_z();
+        origin_set_z(param_get(PARAM_NATIVE_ORIGIN_Z));
         return;
     }
     offsets.work_offsets[kCommonSet][kAxisZ] = param_get(PARAM_COMMON_OFFSET_X + kAxisZ);

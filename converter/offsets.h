@@ -24,6 +24,11 @@ void position_reset();
 // user-frame positions follow.
 void nc_reset_position();
 
+// The native origin commands: a new XY or Z origin (machine coordinates); the limits in user
+// coordinates and the pen position follow, and for Z the pen levels.
+void origin_set_xy(int32_t x, int32_t y);
+void origin_set_z(int32_t z);
+
 // axis: kAxisX ... kAxisA of the move layer.
 int32_t origin_get(int axis);
 // The hard limits from parameters 20-23 and 26-29, and the limits in user coordinates (limit

@@ -8,6 +8,7 @@
 #include "motion.h"
 #include "offsets.h"
 #include "spindle_feed.h"
+#include "z_levels.h"
 
 namespace tolvex {
 namespace {
@@ -78,8 +79,8 @@ constexpr ParamRange kParamRanges[] = {
     {2003, 2003, 123, 1, 0, nullptr, origin_z_notify},   // native user origin Z
     {2004, 2004, 124, 1, 0},                             // native user origin A
     {2005, 2006, 125, 1, 0},
-    {2007, 2007, 127, 1, 0},      // native Z1 level
-    {2008, 2008, 128, 1, 50000},  // native Z2 level
+    {2007, 2007, 127, 1, 0, nullptr, z_levels_notify},      // native Z1 level
+    {2008, 2008, 128, 1, 50000, nullptr, z_levels_notify},  // native Z2 level
     {2009, 2009, 129, 1, 0},
     {3000, 3000, 140, 1, 0},
     {3001, 3002, 141, 1, 0, nullptr, origin_xy_notify},  // common work offset X, Y

@@ -17,13 +17,15 @@ inline constexpr int32_t PARAM_LIMIT_UPPER_X = 27;  // ids 26-29: X, Y, Z, A
 inline constexpr int32_t PARAM_LIMIT_UPPER_Y = 28;
 inline constexpr int32_t PARAM_LIMIT_UPPER_Z = 29;
 inline constexpr int32_t PARAM_LIMIT_UPPER_A = 30;
-inline constexpr int32_t PARAM_SPINDLE_SPEED = 74;          // id 1006, rpm
-inline constexpr int32_t PARAM_INPUT_LANGUAGE = 76;         // id 1008, 0 = native text
-inline constexpr int32_t PARAM_INITIAL_FEED = 84;           // id 1012, mm/min
-inline constexpr int32_t PARAM_RAPID_OVERRIDE = 88;         // id 1014, per cent
-inline constexpr int32_t PARAM_FEED_OVERRIDE = 89;          // id 1015, per cent
-inline constexpr int32_t PARAM_TQL_MODE = 120;              // id 2000
-inline constexpr int32_t PARAM_NATIVE_ORIGIN_X = 121;       // ids 2001-2004: X, Y, Z, A
+inline constexpr int32_t PARAM_SPINDLE_SPEED = 74;     // id 1006, rpm
+inline constexpr int32_t PARAM_INPUT_LANGUAGE = 76;    // id 1008, 0 = native text
+inline constexpr int32_t PARAM_INITIAL_FEED = 84;      // id 1012, mm/min
+inline constexpr int32_t PARAM_NATIVE_Z_SPEED = 85;    // id 1013, mm/min
+inline constexpr int32_t PARAM_RAPID_OVERRIDE = 88;    // id 1014, per cent
+inline constexpr int32_t PARAM_FEED_OVERRIDE = 89;     // id 1015, per cent
+inline constexpr int32_t PARAM_TQL_MODE = 120;         // id 2000
+inline constexpr int32_t PARAM_NATIVE_ORIGIN_X = 121;  // ids 2001-2004: X, Y, Z, A
+inline constexpr int32_t PARAM_NATIVE_ORIGIN_Z = 123;
 inline constexpr int32_t PARAM_PEN_DOWN_LEVEL = 127;        // id 2007, Z1
 inline constexpr int32_t PARAM_PEN_UP_LEVEL = 128;          // id 2008, Z2
 inline constexpr int32_t PARAM_COMMON_OFFSET_X = 141;       // ids 3001-3004: X, Y, Z, A

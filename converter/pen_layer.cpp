@@ -93,6 +93,10 @@ void pen_move_to_plain(float x, float y) {
     pen_move(relative_target(kAxisX, x), relative_target(kAxisY, y), pens.pen);
 }
 
+void pen_reapply() {
+    pen_move(pens.position[kAxisX], pens.position[kAxisY], pens.pen);
+}
+
 void pen_move3_to(float x, float y, float z) {
     pen_move3(relative_target(kAxisX, x), relative_target(kAxisY, y), relative_target(kAxisZ, z));
 }

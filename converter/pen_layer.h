@@ -26,6 +26,8 @@ void pen_move(float x, float y, uint8_t pen);
 // The native 2-axis move with the current pen value; relative targets are added and held to
 // the 23-bit range.
 void pen_move_to_plain(float x, float y);
+// The current pen value again at the current pen XY.
+void pen_reapply();
 // 3- and 4-axis moves, relative targets added and held as above.
 void pen_move3_to(float x, float y, float z);
 void pen_move4_to(float x, float y, float z, float a);

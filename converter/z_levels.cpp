@@ -1,9 +1,11 @@
 #include "z_levels.h"
 
+#include "frame.h"
 #include "move_layer.h"
 #include "numeric.h"
 #include "offsets.h"
 #include "params.h"
+#include "pen_layer.h"
 
 namespace tolvex {
 namespace {
@@ -26,6 +28,21 @@ int32_t hold(int32_t v, int32_t low, int32_t high) {
     return v > high ? high : v;
 }
 
+int32_t held_origin() {
+    return hold(origin_get(kAxisZ), param_get(PARAM_LIMIT_LOWER_Z), param_get(PARAM_LIMIT_UPPER_Z));
+}
+
+// The pen-down level never lies above the origin, the pen-up level never below it.
+void derive_pen_down() {
+    levels.pen_down = hold(add_saturated(origin_get(kAxisZ), levels.pen_down_offset),
+                           param_get(PARAM_LIMIT_LOWER_Z), held_origin());
+}
+
+void derive_pen_up() {
+    levels.pen_up = hold(add_saturated(origin_get(kAxisZ), levels.pen_up_offset), held_origin(),
+                         param_get(PARAM_LIMIT_UPPER_Z));
+}
+
 }  // namespace
 
 void z_levels_from_params() {
@@ -35,12 +52,29 @@ void z_levels_from_params() {
 }
 
 void z_levels_apply() {
-    const int32_t lower = param_get(PARAM_LIMIT_LOWER_Z);
-    const int32_t upper = param_get(PARAM_LIMIT_UPPER_Z);
-    const int32_t origin = origin_get(kAxisZ);
-    const int32_t held_origin = hold(origin, lower, upper);
-    levels.pen_down = hold(add_saturated(origin, levels.pen_down_offset), lower, held_origin);
-    levels.pen_up = hold(add_saturated(origin, levels.pen_up_offset), held_origin, upper);
+    derive_pen_down();
+    derive_pen_up();
+}
+
+void z_level_pen_down_set(int32_t offset) {
+    levels.pen_down_offset = offset;
+    derive_pen_down();
+}
+
+void z_level_pen_up_set(int32_t offset) {
+    levels.pen_up_offset = offset;
+    derive_pen_up();
+}
+
+int32_t z_level_pen_up_offset() {
+    return levels.pen_up_offset;
+}
+
+void z_levels_notify(int32_t, int32_t) {
+    z_levels_from_params();
+    if (input_language() == 0) {
+        pen_reapply();
+    }
 }
 
 void z_levels_get(int32_t* pen_down, int32_t* pen_up) {

@@ -52,7 +52,8 @@ KESTRIX_API int32_t Open(const char* printer_name, uint32_t desired_access, uint
 /* Bulk read and write on the device. With an overlapped record a call that cannot finish at
  * once returns 0 with errno EINPROGRESS and overlapped->pending set to 1 (the event thread may
  * clear it again before the caller looks): the transfer goes on (not a failure); the data
- * is copied, so the buffer may be reused at once. Without one the call waits for the end. */
+ * is copied, so the buffer may be reused at once. Without one the call waits for the end, at
+ * most 5 seconds for a Write (then it fails with ETIMEDOUT). */
 KESTRIX_API int32_t Read(void* buffer, uint32_t length, uint32_t* bytes_read,
                          KestrixOverlapped* overlapped);
 KESTRIX_API int32_t Write(const void* buffer, uint32_t length, uint32_t* bytes_written,
@@ -75,16 +76,16 @@ KESTRIX_API int32_t VersionSlot(void* out_buffer, uint32_t out_length, uint32_t*
                                 KestrixOverlapped* overlapped);
 
 /* Closes the device; without an open device it returns 1. A pending write is cancelled and
- * waited for before the device goes. */
+ * waited for before the device goes, at most a second; a write that has not ended by then is
+ * finished with ECANCELED all the same. Every overlapped record is finished when Close returns. */
 KESTRIX_API int32_t Close(void);
 
 /* Types of the calls for binding with dlsym. */
-typedef int32_t (*KestrixOpenFn)(const char*, uint32_t, uint32_t, void*, uint32_t, uint32_t,
-                                 void*);
+typedef int32_t (*KestrixOpenFn)(const char*, uint32_t, uint32_t, void*, uint32_t, uint32_t, void*);
 typedef int32_t (*KestrixReadFn)(void*, uint32_t, uint32_t*, KestrixOverlapped*);
 typedef int32_t (*KestrixWriteFn)(const void*, uint32_t, uint32_t*, KestrixOverlapped*);
-typedef int32_t (*KestrixDevIoCtlFn)(uint32_t, const void*, uint32_t, void*, uint32_t,
-                                     uint32_t*, KestrixOverlapped*);
+typedef int32_t (*KestrixDevIoCtlFn)(uint32_t, const void*, uint32_t, void*, uint32_t, uint32_t*,
+                                     KestrixOverlapped*);
 typedef int32_t (*KestrixReadSlotFn)(void*, uint32_t, uint32_t*, KestrixOverlapped*, uint32_t,
                                      uint16_t);
 typedef int32_t (*KestrixWriteSlotFn)(const void*, uint32_t, uint32_t*, KestrixOverlapped*,

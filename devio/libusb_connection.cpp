@@ -1,8 +1,11 @@
 #include "devio/libusb_connection.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <string>
 
+#include "devio/device_log.h"
 #include "devio/libusb_errors.h"
 
 namespace kestrix {
@@ -11,8 +14,8 @@ namespace {
 
 constexpr unsigned kControlTimeoutMs = 5000;
 constexpr unsigned kReadTimeoutMs = 5000;
-// The machine holds a write back while it works off what it has; only Close ends a write early.
-constexpr unsigned kWriteTimeoutMs = 0;
+// A cancelled write normally ends at once; one that does not is given up after this long.
+constexpr std::chrono::milliseconds kCancelWait{1000};
 // The event thread also looks at its stop flag this often, should an interruption be missed.
 constexpr long kEventWaitSeconds = 1;
 
@@ -26,18 +29,36 @@ LibusbConnection::LibusbConnection(libusb_context* context, libusb_device_handle
       events_([this] { HandleEvents(); }) {}
 
 LibusbConnection::~LibusbConnection() {
-    {
-        std::unique_lock lock(mutex_);
-        for (PendingWrite& write : writes_) {
-            libusb_cancel_transfer(write.transfer);
-        }
-        writesEnded_.wait(lock, [this] { return writes_.empty(); });
-    }
+    std::list<PendingWrite> stuck = CancelWrites();
     libusb_release_interface(handle_, endpoints_.interfaceNumber);
     running_ = false;
     libusb_interrupt_event_handler(context_);
     events_.join();
+    // Closing takes the stuck transfers off libusb's books; only then may they be freed.
     libusb_close(handle_);
+    for (PendingWrite& write : stuck) {
+        libusb_free_transfer(write.transfer);
+        write.done(ECANCELED, 0);
+    }
+}
+
+std::list<LibusbConnection::PendingWrite> LibusbConnection::CancelWrites() {
+    std::unique_lock lock(mutex_);
+    for (PendingWrite& write : writes_) {
+        const int result = libusb_cancel_transfer(write.transfer);
+        // NOT_FOUND: the write has ended already and its completion is on its way.
+        if (result != LIBUSB_SUCCESS && result != LIBUSB_ERROR_NOT_FOUND) {
+            LogDeviceProblem(std::string("cancelling a write failed: ") +
+                             libusb_error_name(result));
+        }
+    }
+    std::list<PendingWrite> stuck;
+    if (!writesEnded_.wait_for(lock, kCancelWait, [this] { return writes_.empty(); })) {
+        LogDeviceProblem(std::to_string(writes_.size()) +
+                         " cancelled write(s) did not end; the device is closed without them");
+        stuck.splice(stuck.end(), writes_);
+    }
+    return stuck;
 }
 
 void LibusbConnection::HandleEvents() {
@@ -79,7 +100,8 @@ int LibusbConnection::BulkRead(uint8_t* data, uint32_t length, uint32_t* transfe
     return ErrnoFromLibusb(result);
 }
 
-int LibusbConnection::SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done) {
+int LibusbConnection::SubmitBulkWrite(std::vector<uint8_t> data, unsigned timeoutMs,
+                                      WriteDone done) {
     if (data.size() > INT_MAX) {
         return EINVAL;
     }
@@ -91,8 +113,7 @@ int LibusbConnection::SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done)
     PendingWrite& write =
         writes_.emplace_back(PendingWrite{this, transfer, std::move(data), std::move(done)});
     libusb_fill_bulk_transfer(transfer, handle_, endpoints_.bulkOut, write.data.data(),
-                              static_cast<int>(write.data.size()), OnWriteEnded, &write,
-                              kWriteTimeoutMs);
+                              static_cast<int>(write.data.size()), OnWriteEnded, &write, timeoutMs);
     if (const int result = libusb_submit_transfer(transfer)) {
         writes_.pop_back();
         libusb_free_transfer(transfer);
@@ -102,13 +123,26 @@ int LibusbConnection::SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done)
 }
 
 void LIBUSB_CALL LibusbConnection::OnWriteEnded(libusb_transfer* transfer) {
-    auto* write = static_cast<PendingWrite*>(transfer->user_data);
-    write->done(ErrnoFromTransferStatus(transfer->status),
-                static_cast<uint32_t>(transfer->actual_length));
-    LibusbConnection* owner = write->owner;
-    libusb_free_transfer(transfer);
+    const auto* key = static_cast<const PendingWrite*>(transfer->user_data);
+    LibusbConnection* owner = key->owner;
     const std::lock_guard lock(owner->mutex_);
-    owner->writes_.remove_if([write](const PendingWrite& entry) { return &entry == write; });
+    std::list<PendingWrite>& writes = owner->writes_;
+    auto entry = writes.begin();
+    while (entry != writes.end() && &*entry != key) {
+        ++entry;
+    }
+    // A write the closing connection gave up on is ended there.
+    if (entry == writes.end()) {
+        return;
+    }
+    // Unlinked first, so that a Close from now on cannot cancel a freed transfer; ended under
+    // the lock, so that Close cannot return before the caller's record is finished.
+    std::list<PendingWrite> ended;
+    ended.splice(ended.end(), writes, entry);
+    const int error = ErrnoFromTransferStatus(transfer->status);
+    const auto transferred = static_cast<uint32_t>(transfer->actual_length);
+    libusb_free_transfer(transfer);
+    ended.front().done(error, transferred);
     owner->writesEnded_.notify_all();
 }
 

@@ -32,7 +32,7 @@ public:
     int ControlIn(const SetupPacket& setup, uint8_t* data, uint32_t* transferred) override;
     int ControlOut(const SetupPacket& setup, const uint8_t* data) override;
     int BulkRead(uint8_t* data, uint32_t length, uint32_t* transferred) override;
-    int SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done) override;
+    int SubmitBulkWrite(std::vector<uint8_t> data, unsigned timeoutMs, WriteDone done) override;
 
 private:
     struct PendingWrite {
@@ -44,6 +44,9 @@ private:
 
     static void LIBUSB_CALL OnWriteEnded(libusb_transfer* transfer);
     void HandleEvents();
+    // Cancels every write under way and waits a bounded time for their ends; hands back the
+    // writes that did not end.
+    std::list<PendingWrite> CancelWrites();
 
     libusb_context* context_;
     libusb_device_handle* handle_;

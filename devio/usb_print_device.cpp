@@ -20,6 +20,10 @@ void SetCount(uint32_t* count, uint32_t value) {
     }
 }
 
+// A write without an overlapped record blocks its caller; the machine may hold one back for a
+// while, but not for ever.
+constexpr unsigned kBlockingWriteTimeoutMs = 5000;
+
 struct WriteCompletion {
     std::mutex mutex;
     std::condition_variable ended;
@@ -45,6 +49,7 @@ int32_t CUsbPrintDevice::Open(const char* printerName, uint32_t flagsAndAttribut
     if (!printerName) {
         return ReportFailure(EINVAL, nullptr);
     }
+    const std::lock_guard lock(mutex_);
     const std::optional<DeviceLocation> location = FindDevice(printerName);
     if (!location) {
         return ReportFailure(ENODEV, nullptr);
@@ -57,7 +62,7 @@ int32_t CUsbPrintDevice::Open(const char* printerName, uint32_t flagsAndAttribut
     if (const int error = transport_->Open(*location, connection)) {
         return ReportFailure(error, nullptr);
     }
-    Close();
+    CloseLocked();
     connection_ = std::move(connection);
     location_ = *location;
     overlapped_ = (flagsAndAttributes & KESTRIX_FLAG_OVERLAPPED) != 0;
@@ -79,6 +84,7 @@ std::optional<DeviceLocation> CUsbPrintDevice::FindDevice(const char* printerNam
 int32_t CUsbPrintDevice::Read(void* buffer, uint32_t length, uint32_t* bytesRead,
                               KestrixOverlapped* overlapped) {
     SetCount(bytesRead, 0);
+    const std::lock_guard lock(mutex_);
     if (!connection_) {
         return ReportFailure(ENODEV, overlapped);
     }
@@ -97,6 +103,7 @@ int32_t CUsbPrintDevice::Read(void* buffer, uint32_t length, uint32_t* bytesRead
 int32_t CUsbPrintDevice::Write(const void* buffer, uint32_t length, uint32_t* bytesWritten,
                                KestrixOverlapped* overlapped) {
     SetCount(bytesWritten, 0);
+    const std::lock_guard lock(mutex_);
     if (!connection_) {
         return ReportFailure(ENODEV, overlapped);
     }
@@ -110,7 +117,7 @@ int32_t CUsbPrintDevice::Write(const void* buffer, uint32_t length, uint32_t* by
     }
     MarkPending(overlapped);
     const int error = connection_->SubmitBulkWrite(
-        std::move(data), [overlapped](int result, uint32_t transferred) {
+        std::move(data), 0, [overlapped](int result, uint32_t transferred) {
             MarkFinished(overlapped, result == 0, transferred, result);
         });
     if (error) {
@@ -124,8 +131,8 @@ int32_t CUsbPrintDevice::Write(const void* buffer, uint32_t length, uint32_t* by
 int32_t CUsbPrintDevice::WriteAndWait(std::vector<uint8_t> data, uint32_t* bytesWritten,
                                       KestrixOverlapped* overlapped) {
     const auto completion = std::make_shared<WriteCompletion>();
-    const int error =
-        connection_->SubmitBulkWrite(std::move(data), [completion](int result, uint32_t count) {
+    const int error = connection_->SubmitBulkWrite(
+        std::move(data), kBlockingWriteTimeoutMs, [completion](int result, uint32_t count) {
             const std::lock_guard lock(completion->mutex);
             completion->done = true;
             completion->error = result;
@@ -135,6 +142,7 @@ int32_t CUsbPrintDevice::WriteAndWait(std::vector<uint8_t> data, uint32_t* bytes
     if (error) {
         return ReportFailure(error, overlapped);
     }
+    // The transfer's own time limit bounds this wait.
     std::unique_lock lock(completion->mutex);
     completion->ended.wait(lock, [&] { return completion->done; });
     if (completion->error) {
@@ -148,6 +156,7 @@ int32_t CUsbPrintDevice::DevIoCtl(uint32_t controlCode, const void* inBuffer, ui
                                   void* outBuffer, uint32_t outLength, uint32_t* bytesReturned,
                                   KestrixOverlapped* overlapped) {
     SetCount(bytesReturned, 0);
+    const std::lock_guard lock(mutex_);
     if (!connection_) {
         return ReportFailure(ENODEV, overlapped);
     }
@@ -191,10 +200,15 @@ int CUsbPrintDevice::VendorControl(uint32_t controlCode, const uint8_t* in, uint
 }
 
 int32_t CUsbPrintDevice::Close() {
+    const std::lock_guard lock(mutex_);
+    CloseLocked();
+    return 1;
+}
+
+void CUsbPrintDevice::CloseLocked() {
     connection_.reset();
     location_ = DeviceLocation();
     overlapped_ = false;
-    return 1;
 }
 
 }  // namespace kestrix

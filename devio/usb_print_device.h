@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "devio/device_lookup.h"
 #include "devio/kestrix.h"
@@ -11,7 +12,9 @@
 namespace kestrix {
 
 // The one device of the process. Each call returns 1 for success, or 0 with errno set (and a
-// given overlapped record finished with that error); counts it reports are 0 on failure.
+// given overlapped record finished with that error); counts it reports are 0 on failure. Calls
+// from several threads are taken one at a time: Close never pulls the connection from under a
+// transfer that is running.
 class CUsbPrintDevice {
 public:
     // Without a registry the device is found through the printer's usb:// port.
@@ -32,6 +35,7 @@ public:
     int32_t Close();
 
 private:
+    void CloseLocked();
     std::optional<DeviceLocation> FindDevice(const char* printerName);
     int32_t WriteAndWait(std::vector<uint8_t> data, uint32_t* bytesWritten,
                          KestrixOverlapped* overlapped);
@@ -41,6 +45,7 @@ private:
     std::unique_ptr<platform::PrinterList> printers_;
     std::unique_ptr<UsbTransport> transport_;
     std::unique_ptr<RegistryBackend> registry_;
+    std::mutex mutex_;  // guards the connection and what belongs to it
     std::unique_ptr<UsbConnection> connection_;
     DeviceLocation location_;
     bool overlapped_ = false;

@@ -29,11 +29,12 @@ struct SetupPacket {
 };
 
 // One opened device with its printer interface claimed. Every call returns 0 or an errno value.
-// Destroying it cancels the bulk writes under way, waits until each has reported its end, and
-// gives the interface back to the kernel driver.
+// Destroying it cancels the bulk writes under way, waits a bounded time until each has reported
+// its end (ending those that have not itself), and gives the interface back to the kernel driver.
 class UsbConnection {
 public:
-    // Called once per write, on the transport's event thread or at once; error 0 means done.
+    // Called once per write, on the transport's event thread or at once; error 0 means done. It
+    // may run under the connection's lock, so it must not call back into the connection.
     using WriteDone = std::function<void(int error, uint32_t transferred)>;
 
     virtual ~UsbConnection() = default;
@@ -43,8 +44,9 @@ public:
     virtual int ControlOut(const SetupPacket& setup, const uint8_t* data) = 0;
     // EOPNOTSUPP when the interface has no bulk-in endpoint.
     virtual int BulkRead(uint8_t* data, uint32_t length, uint32_t* transferred) = 0;
-    // Keeps data until done has been called; done is not called when submitting fails.
-    virtual int SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done) = 0;
+    // Keeps data until done has been called; done is not called when submitting fails. A write
+    // still under way after timeoutMs (0: no limit) ends with ETIMEDOUT.
+    virtual int SubmitBulkWrite(std::vector<uint8_t> data, unsigned timeoutMs, WriteDone done) = 0;
 };
 
 class UsbTransport {

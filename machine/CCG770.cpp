@@ -1,6 +1,7 @@
 #include "machine/CCG770.h"
 
 #include "machine/MachineStatus.h"
+#include "platform/PumpMessages.h"
 
 int CCG770::LockPort(int kind, int release) {
     return m_portLock.LockPort(kind, release);
@@ -11,6 +12,14 @@ int CCG770::PumpMessages() {
         return 0;
     }
     return CCGBase::PumpMessages();
+}
+
+int CCG770::PumpMessagesWhenDue() {
+    if (m_stopWaiting) {
+        return 0;
+    }
+    platform::PumpMessagesWhenDue();
+    return 1;
 }
 
 int CCG770::TakeStockerModify() {

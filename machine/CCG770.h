@@ -15,6 +15,7 @@
 #include "machine/CPortLock.h"
 #include "machine/ConverterApi.h"
 #include "machine/MachineErrors.h"
+#include "machine/ParameterImage.h"
 #include "machine/SlotProtocol.h"
 
 // The real machine: talks to the KT-316 through the device library, by request/reply exchanges
@@ -23,11 +24,10 @@
 // Exchange steps return 0 = done, 1 = the exchange failed (a device call failed or no reply
 // came in time), -1 = not done (busy, no reply yet, or told to stop). Every failed exchange
 // records error 256 ("No Response"), after which every wait of this object ends.
+class CDataFileReader;
+
 class CCG770 : public CCGBase {
 public:
-    // How long a reply may take from the command block to its ready header.
-    static constexpr int kReplyTimeoutMs = 2000;
-
     // Write state while a bulk write is under way.
     static constexpr int kWritePending = 997;
 
@@ -64,6 +64,9 @@ public:
     int LockPort(int kind, int release) override;
     // 0 without dispatching once the machine is lost.
     int PumpMessages() override;
+    // The same for loops that pump on every block or line: dispatches only when the pump
+    // interval has passed.
+    int PumpMessagesWhenDue();
 
     // Status (the status record and the poll).
     int PollStatus(MachineStatus* status, int coordSys) override;
@@ -81,16 +84,71 @@ public:
     int GetErrorDetail(std::array<int, 6>& detail) override;
     int ClearError() override;
 
-    // Spindle, overrides and job state.
+    // Motion, spindle, overrides and job control. An operation whose exchange failed, or that
+    // lost the machine while it waited, returns 8; no wait runs on once the machine is lost.
+    int GetSpindleSpeed(int& rpm) override;
     int SetSpindleSpeed(int rpm) override;
+    int SetSpindle(int on) override;
+    int Reserved16(int& first, int& second) override;
     int SetCutOverride(int percent) override;
     int SetMoveOverride(int percent) override;
     int SetSpindleOverride(int percent) override;
+    // 8 also when the machine never reported paused.
     int Pause() override;
+    int Resume() override;
     int StopJob() override;
     // Stops the motion and waits until it has stopped or the machine is lost.
     int StopMovement() override;
+    int StopMovementOnce() override;
+    int Reserved42() override;
+    int ReturnToWork() override;
+    int SetJogVelocity(double x, double y, double z, double a, double b, double c) override;
+    // Targets in machine coordinates, held inside the machine's area (X, Y >= 0, Z <= 0).
+    int JogTo(double x, double y, double z, double a, double b, double c) override;
+    int RoundRotaryPosition() override;
+    int SetAbsoluteMode(int absolute) override;
+    int SetMoveSpeed(double mmPerMinute) override;
+    int MoveAbsolute(double x, double y, double z, double a, double b, double c,
+                     int coordSys) override;
+    // To the origin of a coordinate system (9: the VIEW position): Z up to 0, across, Z down;
+    // a stop between the steps ends it.
+    int MoveToPosition(int positionType, int axisFlags) override;
+    int SetAcceleration(double g) override;
+    int SetScaleCorrection(double x, double y, double z, double ignored1, double ignored2,
+                           double ignored3) override;
     int CancelOutput() override;
+
+    // Base points. The axes outside the flags keep the stored base point on the machine too.
+    int SetBasePointValues(int coordSys, int axisFlags, double x, double y, double z, double a,
+                           double b, double c) override;
+    int SetBasePointHere(int coordSys, int axisFlags) override;
+    int SetOriginAtNextCoordinate(int coordSys, int axisFlags) override;
+    void GetCommonOffset(Triple& xyz, Triple& abc) override;
+
+    // Tool changer and magazine.
+    int SelectTool(int stocker) override;
+    int ReturnTool(int tool) override;
+    int ReturnCurrentTool() override;
+    int ReleaseTool() override;
+    // The stocker of the tool in the spindle as the parameter image reports it, 0 = none.
+    int GetCurrentTool() override;
+    int IsAtcBusy() override;
+    int IsMagazineOpen() override;
+    int SetMagazineCover(int open) override;
+    int SetStockerToolLength(int stockerBit, int value) override;
+    int AskSelectStocker(int stocker) override;
+    int ClearToolComp(MachineParam* settings) override;
+
+    // Measurements; 6 when the tool sensor reports a fault, 8 when the machine was lost.
+    int DetectToolSensor(int coordSys, int sensingKind) override;
+    int DetectRotationCenter(int ignored, int step) override;
+    int MeasureToolLengths(int stockerMask) override;
+    int DetectAtcHeight() override;
+    int SetWorkpieceLength(int micrometres) override;
+
+    // Firmware, in update mode only: 8 when the file cannot be read or a write failed (the
+    // transfer stops there; the machine stays in update mode).
+    int SendFirmware(const QString& path) override;
 
     // Job output: native files are streamed in blocks cut at a command end, NC programs go
     // line by line through the converter, whose commands the converter callback writes.
@@ -167,12 +225,42 @@ public:
     // The first word of a fresh error detail; 8 in update mode.
     int FetchFirmError();
 
-    // Reads the parameter blocks into their reply buffers: the factory blocks FCT2PROF and
-    // FCT3PROF, the user blocks USR3PROF, USR4PROF and USR5PROF.
+    // The parameter image. Reads decode the factory blocks FCT2PROF and FCT3PROF or the user
+    // blocks USR3PROF, USR4PROF and USR5PROF into the decoded copy; 8 in update mode or when a
+    // read failed (that block is then not current). Writes send the decoded copy; a block
+    // that is not current is never written: 8.
     int ReadFactoryBlocks();
     int ReadUserBlocks();
+    int WriteFactoryBlocks();
+    int WriteUserBlocks();
+    // The factory blocks as the machine holds them now, written back.
+    int RewriteFactoryBlocks();
     // Bit 0 the factory blocks, bit 1 the user blocks, then both once more; then LoadAll.
     int ReloadParameters(int flags) override;
+    // Settings to the decoded copy to the machine; 8, with nothing written, when a block to
+    // write is not current.
+    int SaveParamsToMachine(MachineParam* settings) override;
+    // The decoded copy to the settings; the fields of a block that is not current stay as they
+    // are (8).
+    int LoadParamsToSettings(MachineParam* settings) override;
+    int LoadBasePointsFromParams(MachineParam* settings) override;
+    int SpindleCalibFromSettings(MachineParam* settings) override;
+    int SpindleCalibToSettings(MachineParam* settings) override;
+    int SaveAll(MachineParam* settings) override;
+    int LoadAll(MachineParam* settings) override;
+    int LoadStep75(MachineParam* settings) override;
+    int SaveStep78(MachineParam* settings) override;
+    int LoadStep79(MachineParam* settings) override;
+    int HasWorkOffsets() override;
+    int ClearParameters() override;
+    // Reading (write 0) hands out the five raw blocks, 588 bytes and a 0 byte, only when every
+    // block is current; writing (write 1) sends the caller's bytes. 1 done, 0 otherwise.
+    int TransferParamImage(std::uint8_t* image, int& size, int write) override;
+    int ReadErrorLog(int* words, int& entries, int& wordsPerEntry, int capacity) override;
+    int ClearErrorLog() override;
+    // Bit 31 of the USR3PROF flags word: the command set in force.
+    void SetCommandSetFlag(int commandSet);
+    const ParameterImage& Params() const { return m_params; }
 
 private:
     // Lifecycle.
@@ -180,6 +268,7 @@ private:
     int GetMachineVersion();
     void CheckOptionUnits();
     bool WaitSetupPhase(int state);
+    int QueryWhenFree();
     // Waits the time while dispatching events; 0 when the machine was lost meanwhile.
     int WaitPumping(int milliseconds);
     // Status queries every 100 ms until the record no longer shows moving; ends when the
@@ -196,6 +285,7 @@ private:
     void SendNativeFile(const QString& path);
     void ConvertNcFile(const QString& path);
     void ExportFiles(const QStringList& files);
+    bool StopOnReadError(const CDataFileReader& reader, const QString& path);
     // Converts and sends what the converter's look-ahead holds; the result as ConvertLine's.
     int FlushConverter();
     int AfterConvert(int error, int wait);
@@ -221,8 +311,33 @@ private:
 
     // A request of one word whose result the operation does not examine; 8 in update mode.
     int RequestWord(std::uint8_t code, std::int32_t word);
+    // A request of little-endian words; true when its exchange completed.
+    bool Sent(std::uint8_t code, std::initializer_list<std::int32_t> words = {});
+    // A request of words as one operation: 8 in update mode or when the exchange failed.
+    int SendOperation(std::uint8_t code, std::initializer_list<std::int32_t> words = {});
+    // WaitWhileMoving; false when the machine was lost meanwhile.
+    bool MotionEnded();
+    // Reads the user blocks again and loads them into the settings.
+    int Reload();
+    // One request 14 in machine coordinates followed by the wait; false when it failed.
+    bool MoveStep(const std::array<std::int32_t, 4>& counts);
+    // Counts of a position in millimetres (A in degrees) in a coordinate system.
+    std::array<std::int32_t, 4> PositionCounts(double x, double y, double z, double a,
+                                               int coordSys) const;
+    // The Z offsets of the rotary unit and of the tool in the spindle, in millimetres.
+    Triple MoveOffsets();
+    // A tool-changer move of one request, with the waits and the reload around it.
+    int ToolChange(std::uint8_t code, std::initializer_list<std::int32_t> words, int toolAfter);
+    // The common end of a sensing request: the wait, the query and the sensor check.
+    bool FinishSensing();
+    bool ReadBlock(ParameterImage::Block block);
+    bool WriteBlock(ParameterImage::Block block);
+    // A 16-bit field of the image from a value in thousandths, held in range (logged).
+    std::int16_t Thousandths16(double value, const char* field);
     int TransactSent(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
                      const std::uint8_t* payload, int length, bool& sent);
+    // A wait's status queries: QueryForWait at once, RefreshForWait at the poll's pace.
+    int QueryForWait();
     int RefreshForWait();
     void DecodeFlags(std::uint32_t flags, MachineStatus& status);
     void DecodeFirmError(std::int32_t word, MachineStatus& status);
@@ -252,9 +367,15 @@ private:
     std::array<std::int32_t, 6> m_statusWords{};
     std::uint32_t m_eventWord = 0xFFFFFFFFu;  // announced by the next status request
     int m_stockerModified = 0;
-    int m_panelBusy = 0;         // the panel itself moves the machine
-    int m_sensing = 0;           // a sensing request runs
-    int m_cancelInProgress = 0;  // a data skip comes from the program's own cancel
+    int m_panelBusy = 0;               // the panel itself moves the machine
+    int m_sensing = 0;                 // a sensing request runs
+    int m_cancelInProgress = 0;        // a data skip comes from the program's own cancel
+    std::int64_t m_waitQueryAtMs = 0;  // the last status query of a wait
+
+    // Parameter image and tools.
+    ParameterImage m_params;
+    int m_imageTool = 0;  // the tool in the spindle as the parameter image reports it
+    int m_atcBusy = 0;    // a tool operation runs
 
     // Errors: which firmware error rows this object has logged.
     std::array<int, kFirmErrorRows> m_firmErrorLogged{};

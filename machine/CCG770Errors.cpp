@@ -47,7 +47,7 @@ void CCG770::SetFirmError(std::uint32_t code) {
     if (id == kNoToolInStocker || id == kToolInStocker) {
         // The stocker number of the last status reply, the one being decoded.
         const int stocker = DecodeStatusReply(m_replies.Get(slot::kStatus).data()).stocker;
-        mainText = QString::asprintf(mainText.toUtf8().constData(), stocker);
+        mainText = platform::FillText(mainText, QString::number(stocker));
     }
     std::array<int, 6> detail{};
     GetErrorDetail(detail);

@@ -121,8 +121,8 @@ bool CCG770::BindConverter() {
     }
     const QByteArray& name = ConverterApi::LibraryName();
     if (!m_converter.Open(name)) {
-        const QString text = QString::asprintf(
-            platform::LoadString(kNotFoundId).toUtf8().constData(), name.constData());
+        const QString text =
+            platform::FillText(platform::LoadString(kNotFoundId), QString::fromUtf8(name));
         MachineUi::Get().MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
         return false;
     }

@@ -49,6 +49,16 @@ bool IsMissing(const QFileInfo& file) {
     return !file.isFile() || !file.isReadable();
 }
 
+// A file whose read failed part-way: the operator is told which file and why, since what was
+// sent of it is only its beginning.
+void ShowReadError(const QString& path, int error) {
+    MachineUi::Get().MessageBoxTextType(platform::LoadString(kOutputStoppedId) +
+                                            QStringLiteral("\r\n\r\n") +
+                                            QFileInfo(path).fileName() + QStringLiteral("\r\n") +
+                                            QString::fromLocal8Bit(std::strerror(error)),
+                                        platform::kMbOk | platform::kMbIconExclamation);
+}
+
 // One line of an NC program with the CR the converter expects; false at the end of the file.
 bool NextNcLine(CDataFileReader& reader, std::string& line) {
     const bool ended = !reader.ReadLine(line);
@@ -147,7 +157,7 @@ void CCG770::FinishFile() {
     if (m_writeFailed || !m_status) {
         return;
     }
-    QueryStatus(m_status, m_pollCoordSys);
+    QueryForWait();
     int still = 0;
     while (PumpMessages() && m_status && m_outputRunning) {
         if (!m_status->moving && !m_status->conditionBits[kWorkingBit]) {
@@ -221,10 +231,11 @@ void CCG770::SendNativeFile(const QString& path) {
         std::memmove(block.data(), block.data() + length, n - length);
         carried = n - length;
         UpdateOutputTime();
-        if (!PumpMessages()) {
+        if (!PumpMessagesWhenDue()) {
             break;
         }
     }
+    StopOnReadError(reader, path);
     reader.Close();
 }
 
@@ -248,10 +259,11 @@ void CCG770::ConvertNcFile(const QString& path) {
             m_cancel = 1;
             break;
         }
-        if (m_writeFailed || !PumpMessages()) {
+        if (m_writeFailed || !PumpMessagesWhenDue()) {
             break;
         }
     }
+    StopOnReadError(reader, path);
     reader.Close();
     if (!m_cancel && !m_writeFailed && FlushConverter() < 0 &&
         (m_converter.GetStatus() & STATUS_ERROR)) {
@@ -308,7 +320,10 @@ void CCG770::ExportFiles(const QStringList& files) {
                 convertError = true;
                 break;
             }
-            PumpMessages();
+            PumpMessagesWhenDue();
+        }
+        if (StopOnReadError(reader, files[m_fileIndex])) {
+            return;
         }
         reader.Close();
         if (!m_cancel && FlushConverter() < 0 && (m_converter.GetStatus() & STATUS_ERROR)) {
@@ -322,6 +337,16 @@ void CCG770::ExportFiles(const QStringList& files) {
     const bool stopped = m_cancel || m_exportFailed;
     MachineUi::Get().MessageBoxIdType(stopped ? kOutputStoppedId : kOutputDoneId,
                                       platform::kMbOk | platform::kMbIconInformation);
+}
+
+// A read error ends the job like a converter error: nothing more is sent, the operator is told.
+bool CCG770::StopOnReadError(const CDataFileReader& reader, const QString& path) {
+    if (!reader.Failed()) {
+        return false;
+    }
+    m_cancel = 1;
+    ShowReadError(path, reader.ReadError());
+    return true;
 }
 
 int CCG770::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {

@@ -55,11 +55,24 @@ int CCG770::WaitPumping(int milliseconds) {
     return 1;
 }
 
+// Another program holding the exchange lock makes a query give 8: not yet, so it is asked
+// again, never taken for the end of the set-up. 0 once answered, 3 when the machine is lost.
+int CCG770::QueryWhenFree() {
+    if (!m_status) {
+        return 8;
+    }
+    int r = QueryStatus(m_status, kMachineCoordinates);
+    while (r == 8 && WaitPumping(kStepMs)) {
+        r = QueryStatus(m_status, kMachineCoordinates);
+    }
+    return r;
+}
+
 int CCG770::WaitForSetup(CCGBase* machine) {
     if (m_updateMode) {
         return 0;
     }
-    QueryStatus(m_status, kMachineCoordinates);
+    QueryWhenFree();
     bool ok = true;
     if (InState(m_status, kStateSettingUp)) {
         MachineUi::Get().OpenWaitMessage(machine, kInformationIcon, kSettingUpText);
@@ -78,7 +91,7 @@ int CCG770::WaitForSetup(CCGBase* machine) {
 bool CCG770::WaitSetupPhase(int state) {
     while (InState(m_status, state)) {
         WaitPumping(kStepMs);
-        if (QueryStatus(m_status, kMachineCoordinates) != 0) {
+        if (QueryWhenFree() != 0) {
             return false;
         }
     }
@@ -89,7 +102,7 @@ int CCG770::CheckToolClamp(QObject* parent) {
     if (m_updateMode) {
         return 0;
     }
-    QueryStatus(m_status, kMachineCoordinates);
+    QueryWhenFree();
     bool ok = true;
     if (InState(m_status, kStateToolHeld)) {
         Log(QStringLiteral("CCG770::CheckToolClamp"));
@@ -99,11 +112,11 @@ int CCG770::CheckToolClamp(QObject* parent) {
             // The operator releases the tool on the handy panel; asked again while it is held.
             ok = false;
             while (MachineUi::Get().RunToolGrippedDialog(parent, this, true) == 1) {
-                if (QueryStatus(m_status, kMachineCoordinates) != 0) {
+                if (QueryWhenFree() != 0) {
                     break;
                 }
                 WaitPumping(kStepMs);
-                if (QueryStatus(m_status, kMachineCoordinates) != 0) {
+                if (QueryWhenFree() != 0) {
                     break;
                 }
                 if (!InState(m_status, kStateToolHeld)) {
@@ -145,7 +158,7 @@ int CCG770::SetupCommandSet(QObject* parent) {
         return 0;
     }
     LogRaw(QStringLiteral("CCG770::SetupCommandSet"), true);
-    QueryStatus(m_status, kMachineCoordinates);
+    QueryWhenFree();
     while (m_settings && InState(m_status, kStateAsksCommandSet)) {
         const int before = m_settings->dwCommandSet;
         bool aborted = false;
@@ -158,8 +171,9 @@ int CCG770::SetupCommandSet(QObject* parent) {
             flags = static_cast<std::uint8_t>(m_settings->dwCommandSet == 1
                                                   ? flags | kCommandSetNcBit
                                                   : flags & ~kCommandSetNcBit);
+            SetCommandSetFlag(m_settings->dwCommandSet);
         }
-        if (QueryStatus(m_status, kMachineCoordinates) != 0) {
+        if (QueryWhenFree() != 0) {
             m_settings->bCurrentCommandDlg = 1;
             break;
         }

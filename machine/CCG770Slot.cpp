@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "machine/ByteAccess.h"
 #include "machine/CCG770.h"
 #include "machine/CDevIoLib.h"
@@ -67,14 +70,23 @@ int CCG770::ReadReply() {
     if (!m_devIo || !m_devIo->ReadSlotData(header, slot::kSlot, slot::kBlockValue, sizeof header)) {
         return 1;
     }
-    if (header[0] != 0x00) {
-        const bool late = platform::GetClock().NowMs() - m_sentAtMs >= kReplyTimeoutMs;
+    // A short header carries no ready byte: the reply is not there yet.
+    if (m_devIo->LastSlotReadCount() < sizeof header || header[0] != 0x00) {
+        const bool late =
+            platform::GetClock().NowMs() - m_sentAtMs >= slot::ReplyTimeoutMs(m_pendingCode);
         return late ? 1 : -1;
     }
+    // The buffer keeps the previous reply until a whole new one has come: a short read would
+    // mix the two.
     const std::span<std::uint8_t> reply = m_replies.Get(m_pendingCode);
-    if (!reply.empty() && !m_devIo->ReadSlotData(reply.data(), slot::kSlot, slot::kReplyValue,
-                                                 static_cast<std::uint32_t>(reply.size()))) {
-        return 1;
+    if (!reply.empty()) {
+        std::array<std::uint8_t, slot::kMaxReplySize> read{};
+        if (!m_devIo->ReadSlotData(read.data(), slot::kSlot, slot::kReplyValue,
+                                   static_cast<std::uint32_t>(reply.size())) ||
+            m_devIo->LastSlotReadCount() < reply.size()) {
+            return 1;
+        }
+        std::copy_n(read.begin(), reply.size(), reply.begin());
     }
     m_pendingCode = 0;
     m_portLock.ReleaseCom();
@@ -87,7 +99,8 @@ int CCG770::WaitReply() {
     }
     int r = ReadReply();
     while (r == -1) {
-        if (PumpMessages() == 0) {
+        // The header is looked at every millisecond; the panel is serviced every few.
+        if (PumpMessagesWhenDue() == 0) {
             return -1;
         }
         platform::GetClock().SleepMs(kReplyPollSleepMs);

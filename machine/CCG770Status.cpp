@@ -16,6 +16,8 @@ namespace {
 constexpr int kMachineCoordinates = 10;
 constexpr int kNativeCoordinates = 1;
 constexpr int kWaitSleepMs = 10;
+// The pace of a wait's own status queries: the panel's poll interval.
+constexpr int kWaitQueryMs = 100;
 
 constexpr std::uint32_t kPausedBit = 1u << 4;
 constexpr std::uint32_t kMovingBit = 1u << 5;
@@ -307,19 +309,26 @@ void CCG770::MachineSetupAfterSearchOrigin() {
     ProcessLogWriter::Get().WriteLogRaw(QStringLiteral(":exit\r\n"), false);
 }
 
-// Inside a wait the record is refreshed as the poll would refresh it: its error lists then
-// describe the latest reply only.
-int CCG770::RefreshForWait() {
-    m_status->errorIds.clear();
-    m_status->errorTexts.clear();
+// A wait asks the machine itself (the panel's poll may be the handler the wait runs in), but
+// only at the poll's own pace, and leaves the error lists as QueryStatus leaves them: an error
+// the program recorded stays while the wait runs.
+int CCG770::QueryForWait() {
+    m_waitQueryAtMs = platform::GetClock().NowMs();
     return QueryStatus(m_status, m_pollCoordSys);
+}
+
+int CCG770::RefreshForWait() {
+    if (platform::GetClock().NowMs() - m_waitQueryAtMs < kWaitQueryMs) {
+        return 0;
+    }
+    return QueryForWait();
 }
 
 int CCG770::WaitUntilReady() {
     if (!m_status) {
         return 1;
     }
-    QueryStatus(m_status, m_pollCoordSys);
+    QueryForWait();
     while (!m_status->stateFlags[StateIndex(kStateReady)] && PumpMessages()) {
         platform::GetClock().SleepMs(kWaitSleepMs);
         RefreshForWait();
@@ -331,7 +340,7 @@ int CCG770::WaitWhileMoving() {
     if (!m_status) {
         return 0;
     }
-    QueryStatus(m_status, m_pollCoordSys);
+    QueryForWait();
     while (m_status->moving && PumpMessages()) {
         platform::GetClock().SleepMs(kWaitSleepMs);
         RefreshForWait();
@@ -343,13 +352,10 @@ int CCG770::WaitWhileSkipping() {
     if (!m_status) {
         return 1;
     }
-    QueryStatus(m_status, m_pollCoordSys);
-    for (;;) {
-        RefreshForWait();
-        if (!PumpMessages() || !m_status->stateFlags[StateIndex(kStateSkipping)]) {
-            break;
-        }
+    QueryForWait();
+    while (PumpMessages() && m_status->stateFlags[StateIndex(kStateSkipping)]) {
         platform::GetClock().SleepMs(kWaitSleepMs);
+        RefreshForWait();
     }
     return 1;
 }

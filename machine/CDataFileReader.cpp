@@ -10,18 +10,23 @@
 
 #include <QFile>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr int kTab = 9;
 constexpr int kLf = 10;
 constexpr int kCr = 13;
 
-// read() without giving up on a signal; -1 on an error.
-ssize_t ReadSome(int fd, void* buffer, std::size_t length) {
+// read() without giving up on a signal; -1 on an error, whose errno goes to error.
+ssize_t ReadSome(int fd, void* buffer, std::size_t length, int& error) {
     ssize_t n;
     do {
         n = ::read(fd, buffer, length);
     } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        error = errno != 0 ? errno : EIO;
+    }
     return n;
 }
 
@@ -29,13 +34,10 @@ ssize_t ReadSome(int fd, void* buffer, std::size_t length) {
 
 bool CDataFileReader::Open(const QString& path) {
     Close();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    const int fd = platform::KeepIfRegularFile(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC), st);
+    if (fd < 0) {
         return false;
     }
     m_fd = fd;
@@ -43,6 +45,7 @@ bool CDataFileReader::Open(const QString& path) {
     m_count = 0;
     m_pos = m_end = 0;
     m_pushedBack = -1;
+    m_readError = 0;
     return true;
 }
 
@@ -55,13 +58,14 @@ void CDataFileReader::Close() {
     m_pushedBack = -1;
     m_count = 0;
     m_length = 0;
+    m_readError = 0;
 }
 
 bool CDataFileReader::Refill() {
     if (m_fd < 0) {
         return false;
     }
-    const ssize_t n = ReadSome(m_fd, m_buffer.data(), m_buffer.size());
+    const ssize_t n = ReadSome(m_fd, m_buffer.data(), m_buffer.size(), m_readError);
     m_pos = 0;
     m_end = n > 0 ? static_cast<std::size_t>(n) : 0;
     return m_end > 0;
@@ -125,7 +129,7 @@ std::size_t CDataFileReader::Read(char* buffer, std::size_t length) {
     done += buffered;
     m_count += static_cast<std::int64_t>(buffered);
     while (done < length && m_fd >= 0) {
-        const ssize_t n = ReadSome(m_fd, buffer + done, length - done);
+        const ssize_t n = ReadSome(m_fd, buffer + done, length - done, m_readError);
         if (n <= 0) {
             break;
         }
@@ -150,4 +154,5 @@ void CDataFileReader::Rewind() {
     m_pos = m_end = 0;
     m_pushedBack = -1;
     m_count = 0;
+    m_readError = 0;
 }

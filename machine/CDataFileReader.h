@@ -22,15 +22,21 @@ public:
     bool Open(const QString& path);
     void Close();
 
-    // The next byte (0 to 255), or -1 at the end of the file or on a read error.
+    // The next byte (0 to 255), or -1 at the end of the file or on a read error; Failed()
+    // tells the two apart.
     int NextChar();
     // One line into line: it ends at LF, CR, CR LF or NUL (not stored); TABs are dropped, and
     // blanks and control characters before its first character are skipped. A line is
     // returned whole however long it is. False at the end of the file, with the characters
     // read before it in line.
     bool ReadLine(std::string& line);
-    // Up to length bytes; returns how many were read.
+    // Up to length bytes; returns how many were read (fewer at the end of the file or on a
+    // read error).
     std::size_t Read(char* buffer, std::size_t length);
+    // Whether a read of the file failed since it was opened: the data ended early, not at the
+    // file's end. ReadError() is the errno of that failure.
+    bool Failed() const { return m_readError != 0; }
+    int ReadError() const { return m_readError; }
     // The file's current length, 0 without a file.
     std::int64_t GetLength() const;
     // Bytes handed out since opening or the last rewind.
@@ -50,6 +56,7 @@ private:
     int m_pushedBack = -1;
     std::int64_t m_count = 0;
     std::int64_t m_length = 0;
+    int m_readError = 0;
 };
 
 #endif

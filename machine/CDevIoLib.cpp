@@ -4,15 +4,9 @@
 
 #include <QFile>
 
-namespace {
+#include "platform/LibrarySymbols.h"
 
-template <typename Fn>
-bool Bind(void* module, const char* name, Fn& entry) {
-    entry = reinterpret_cast<Fn>(::dlsym(module, name));
-    return entry != nullptr;
-}
-
-}  // namespace
+using platform::BindSymbol;
 
 int CDevIoLib::LoadDeviceLibrary(const QString& path) {
     if (m_module) {
@@ -24,11 +18,12 @@ int CDevIoLib::LoadDeviceLibrary(const QString& path) {
     }
     // Looked up in this order; Read is not used by the program.
     const bool complete =
-        Bind(m_module, "Open", m_open) && Bind(m_module, "Write", m_write) &&
-        Bind(m_module, "ReadSlot", m_readSlot) && Bind(m_module, "WriteSlot", m_writeSlot) &&
-        Bind(m_module, "StatusSlot", m_statusSlot) &&
-        Bind(m_module, "VersionSlot", m_versionSlot) && Bind(m_module, "Close", m_close) &&
-        Bind(m_module, "DevIoCtl", m_devIoCtl);
+        BindSymbol(m_module, "Open", m_open) && BindSymbol(m_module, "Write", m_write) &&
+        BindSymbol(m_module, "ReadSlot", m_readSlot) &&
+        BindSymbol(m_module, "WriteSlot", m_writeSlot) &&
+        BindSymbol(m_module, "StatusSlot", m_statusSlot) &&
+        BindSymbol(m_module, "VersionSlot", m_versionSlot) &&
+        BindSymbol(m_module, "Close", m_close) && BindSymbol(m_module, "DevIoCtl", m_devIoCtl);
     if (!complete) {
         Unbind();
         return 0;

@@ -2,17 +2,13 @@
 
 #include <dlfcn.h>
 
+#include "platform/LibrarySymbols.h"
+
 namespace {
 
 QByteArray& LibraryNameStore() {
     static QByteArray name(ConverterApi::kLibraryName);
     return name;
-}
-
-template <typename Fn>
-bool BindEntry(void* module, const char* name, Fn& entry) {
-    entry = reinterpret_cast<Fn>(::dlsym(module, name));
-    return entry != nullptr;
 }
 
 }  // namespace
@@ -35,15 +31,15 @@ bool ConverterApi::Bind() {
     if (!m_module) {
         return false;
     }
-    const bool complete = BindEntry(m_module, "TOLVEX_Reset", Reset) &&
-                          BindEntry(m_module, "TOLVEX_SetCallback", SetCallback) &&
-                          BindEntry(m_module, "TOLVEX_ExecConvert", ExecConvert) &&
-                          BindEntry(m_module, "TOLVEX_SetParameter", SetParameter) &&
-                          BindEntry(m_module, "TOLVEX_GetParameter", GetParameter) &&
-                          BindEntry(m_module, "TOLVEX_GetStatus", GetStatus) &&
-                          BindEntry(m_module, "TOLVEX_GetError", GetError) &&
-                          BindEntry(m_module, "TOLVEX_ClearBuffer", ClearBuffer) &&
-                          BindEntry(m_module, "TOLVEX_ClearError", ClearError);
+    const bool complete = platform::BindSymbol(m_module, "TOLVEX_Reset", Reset) &&
+                          platform::BindSymbol(m_module, "TOLVEX_SetCallback", SetCallback) &&
+                          platform::BindSymbol(m_module, "TOLVEX_ExecConvert", ExecConvert) &&
+                          platform::BindSymbol(m_module, "TOLVEX_SetParameter", SetParameter) &&
+                          platform::BindSymbol(m_module, "TOLVEX_GetParameter", GetParameter) &&
+                          platform::BindSymbol(m_module, "TOLVEX_GetStatus", GetStatus) &&
+                          platform::BindSymbol(m_module, "TOLVEX_GetError", GetError) &&
+                          platform::BindSymbol(m_module, "TOLVEX_ClearBuffer", ClearBuffer) &&
+                          platform::BindSymbol(m_module, "TOLVEX_ClearError", ClearError);
     if (!complete) {
         Unload();
     }

@@ -66,25 +66,17 @@ constexpr AxisColumn kAxes[] = {
     {2, "A ", 1u << 4 | 1u << 14, " [ZA:%d]\r\n", {5, 6, 7, 11}},
 };
 
-// The bits that belong to one axis of a shared word; the number of its main-text line comes
-// from these alone, never from the other axis's bits.
-constexpr std::uint32_t OwnBits(const AxisColumn& axis) {
-    std::uint32_t bits = axis.mainBits;
-    for (int bit : axis.detailBits) {
-        bits |= 1u << bit;
-    }
-    return bits;
-}
-
 QString DetailLine(const char* prefix, unsigned id) {
     return QString::fromLatin1(prefix) + platform::LoadString(id) + QStringLiteral("\r\n");
 }
 
-// Appends the line of one axis, if any of its bits names one.
+// Appends the line of one axis, if any of its bits names one. The number of a main-text line
+// is the lowest set bit of the whole shared word (bits of the other axis included): the
+// number the service desk asks for.
 void AddAxisLine(const AxisColumn& axis, std::uint32_t bits, const QString& mainText,
                  QStringList& lines) {
     if (bits & axis.mainBits) {
-        lines << mainText + QString::asprintf(axis.tag, LowestSetBit(bits & OwnBits(axis)));
+        lines << mainText + QString::asprintf(axis.tag, LowestSetBit(bits));
         return;
     }
     for (std::size_t i = 0; i < std::size(axis.detailBits); ++i) {

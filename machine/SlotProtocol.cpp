@@ -41,7 +41,51 @@ constexpr std::size_t TotalSize() {
 }
 static_assert(TotalSize() == ReplyBuffers::kStorage);
 
+constexpr std::size_t LongestReply() {
+    std::size_t longest = 0;
+    for (const ReplyRow& row : kReplies) {
+        longest = row.size > longest ? row.size : longest;
+    }
+    return longest;
+}
+static_assert(LongestReply() == kMaxReplySize);
+
+// Requests the machine works on before it answers; every other code is answered at once.
+constexpr std::uint8_t kWorkingRequests[] = {
+    kCancel,
+    kSpindle,
+    kStopMovement,
+    kToolSensor,
+    kRotationCenter,
+    kSelectTool,
+    kReturnTool,
+    kMeasureToolLengths,
+    kMagazineCover,
+    kClearParameters,
+    kBasePointHere,
+    kBasePointValues,
+    kWriteFct2Prof,
+    kWriteUsr3Prof,
+    kWriteUsr4Prof,
+    kWriteUsr5Prof,
+    kStockerToolLength,
+    kUnclampTool,
+    kAtcHeight,
+    kOriginAtNextCoordinate,
+    kClearErrorLog,
+    kWriteFct3Prof,
+};
+
 }  // namespace
+
+int ReplyTimeoutMs(std::uint8_t code) {
+    for (const std::uint8_t working : kWorkingRequests) {
+        if (working == code) {
+            return kWorkingReplyTimeoutMs;
+        }
+    }
+    return kReplyTimeoutMs;
+}
 
 int ReplySize(std::uint8_t code) {
     return static_cast<int>(PlaceOf(code).size);

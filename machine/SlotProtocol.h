@@ -18,6 +18,8 @@ inline constexpr std::uint16_t kReplyValue = 4;
 inline constexpr int kBlockHeaderSize = 4;
 inline constexpr int kReplyHeaderSize = 4;
 inline constexpr int kMaxPayload = 1019;
+// The longest reply block (request 63).
+inline constexpr std::size_t kMaxReplySize = 248;
 
 // Request codes of the machine.
 enum Code : std::uint8_t {
@@ -74,6 +76,14 @@ enum Code : std::uint8_t {
 
 // Size of the reply block of a code; 0 for codes without one.
 int ReplySize(std::uint8_t code);
+
+// How long the machine may take from the command block to a ready header before it counts as
+// lost. The status, reads and settings are answered at once; a request the machine works on
+// before it answers (it stops or cancels, changes, measures or senses with a tool, or writes
+// its parameters) takes as long as that work. A machine that never answers is still given up.
+inline constexpr int kReplyTimeoutMs = 2000;
+inline constexpr int kWorkingReplyTimeoutMs = 30000;
+int ReplyTimeoutMs(std::uint8_t code);
 
 // One buffer per code that has a reply block, exactly its size, zero until the first reply; a
 // buffer keeps the last reply of its code.

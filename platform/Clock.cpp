@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 namespace platform {
 namespace {
 
@@ -12,6 +14,12 @@ public:
     std::int64_t NowMs() override {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    // The kernel's last tick of the same monotonic clock, read without asking the time source.
+    std::int64_t CoarseNowMs() override {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     }
     void SleepMs(int milliseconds) override {
         if (milliseconds > 0) {

@@ -12,6 +12,9 @@ public:
     virtual ~Clock() = default;
     // Milliseconds of a steady clock; only differences are meaningful.
     virtual std::int64_t NowMs() = 0;
+    // The same clock read cheaply, possibly a few milliseconds behind NowMs: for code that
+    // looks at the time on every record or line it handles.
+    virtual std::int64_t CoarseNowMs() { return NowMs(); }
     // Blocks the calling thread (no events are dispatched).
     virtual void SleepMs(int milliseconds) = 0;
 };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -110,13 +111,9 @@ NamedLock::~NamedLock() {
 
 bool NamedLock::Create(const std::string& path) {
     Close();
-    const int fd = OpenLockFile(path);
-    if (fd < 0) {
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    const int fd = KeepIfRegularFile(OpenLockFile(path), st);
+    if (fd < 0) {
         return false;
     }
     std::lock_guard guard(g_registryMutex);

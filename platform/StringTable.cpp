@@ -27,4 +27,19 @@ QString LoadString(unsigned id) {
     return QString::fromUtf8(it->text);
 }
 
+QString FillText(const QString& text, const QString& value) {
+    QString filled = text;
+    for (qsizetype at = filled.indexOf(u'%'); at >= 0 && at + 1 < filled.size();
+         at = filled.indexOf(u'%', at + 1)) {
+        const QChar conversion = filled[at + 1];
+        if (conversion == u's' || conversion == u'd') {
+            return filled.replace(at, 2, value);
+        }
+        if (conversion == u'%') {
+            ++at;
+        }
+    }
+    return filled;
+}
+
 }  // namespace platform

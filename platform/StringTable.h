@@ -24,6 +24,11 @@ bool UseJapaneseStrings();
 // The text of a string id in the language of the locale; empty for an unknown id.
 QString LoadString(unsigned id);
 
+// A table text with its first "%s" or "%d" replaced by the value and every other "%" kept as
+// it stands: a text is never used as a format, so a stray "%" in a translation stays a
+// character.
+QString FillText(const QString& text, const QString& value);
+
 }  // namespace platform
 
 #endif

@@ -5,10 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config binutils clang-format
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libusb-1.0-0-dev libcups2-dev
+  umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
+  xvfb xauth
 )
 
 as_root() {

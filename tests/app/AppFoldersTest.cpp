@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/MachineParamFile.h"
 #include "app/ProcessLog.h"
 #include "tests/platform/TestSupport.h"
 
@@ -78,12 +79,33 @@ TEST_F(AppFoldersSetUp, FolderThatCannotBeMadeIsAnErrorAndKeepsNoOldMachine) {
     EXPECT_EQ(folders.GetMachineSettingsFile(), "");
     EXPECT_NE(LogText().find("CreateIndividualFolder(7):新しいIDの準備に失敗しました"),
               std::string::npos);
+}
 
-    fs::create_directory(folders.GetIdFolder() + "/8");
-    WriteWholeFile(folders.GetIdFolder() + "/8/Tool", "a file in the way");
+// Without its Tool folder the machine keeps its folder and settings file: the settings are read
+// from it and saved to it, and only the user tools are missing.
+TEST_F(AppFoldersSetUp, AToolFolderThatCannotBeMadeKeepsTheMachinesSettings) {
+    const std::string machine = folders.GetIdFolder() + "/8";
+    fs::create_directory(machine);
+    WriteWholeFile(machine + "/Tool", "a file in the way");
+    MachineParam saved;
+    saved.nMachineID = 8;
+    saved.szMachineName = "KT-316 on the bench";
+    ASSERT_TRUE(WriteMachineParam(saved, machine + "/Corvane.ini"));
+
     EXPECT_FALSE(folders.CreateIndividualFolder(8, log));
-    EXPECT_EQ(folders.GetMachineDataFolder(), "");
     EXPECT_NE(LogText().find(":ユーザー用ツールフォルダの作成に失敗しました"), std::string::npos);
+    EXPECT_EQ(folders.GetMachineDataFolder(), machine);
+    EXPECT_EQ(folders.GetUserToolFolder(), "");
+    ASSERT_EQ(folders.GetMachineSettingsFile(), machine + "/Corvane.ini");
+
+    MachineParam loaded;
+    ASSERT_TRUE(ReadMachineParam(loaded, folders.GetMachineSettingsFile()));
+    EXPECT_EQ(loaded.szMachineName, "KT-316 on the bench");
+    loaded.szMachineName = "KT-316 renamed";
+    ASSERT_TRUE(WriteMachineParam(loaded, folders.GetMachineSettingsFile()));
+    MachineParam reloaded;
+    ASSERT_TRUE(ReadMachineParam(reloaded, folders.GetMachineSettingsFile()));
+    EXPECT_EQ(reloaded.szMachineName, "KT-316 renamed");
 }
 
 TEST(AppFolders, FailedSetUpLeavesNoPathAtTheRoot) {

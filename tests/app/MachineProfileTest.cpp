@@ -177,23 +177,31 @@ TEST_F(MachineProfileFile, FirstFileOfTheModelWinsAndAMissingModelChangesNothing
     EXPECT_EQ(kept.bDriver, 7);
 }
 
-TEST(ShippedMachineLibrary, HoldsAValidKt316ProfileWithTheConvertersWorkArea) {
+// The constructor holds the only KT-316 data there is: the shipped file must agree with it,
+// so that neither the work area nor the spindle's speeds are cut short on the real machine.
+TEST(ShippedMachineLibrary, HoldsTheKt316ProfileOfTheConstructor) {
     std::vector<std::string> log;
     MachineProfile p;
     ASSERT_TRUE(FindMachineProfile(kShippedLibrary, "KT-316", p,
                                    [&log](const std::string& line) { log.push_back(line); }));
     EXPECT_TRUE(log.empty());
-    // The converter's own limits: X and Y within +-500 mm, Z from -500 to 50 mm.
-    EXPECT_EQ(p.area.min, (Triple{-500.0, -500.0, -500.0}));
-    EXPECT_EQ(p.area.max, (Triple{500.0, 500.0, 50.0}));
-    EXPECT_EQ(p.nSpindle, 1);
-    EXPECT_EQ(p.nATC, 1);
-    EXPECT_EQ(p.nRotAxis, 1);
-    EXPECT_EQ(p.atcProfiles[0].nStock, 4);
-    // The settings' default acceleration lies within the profile's range.
+    const MachineProfile kt316;
+    EXPECT_EQ(p.szName, kt316.szName);
+    EXPECT_EQ(p.dwCommandSet, kt316.dwCommandSet);
+    EXPECT_EQ(p.area, kt316.area);
+    EXPECT_EQ(p.vReso, kt316.vReso);
+    EXPECT_EQ(p.vResoCC, kt316.vResoCC);
+    EXPECT_EQ(p.speed, kt316.speed);
+    EXPECT_EQ(p.nSpindle, kt316.nSpindle);
+    EXPECT_EQ(p.nATC, kt316.nATC);
+    EXPECT_EQ(p.nRotAxis, kt316.nRotAxis);
+    EXPECT_EQ(p.spindleProfiles[0], kt316.spindleProfiles[0]);
+    EXPECT_EQ(p.rotAxisProfiles[0], kt316.rotAxisProfiles[0]);
+    EXPECT_EQ(p.atcProfiles[0], kt316.atcProfiles[0]);
+    // The acceleration range is wider than the constructor's 0.1 to 0.1 G: it must hold the
+    // settings' default.
     EXPECT_LE(p.dMinAccel, MachineParam().dAccel);
     EXPECT_GE(p.dMaxAccel, MachineParam().dAccel);
-    EXPECT_LE(p.spindleProfiles[0].nMaxRev, 32767);  // the panel's spin control is 16-bit
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ int FakeUsbConnection::BulkRead(uint8_t*, uint32_t, uint32_t* transferred) {
     return EOPNOTSUPP;
 }
 
-int FakeUsbConnection::SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done) {
+int FakeUsbConnection::SubmitBulkWrite(std::vector<uint8_t> data, unsigned, WriteDone done) {
     const uint32_t size = static_cast<uint32_t>(data.size());
     std::size_t index;
     {

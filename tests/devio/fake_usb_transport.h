@@ -61,7 +61,7 @@ public:
     int ControlIn(const SetupPacket& setup, uint8_t* data, uint32_t* transferred) override;
     int ControlOut(const SetupPacket& setup, const uint8_t* data) override;
     int BulkRead(uint8_t* data, uint32_t length, uint32_t* transferred) override;
-    int SubmitBulkWrite(std::vector<uint8_t> data, WriteDone done) override;
+    int SubmitBulkWrite(std::vector<uint8_t> data, unsigned timeoutMs, WriteDone done) override;
 
 private:
     FakeUsbBus& bus_;

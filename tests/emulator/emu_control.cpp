@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "emu_faults.h"
+#include "emu_operations.h"
 #include "emu_state.h"
 #include "emu_status.h"
 #include "emu_stream.h"
@@ -65,6 +66,7 @@ KT316EMU_API void kt316emu_reset(void) {
     CloseDevice(e);
     ClearRecords(e);
     e.machines.clear();
+    e.timeSource = nullptr;
 }
 
 KT316EMU_API void kt316emu_clear_records(void) {
@@ -158,6 +160,22 @@ KT316EMU_API int32_t kt316emu_set_firm_error(const char* printer_name, int32_t w
     });
 }
 
+KT316EMU_API int32_t kt316emu_set_command_set(const char* printer_name, int32_t nc) {
+    return WithMachine(printer_name, [nc](Emulator&, Machine& m) {
+        SetCommandSetFlag(m, nc == 1);
+        return 1;
+    });
+}
+
+KT316EMU_API int32_t kt316emu_set_unit_offsets(const char* printer_name, const int32_t offsets[3]) {
+    if (offsets == nullptr)
+        return 0;
+    return WithMachine(printer_name, [offsets](Emulator&, Machine& m) {
+        std::copy_n(offsets, m.unitOffsets.size(), m.unitOffsets.begin());
+        return 1;
+    });
+}
+
 KT316EMU_API int32_t kt316emu_add_panel_events(const char* printer_name, uint32_t events) {
     return WithMachine(printer_name, [events](Emulator&, Machine& m) {
         m.panelEvents |= events;
@@ -175,6 +193,20 @@ KT316EMU_API int32_t kt316emu_set_timing(const char* printer_name, uint32_t busy
         m.skipSteps = skip_steps;
         return 1;
     });
+}
+
+KT316EMU_API int32_t kt316emu_set_work_time(const char* printer_name, uint8_t code,
+                                            uint32_t milliseconds) {
+    return WithMachine(printer_name, [=](Emulator&, Machine& m) {
+        m.workTimeMs[code] = milliseconds;
+        return 1;
+    });
+}
+
+KT316EMU_API void kt316emu_set_time_source(Kt316EmuTimeSource now_ms) {
+    Emulator& e = Emu();
+    std::lock_guard lock(e.mutex);
+    e.timeSource = now_ms;
 }
 
 KT316EMU_API int32_t kt316emu_set_stream(const char* printer_name, uint32_t capacity,

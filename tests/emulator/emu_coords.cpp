@@ -46,7 +46,35 @@ Frame FrameOf(const Machine& m, uint32_t modeCode) {
     return f;
 }
 
+// The first origin word of the system of a mode code; 0 when it has none.
+size_t OriginWord(uint32_t modeCode) {
+    if (modeCode == 1)
+        return kNativeOriginWord;
+    if (modeCode >= 2 && modeCode <= 7)
+        return kG54OriginWord + 4 * (modeCode - 2);
+    if (modeCode == 8)
+        return kExofsWord;
+    return 0;
+}
+
 }  // namespace
+
+void SetOriginWord(Machine& m, uint32_t modeCode, size_t axis, int32_t word) {
+    const size_t first = OriginWord(modeCode);
+    if (first == 0 || axis >= 4)
+        return;
+    PutBE32(&m.params[kUsr3Offset + 4 * (first + axis)], static_cast<uint32_t>(word));
+}
+
+void SetOriginAt(Machine& m, uint32_t modeCode, size_t axis, int32_t position) {
+    int64_t word = position;
+    if (modeCode == 1 && axis < 3) {
+        word /= kNativeScale;
+    } else if (modeCode >= 2 && modeCode <= 7) {
+        word -= Usr3Point(m, kExofsWord)[axis];
+    }
+    SetOriginWord(m, modeCode, axis, static_cast<int32_t>(word));
+}
 
 Counts ToSystem(const Machine& m, uint32_t modeCode, const Counts& machine) {
     const Frame f = FrameOf(m, modeCode);

@@ -16,4 +16,11 @@ Counts ToSystem(const Machine& m, uint32_t modeCode, const Counts& machine);
 // The reverse: a target given in the coordinate system of a mode code, in machine counts.
 Counts ToMachine(const Machine& m, uint32_t modeCode, const Counts& target);
 
+// Stores the origin word of one axis (0 X to 3 A) of the system of a mode code as the
+// parameter image holds it: native X, Y, Z in tens of counts, everything else in counts, G54
+// to G59 relative to EXOFS. Machine coordinates (mode 0) have no origin to store.
+void SetOriginWord(Machine& m, uint32_t modeCode, size_t axis, int32_t word);
+// Makes a machine position (counts) the origin of one axis of the system of a mode code.
+void SetOriginAt(Machine& m, uint32_t modeCode, size_t axis, int32_t position);
+
 }  // namespace kt316emu

@@ -42,6 +42,11 @@ int32_t SetFault(Machine& m, int32_t fault, uint32_t arg) {
         case KT316EMU_FAULT_WRITE_PENDING_FOREVER:
             m.writePendingForever = true;
             return 1;
+        case KT316EMU_FAULT_REPLY_FAILS:
+            if (arg == 0 || arg > 0xFF)
+                return 0;
+            m.failReplyCode = static_cast<uint8_t>(arg);
+            return 1;
         default:
             return 0;
     }
@@ -53,6 +58,7 @@ void ClearFaults(Emulator& e, Machine& m) {
     m.neverReady = false;
     m.writeFailure = false;
     m.writePendingForever = false;
+    m.failReplyCode = 0;
     MovePendingWrite(e, m);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "emu_bytes.h"
+#include "emu_operations.h"
 #include "emu_status.h"
 #include "emu_stream.h"
 
@@ -11,8 +12,6 @@ namespace kt316emu {
 namespace {
 
 constexpr uint32_t kStateAsksCommandSet = 4;
-constexpr size_t kCommandSetByte = 152 + 164;  // top byte of the USR3PROF flags word
-constexpr uint8_t kCommandSetNcBit = 0x80;     // bit 31 of that word
 
 // The five parameter blocks: read and write code, place in the image, size.
 struct ParamBlock {
@@ -50,17 +49,15 @@ void ClearError(Emulator&, Machine& m, const Request&, uint8_t*) {
 }
 
 void CommandSet(Emulator&, Machine& m, const Request& r, uint8_t*) {
-    if (r.Word(0) == 1) {
-        m.params[kCommandSetByte] |= kCommandSetNcBit;
-    } else {
-        m.params[kCommandSetByte] &= static_cast<uint8_t>(~kCommandSetNcBit);
-    }
+    SetCommandSetFlag(m, r.Word(0) == 1);
     if (m.state == kStateAsksCommandSet)
         m.state = kStateReady;
 }
 
+// The return to the work (request 13) goes back to where the job was paused.
 void Pause(Emulator&, Machine& m, const Request&, uint8_t*) {
     m.paused = true;
+    m.workPosition = m.position;
 }
 
 void Resume(Emulator&, Machine& m, const Request&, uint8_t*) {
@@ -117,10 +114,13 @@ Counts TargetWords(const Request& r) {
 
 void Move(Emulator&, Machine& m, const Request& r, uint8_t*) {
     const uint32_t modeCode = static_cast<uint32_t>(r.Word(5)) & 0xFF;
-    StartMove(m, ToMachine(m, modeCode, TargetWords(r)), r.Word(4));
+    const Counts target = ToMachine(m, modeCode, TargetWords(r));
+    TakeNextCoordinate(m, target);
+    StartMove(m, target, r.Word(4));
 }
 
 void Jog(Emulator&, Machine& m, const Request& r, uint8_t*) {
+    TakeNextCoordinate(m, TargetWords(r));
     StartMove(m, TargetWords(r), r.Word(4));
 }
 
@@ -174,25 +174,25 @@ constexpr RequestSpec kRequests[] = {
     {9, 4, 0, MoveOverride},
     {10, 4, 0, CutOverride},
     {11, 8, 0, Spindle},
-    {12, 8, 0, nullptr},
-    {13, 8, 0, nullptr},
+    {12, 8, 0, MoveToView},
+    {13, 8, 0, ReturnToWork},
     {14, 24, 0, Move},
     {15, 24, 0, Jog},
     {16, 0, 0, Stop},
-    {17, 8, 0, nullptr},
-    {18, 4, 0, nullptr},
-    {19, 4, 0, nullptr},
-    {20, 0, 0, nullptr},
-    {21, 4, 0, nullptr},
-    {22, 4, 0, nullptr},
+    {17, 8, 0, ToolSensor},
+    {18, 4, 0, RotationCenter},
+    {19, 4, 0, SelectTool},
+    {20, 0, 0, ReturnTool},
+    {21, 4, 0, MeasureToolLengths},
+    {22, 4, 0, MagazineCover},
     {24, 0, 0, ClearParameters},
-    {25, 8, 0, nullptr},
-    {26, 20, 0, nullptr},
-    {27, 4, 0, nullptr},
+    {25, 8, 0, BasePointHere},
+    {26, 20, 0, BasePointValues},
+    {27, 4, 0, Acceleration},
     {32, 0, 24, ErrorDetail},
     {33, 4, 5, Version},
     {34, 4, 0, nullptr},
-    {35, 12, 0, nullptr},
+    {35, 12, 0, ScaleCorrection},
     {41, 0, 152, ReadParamBlock},
     {42, 152, 0, WriteParamBlock},
     {43, 0, 168, ReadParamBlock},
@@ -201,11 +201,11 @@ constexpr RequestSpec kRequests[] = {
     {46, 184, 0, WriteParamBlock},
     {47, 0, 60, ReadParamBlock},
     {48, 60, 0, WriteParamBlock},
-    {49, 4, 0, nullptr},
-    {53, 8, 0, nullptr},
-    {55, 0, 0, nullptr},
-    {56, 0, 0, nullptr},
-    {61, 8, 0, nullptr},
+    {49, 4, 0, WorkpieceLength},
+    {53, 8, 0, StockerToolLength},
+    {55, 0, 0, UnclampTool},
+    {56, 0, 0, AtcHeight},
+    {61, 8, 0, OriginAtNextCoordinate},
     {63, 0, 248, nullptr},
     {64, 0, 164, ReadErrorLog},
     {65, 164, 0, WriteErrorLog},

@@ -51,6 +51,8 @@ void TakeCommandBlock(Emulator& e, Machine& m, uint8_t code, uint32_t length) {
     x.code = code;
     x.headerReady = false;
     x.busyLeft = m.busyReads;
+    x.readyAtMs =
+        e.timeSource != nullptr && m.workTimeMs[code] > 0 ? e.timeSource() + m.workTimeMs[code] : 0;
     x.reply.assign(spec != nullptr ? spec->replySize : 0, 0);
     if (spec != nullptr && spec->handler != nullptr) {
         spec->handler(e, m, Request{code, x.payload}, x.reply.data());
@@ -77,7 +79,7 @@ void WriteBlock(Emulator& e, Machine& m, const uint8_t* data, uint32_t length) {
 }
 
 // Whether the header reports ready; seen ready, a request without reply is done with.
-bool HeaderReady(Machine& m) {
+bool HeaderReady(const Emulator& e, Machine& m) {
     Exchange& x = m.exchange;
     if (m.neverReady)
         return false;
@@ -87,6 +89,8 @@ bool HeaderReady(Machine& m) {
         --x.busyLeft;
         return false;
     }
+    if (x.readyAtMs != 0 && e.timeSource != nullptr && e.timeSource() < x.readyAtMs)
+        return false;
     x.headerReady = true;
     if (x.reply.empty())
         x.code = 0;
@@ -105,23 +109,27 @@ void ReadHeader(Emulator& e, Machine& m, uint8_t* out, uint32_t length) {
     if (length != kReplyHeaderSize && length != kBootBlockSize) {
         Violate(e, m, KT316EMU_VIOLATION_WRONG_LENGTH, m.exchange.code, length);
     }
-    const bool ready = HeaderReady(m);
+    const bool ready = HeaderReady(e, m);
     if (length > 0)
         out[0] = ready ? 0 : kHeaderBusy;
 }
 
-void ReadReplyData(Emulator& e, Machine& m, uint8_t* out, uint32_t length) {
+// False when the device stalls the read (the reply stays uncollected).
+bool ReadReplyData(Emulator& e, Machine& m, uint8_t* out, uint32_t length) {
     Exchange& x = m.exchange;
     if (m.mode == KT316EMU_MODE_UPDATE)
-        return;
+        return true;
     if (x.code == 0 || !x.headerReady) {
         Violate(e, m, KT316EMU_VIOLATION_UNEXPECTED_READ, x.code, length);
-        return;
+        return true;
     }
+    if (x.code == m.failReplyCode)
+        return false;
     if (length != x.reply.size())
         Violate(e, m, KT316EMU_VIOLATION_WRONG_LENGTH, x.code, length);
     std::copy_n(x.reply.begin(), std::min<size_t>(length, x.reply.size()), out);
     x.code = 0;
+    return true;
 }
 
 }  // namespace
@@ -147,7 +155,7 @@ bool VendorGet(Emulator& e, Machine& m, uint8_t request, uint16_t value, uint8_t
     if (request == kSlotRequest && value == kHeaderValue) {
         ReadHeader(e, m, out, length);
     } else if (request == kSlotRequest && value == kReplyValue) {
-        ReadReplyData(e, m, out, length);
+        return ReadReplyData(e, m, out, length);
     } else if (request < kStatusRequest) {
         Violate(e, m, KT316EMU_VIOLATION_WRONG_ADDRESS, 0, length);
     }

@@ -41,6 +41,7 @@ struct Exchange {
     uint8_t code = 0;              // request executed and not yet collected, 0 = none
     bool headerReady = false;      // the header has reported ready for it
     uint32_t busyLeft = 0;         // header reads that still report busy
+    int64_t readyAtMs = 0;         // by the time source: busy until then (0 = no work time)
     std::vector<uint8_t> reply;    // its reply block, empty for codes without one
 };
 
@@ -62,9 +63,11 @@ struct Machine {
     bool neverReady = false;
     bool writeFailure = false;
     bool writePendingForever = false;
+    uint8_t failReplyCode = 0;  // reply data of this request code cannot be read, 0 = none
 
     Exchange exchange;
     uint32_t busyReads = 0;
+    std::array<uint32_t, 256> workTimeMs{};  // by request code
     uint32_t motionSteps = KT316EMU_DEFAULT_MOTION_STEPS;
     uint32_t skipSteps = KT316EMU_DEFAULT_SKIP_STEPS;
 
@@ -77,8 +80,13 @@ struct Machine {
     int32_t firmError = 0;
     std::array<int32_t, 6> errorDetail{};
     int16_t stocker = 0;
-    std::array<int32_t, 4> position{};  // machine counts
+    std::array<int32_t, 4> position{};      // machine counts
+    std::array<int32_t, 4> workPosition{};  // where the job was paused, machine counts
     Motion motion;
+    std::array<int32_t, 3> unitOffsets{};  // rotary unit X, Y, Z in 0.001 mm
+    // Axis mask and mode code of an origin to take from the next move's target, mask 0 = none.
+    uint32_t nextOriginMask = 0;
+    uint32_t nextOriginMode = 0;
     std::array<uint16_t, kPortWords> ports{};
     uint16_t spindleOverride = 100;
     uint16_t cutOverride = 100;
@@ -132,6 +140,7 @@ struct Emulator {
     std::deque<CallRecord> calls;
     std::deque<ViolationRecord> violations;
     std::deque<RequestRecord> requests;
+    Kt316EmuTimeSource timeSource = nullptr;
 };
 
 Emulator& Emu();

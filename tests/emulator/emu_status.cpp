@@ -26,6 +26,7 @@ constexpr size_t kSpindleOverride = 82;
 constexpr size_t kCutOverride = 84;
 constexpr size_t kMoveOverride = 86;
 constexpr size_t kPanelEvents = 90;
+constexpr size_t kUnitOffsets = 94;
 constexpr size_t kStocker = 142;
 
 void StepMotion(Machine& m) {
@@ -110,6 +111,8 @@ void EncodeStatusReply(const Machine& m, uint32_t modeCode, uint8_t* out) {
     PutLE16(out + kCutOverride, m.cutOverride);
     PutLE16(out + kMoveOverride, m.moveOverride);
     PutLE32(out + kPanelEvents, m.panelEvents);
+    for (size_t i = 0; i < m.unitOffsets.size(); ++i)
+        PutLE32(out + kUnitOffsets + 4 * i, static_cast<uint32_t>(m.unitOffsets[i]));
     PutLE16(out + kStocker, static_cast<uint16_t>(m.stocker));
 }
 

@@ -2,28 +2,25 @@
 
 #include <dlfcn.h>
 
+#include "platform/LibrarySymbols.h"
+
 namespace kt316emu_test {
 namespace {
-
-template <typename Fn>
-void Bind(void* handle, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(dlsym(handle, name));
-}
 
 DeviceCalls Load() {
     DeviceCalls c;
     c.handle = dlopen(KT316EMU_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     if (c.handle == nullptr)
         return c;
-    Bind(c.handle, "Open", c.open);
-    Bind(c.handle, "Read", c.read);
-    Bind(c.handle, "Write", c.write);
-    Bind(c.handle, "DevIoCtl", c.devIoCtl);
-    Bind(c.handle, "ReadSlot", c.readSlot);
-    Bind(c.handle, "WriteSlot", c.writeSlot);
-    Bind(c.handle, "StatusSlot", c.statusSlot);
-    Bind(c.handle, "VersionSlot", c.versionSlot);
-    Bind(c.handle, "Close", c.close);
+    platform::BindSymbol(c.handle, "Open", c.open);
+    platform::BindSymbol(c.handle, "Read", c.read);
+    platform::BindSymbol(c.handle, "Write", c.write);
+    platform::BindSymbol(c.handle, "DevIoCtl", c.devIoCtl);
+    platform::BindSymbol(c.handle, "ReadSlot", c.readSlot);
+    platform::BindSymbol(c.handle, "WriteSlot", c.writeSlot);
+    platform::BindSymbol(c.handle, "StatusSlot", c.statusSlot);
+    platform::BindSymbol(c.handle, "VersionSlot", c.versionSlot);
+    platform::BindSymbol(c.handle, "Close", c.close);
     return c;
 }
 

@@ -59,6 +59,25 @@ extern "C" {
 /* Every bulk Write goes pending and stays pending; nothing of it is taken. */
 #define KT316EMU_FAULT_WRITE_PENDING_FOREVER 4
 
+/* The reply data of request arg (a request code) cannot be read: the device stalls the read,
+ * and the reply stays uncollected. */
+#define KT316EMU_FAULT_REPLY_FAILS 5
+
+/* What the machine does for its operations. Moves of the tool changer, of the measurements and
+ * of the magazine cover take the motion steps at the position where the tool stands. */
+/* The VIEW position (request 12): X 0, this Y, Z 0, A unchanged; machine counts. */
+#define KT316EMU_VIEW_Y 300000
+/* Where the tool sensor meets the tool (request 17): Z in machine counts; the Z origin of the
+ * coordinate system asked for becomes this position. */
+#define KT316EMU_SENSOR_Z (-40000)
+/* The rotary unit's offsets the rotation-centre detection finds at its last step (128), in
+ * 0.001 mm; the status reply reports them. */
+#define KT316EMU_ROTATION_CENTER_X 1250
+#define KT316EMU_ROTATION_CENTER_Y (-730)
+#define KT316EMU_ROTATION_CENTER_Z 410
+/* The tool length the machine measures in stocker n (1 to 4), in 0.001 mm (request 21). */
+#define KT316EMU_MEASURED_TOOL_LENGTH(n) (30000 + 1000 * (n))
+
 /* Protocol violations the machines record. */
 #define KT316EMU_VIOLATION_COMMAND_WITHOUT_DATA 1 /* command block not preceded by a data block */
 #define KT316EMU_VIOLATION_WRONG_LENGTH 2         /* block, payload or read of the wrong length */
@@ -110,7 +129,8 @@ typedef struct Kt316EmuRequest {
     const char* printer;
 } Kt316EmuRequest;
 
-/* Closes the device (a pending write is cancelled), forgets every machine and all records. */
+/* Closes the device (a pending write is cancelled), forgets every machine, all records and the
+ * time source. */
 KT316EMU_API void kt316emu_reset(void);
 /* Empties the transcript, the request list, the violations and every stream text. */
 KT316EMU_API void kt316emu_clear_records(void);
@@ -136,6 +156,10 @@ KT316EMU_API int32_t kt316emu_set_port_word(const char* printer_name, uint32_t i
  * reply. */
 KT316EMU_API int32_t kt316emu_set_firm_error(const char* printer_name, int32_t word,
                                              const int32_t detail[6], int16_t stocker);
+/* The command set the machine runs: bit 31 of the USR3PROF flags word (1 NC code, 0 native). */
+KT316EMU_API int32_t kt316emu_set_command_set(const char* printer_name, int32_t nc);
+/* The rotary unit's X, Y and Z offsets in 0.001 mm, reported at status reply offset 94. */
+KT316EMU_API int32_t kt316emu_set_unit_offsets(const char* printer_name, const int32_t offsets[3]);
 /* Panel events (0x200, 0x400, 0x10000) reported by the next status reply, then cleared. */
 KT316EMU_API int32_t kt316emu_add_panel_events(const char* printer_name, uint32_t events);
 
@@ -144,6 +168,15 @@ KT316EMU_API int32_t kt316emu_add_panel_events(const char* printer_name, uint32_
  * state 8 after a cancel. */
 KT316EMU_API int32_t kt316emu_set_timing(const char* printer_name, uint32_t busy_reads,
                                          uint32_t motion_steps, uint32_t skip_steps);
+
+/* Work time: the machine works on a request of the code for milliseconds, by the time source,
+ * before its reply header reports ready (after the busy reads of kt316emu_set_timing); 0 takes
+ * it back. The time source is a function of the test returning milliseconds of a steady
+ * clock (its virtual time, say); without one no work time applies. */
+KT316EMU_API int32_t kt316emu_set_work_time(const char* printer_name, uint8_t code,
+                                            uint32_t milliseconds);
+typedef int64_t (*Kt316EmuTimeSource)(void);
+KT316EMU_API void kt316emu_set_time_source(Kt316EmuTimeSource now_ms);
 
 /* Streamed command text: the machine holds at most capacity (>= 1) bytes and works off drain
  * bytes per status request (none while paused); a Write that does not fit stays pending until

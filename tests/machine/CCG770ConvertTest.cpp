@@ -9,6 +9,7 @@
 
 #include "machine/SlotProtocol.h"
 #include "platform/MessageBoxCodes.h"
+#include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
 #include "tests/machine/MachineTestSupport.h"
 
@@ -236,6 +237,8 @@ TEST_P(ExportEndTest, ExportModeEndsWithTheExport) {
         ASSERT_TRUE(other->Held());
     }
     bool exporting = true;
+    // Each line takes a pump interval, so the panel's timer runs between the lines.
+    m_clock.SetCoarseReadStep(platform::kPumpIntervalMs);
     PanelTimers panel(m_machine, m_status, [this, &c, &exporting] {
         if (c.cancel && exporting) {
             m_machine.CancelOutput();
@@ -278,8 +281,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportEndTest, ::testing::ValuesIn(kExportEndCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The progress of an export as the Export dialog's timer reads it: an empty file is no
-// trouble, a file of three two-byte lines reads 0, 33 and 66 per cent before its lines.
+// trouble, a file of three two-byte lines reads 0, 33 and 66 per cent before its lines. Each
+// line takes a pump interval here, so the timer runs between any two lines.
 TEST_F(NcOutputTest, ExportProgressPerFileAndLine) {
+    m_clock.SetCoarseReadStep(platform::kPumpIntervalMs);
     for (const char* line : {"A", "B", "C"}) {
         m_converter.OnLine(line, "!ZEX1;");
     }
@@ -343,8 +348,10 @@ TEST_F(NcOutputTest, UnplugMidJobEndsItWithNoResponse) {
 }
 
 // The program exports the converter's pump: events wait no longer than the next command.
+// The pump dispatches once its interval has passed; here each look at the clock takes that long.
 TEST_F(NcOutputTest, TheConverterDispatchesEventsThroughTheProgramsPump) {
     EXPECT_TRUE(m_converter.PumpFound());
+    m_clock.SetCoarseReadStep(platform::kPumpIntervalMs);
     m_converter.OnLine("G00 X1", "!ZEX1000;");
     int fired = 0;
     QTimer::singleShot(0, [&fired] { ++fired; });

@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -61,8 +62,9 @@ class InitializeTest : public LifecycleTest, public ::testing::WithParamInterfac
 TEST_P(InitializeTest, NormalModeReadsVersionsUnitsAndParametersThenBindsTheConverter) {
     const UnitsCase& c = GetParam();
     ASSERT_EQ(kt316emu_set_port_word(Printer(), 1, c.port1), 1);
+    // The settings follow the command set of the machine's parameters.
+    ASSERT_EQ(kt316emu_set_command_set(Printer(), 1), 1);
     FreshMachine fresh;
-    fresh.settings.dwCommandSet = 1;
     fresh.settings.saOutputFileList[1] = "/jobs/a.nc";
     fresh.settings.saOutputFileList[49] = "/jobs/b.nc";
 
@@ -362,6 +364,59 @@ const SetupWaitCase kSetupWaitCases[] = {
     {"LostWhileSettingUp", 1, 6600, true, 8},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SetupWaitTest, ::testing::ValuesIn(kSetupWaitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// When another program holds the exchange lock during the set-up, and for how long.
+struct BusyLockCase {
+    const char* name;
+    std::int64_t takenAtMs;  // from the start of the set-up wait
+    std::int64_t heldMs;
+};
+
+void PrintTo(const BusyLockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SetupBusyLockTest : public LifecycleTest,
+                          public ::testing::WithParamInterface<BusyLockCase> {};
+
+}  // namespace
+
+// A query refused because another program holds the exchange lock means "not yet": the set-up
+// asks again and still waits for the machine, it neither fails nor ends early.
+TEST_P(SetupBusyLockTest, AsksAgainUntilTheLockIsFree) {
+    const BusyLockCase& c = GetParam();
+    constexpr std::int64_t kSetupEndsAtMs = 3000;
+    ASSERT_EQ(kt316emu_set_state(Printer(), 1), 1);
+    std::optional<ForeignExchangeLock> foreign;
+    const auto take = [&] {
+        foreign.emplace(m_printer);
+        ASSERT_TRUE(foreign->Held());
+    };
+    if (c.takenAtMs == 0) {
+        take();
+    } else {
+        m_clock.At(c.takenAtMs, take);
+    }
+    m_clock.At(c.takenAtMs + c.heldMs, [&foreign] { foreign.reset(); });
+    std::int64_t setupEnded = 0;
+    m_clock.At(kSetupEndsAtMs, [&] {
+        kt316emu_set_state(Printer(), 6);
+        setupEnded = m_clock.NowMs();
+    });
+    EXPECT_EQ(m_machine.WaitForSetup(&m_machine), 0);
+    EXPECT_GT(setupEnded, 0);
+    EXPECT_EQ(m_ui.waitMessages, (std::vector<std::pair<unsigned, int>>{{6600, 4}}));
+    EXPECT_EQ(m_ui.waitMessagesClosed, 1);
+    EXPECT_EQ(m_status.stateFlags[5], 1);
+    EXPECT_EQ(m_machine.StopWaiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, SetupBusyLockTest,
+                         ::testing::Values(BusyLockCase{"HeldWhenTheSetupStarts", 0, 1500},
+                                           BusyLockCase{"TakenWhileTheMachineSetsUp", 200, 1500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, SelfCheckItemsInTheirOrder) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 #include "tests/machine/MachineTestSupport.h"
@@ -204,3 +206,61 @@ TEST_F(NativeOutputTest, QuestionsBeforeAFileDecideWhatIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a job file meets a read error: streamed natively, converted and streamed, or
+// converted into a file.
+enum class Road { Native, NcStream, NcExport };
+
+struct ReadErrorCase {
+    const char* name;
+    Road road;
+};
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadErrorTest : public EmulatorMachineTest,
+                      public ::testing::WithParamInterface<ReadErrorCase> {
+protected:
+    JobFolder m_files;
+};
+
+}  // namespace
+
+// A file whose read fails part-way is not taken for its end: the job stops there, the files
+// after it are not sent, and the operator is told which file failed instead of "done".
+TEST_P(ReadErrorTest, StopsTheJobAndTellsTheOperator) {
+    const ReadErrorCase& c = GetParam();
+    const QString failing = ReadErrorFile();
+    ASSERT_FALSE(failing.isEmpty()) << "this system offers no file whose reads fail";
+    m_settings.dwCommandSet = c.road == Road::Native ? 0 : 1;
+    const QString next = m_files.Write("next.nc", "G00 X5\n");
+    m_machine.SetOutputFileList({failing, next}, 0);
+    PanelTimers panel(m_machine, m_status);
+    QBuffer exported;
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    if (c.road == Road::NcExport) {
+        EXPECT_EQ(m_machine.ConvertToFile(&exported), 0);
+    } else {
+        EXPECT_EQ(m_machine.StartOutput(), 0);
+    }
+    ASSERT_EQ(m_ui.boxes.size(), 1u);
+    const QString stopped = platform::LoadString(6202) + QStringLiteral("\r\n\r\n");
+    EXPECT_TRUE(m_ui.boxes[0].text.startsWith(stopped + QFileInfo(failing).fileName()))
+        << m_ui.boxes[0].text.toStdString();
+    EXPECT_EQ(m_machine.m_cancel, 1);
+    EXPECT_EQ(StreamText().find("X5"), std::string::npos);
+    EXPECT_FALSE(exported.data().contains("X5"));
+    for (const std::string& call : m_converter.Calls()) {
+        EXPECT_EQ(call.find("X5"), std::string::npos) << call;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ReadErrorTest,
+                         ::testing::Values(ReadErrorCase{"Native", Road::Native},
+                                           ReadErrorCase{"NcStream", Road::NcStream},
+                                           ReadErrorCase{"NcExport", Road::NcExport}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -263,8 +263,8 @@ TEST_F(EmulatorMachineTest, AReplyThatNeverComesEndsTheExchangeInTime) {
     const std::int64_t start = m_clock.NowMs();
     EXPECT_EQ(m_machine.QueryStatus(&m_status, 10), 3);
     const std::int64_t waited = m_clock.NowMs() - start;
-    EXPECT_GE(waited, CCG770::kReplyTimeoutMs);
-    EXPECT_LT(waited, CCG770::kReplyTimeoutMs + 100);
+    EXPECT_GE(waited, slot::kReplyTimeoutMs);
+    EXPECT_LT(waited, slot::kReplyTimeoutMs + 100);
     EXPECT_EQ(dispatched, 1);
     EXPECT_EQ(m_status.connected, 0);
     EXPECT_TRUE(m_status.errorIds.contains(kNoResponseId));
@@ -287,7 +287,7 @@ TEST_F(EmulatorMachineTest, APollWhoseReplyNeverComesReportsTheLossAfterTheTimeO
         m_clock.SleepMs(100);
     }
     EXPECT_EQ(r, 3);
-    EXPECT_GE(m_clock.NowMs() - start, CCG770::kReplyTimeoutMs);
+    EXPECT_GE(m_clock.NowMs() - start, slot::kReplyTimeoutMs);
     EXPECT_LE(ticks, 22);
     EXPECT_EQ(CountRequests(1), 1);  // one request, collected over the ticks
     EXPECT_EQ(m_status.connected, 0);
@@ -362,6 +362,155 @@ TEST_F(EmulatorMachineTest, ATransactionCollectsThePollsReplyFirst) {
     EXPECT_EQ(SlotReads(4).size(), 1u);
     EXPECT_EQ(m_machine.PendingCode(), 0);
 }
+
+namespace {
+
+// How many bytes the device reports for the reply header and for the reply block of one poll,
+// and what the poll must make of it.
+struct ShortReadCase {
+    const char* name;
+    std::uint32_t headerCount;
+    std::uint32_t replyCount;
+    int pollResult;
+    bool decoded;     // the new reply reached the record
+    int pendingCode;  // the request still outstanding afterwards
+};
+
+void PrintTo(const ShortReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr std::uint32_t kWhole = DevIoStubState::kLengthAsked;
+
+constexpr ShortReadCase kShortReads[] = {
+    {"WholeReadsAreAReply", kWhole, kWhole, 0, true, 0},
+    {"AnEmptyHeaderIsNotReady", 0, kWhole, 0, false, 1},
+    {"AShortHeaderIsNotReady", 3, kWhole, 0, false, 1},
+    {"AShortReplyBlockFailsTheExchange", kWhole, 143, 3, false, 1},
+    {"AnEmptyReplyBlockFailsTheExchange", kWhole, 0, 3, false, 1},
+};
+
+// A status reply in state 6 with the X position in counts.
+Bytes StatusReplyAtX(std::int32_t counts) {
+    Bytes reply(144, 0);
+    reply[0] = 6;
+    const Bytes x = LeWords({counts});
+    std::copy(x.begin(), x.end(), reply.begin() + 8);
+    return reply;
+}
+
+class ShortSlotReadTest : public StubMachineTest,
+                          public ::testing::WithParamInterface<ShortReadCase> {};
+
+}  // namespace
+
+// A read that brings fewer bytes than asked is never taken as a reply: neither an empty header
+// read as "ready" nor the previous reply's bytes decoded as the machine's current status.
+TEST_P(ShortSlotReadTest, OnlyAWholeReadIsAReply) {
+    const ShortReadCase& c = GetParam();
+    SetReply(StatusReplyAtX(12345));
+    ASSERT_EQ(m_machine.PollStatus(&m_status, 10), 0);
+    ASSERT_DOUBLE_EQ(m_status.x, 12.34);
+    const Bytes earlier(m_machine.Reply(1).begin(), m_machine.Reply(1).end());
+
+    SetReply(StatusReplyAtX(-5000));
+    m_stub->readSlotCount = c.headerCount;
+    m_stub->replyReadCount = c.replyCount;
+    EXPECT_EQ(m_machine.PollStatus(&m_status, 10), c.pollResult);
+    EXPECT_DOUBLE_EQ(m_status.x, c.decoded ? -5.0 : 12.34);
+    EXPECT_EQ(m_machine.PendingCode(), c.pendingCode);
+    EXPECT_EQ(m_status.connected, c.pollResult == 3 ? 0 : 1);
+    if (!c.decoded) {
+        // The buffer still holds the whole earlier reply, not a mix of the two.
+        EXPECT_EQ(Bytes(m_machine.Reply(1).begin(), m_machine.Reply(1).end()), earlier);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ShortSlotReadTest, ::testing::ValuesIn(kShortReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A header that keeps coming back short is a reply that never comes: the exchange ends in
+// No Response after the reply time-out instead of decoding anything.
+TEST_F(StubMachineTest, ShortHeadersEndInNoResponseAfterTheTimeOut) {
+    m_stub->readSlotCount = 0;
+    const std::int64_t start = m_clock.NowMs();
+    EXPECT_EQ(m_machine.QueryStatus(&m_status, 10), 3);
+    EXPECT_GE(m_clock.NowMs() - start, slot::kReplyTimeoutMs);
+    EXPECT_TRUE(m_status.errorIds.contains(kNoResponseId));
+}
+
+namespace {
+
+std::int64_t VirtualNow() {
+    return platform::GetClock().NowMs();
+}
+
+// A request the machine works on for a while before its header says ready.
+struct SlowCase {
+    const char* name;
+    std::uint8_t code;
+    std::uint16_t payloadSize;
+    std::uint32_t workMs;
+    bool answered;  // within its bound; otherwise the machine counts as lost at the bound
+};
+
+void PrintTo(const SlowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlowRequestTest : public EmulatorMachineTest, public ::testing::WithParamInterface<SlowCase> {
+protected:
+    void SetUp() override {
+        EmulatorMachineTest::SetUp();
+        kt316emu_set_time_source(&VirtualNow);
+    }
+};
+
+const SlowCase kSlowCases[] = {
+    {"StopTakesFiveSeconds", 16, 0, 5000, true},
+    {"CancelTakesTwelveSeconds", 7, 0, 12000, true},
+    {"ToolReleaseTakesTwentySeconds", 55, 0, 20000, true},
+    {"AtcHeightTakesAlmostTheBound", 56, 0, slot::kWorkingReplyTimeoutMs - 100, true},
+    {"ParameterWriteTakesEightSeconds", 48, 60, 8000, true},
+    {"AStopThatNeverEndsIsGivenUp", 16, 0, slot::kWorkingReplyTimeoutMs + 5000, false},
+    {"AStatusLaterThanItsBoundIsLost", 1, 8, slot::kReplyTimeoutMs + 500, false},
+    {"AnOverrideLaterThanItsBoundIsLost", 10, 4, slot::kReplyTimeoutMs + 500, false},
+};
+
+}  // namespace
+
+// The bound fits the request: a healthy machine working on a stop, a cancel, a tool or its
+// parameters is waited for, with the event loop running meanwhile; one that does not answer
+// within its request's bound is lost.
+TEST_P(SlowRequestTest, IsWaitedForUpToTheBoundOfItsRequest) {
+    const SlowCase& c = GetParam();
+    ASSERT_EQ(kt316emu_set_work_time(Printer(), c.code, c.workMs), 1);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(0);
+    const Bytes payload(c.payloadSize, 0);
+    const std::int64_t start = m_clock.NowMs();
+    const int r = m_machine.Transact(c.code, 0, 0, payload.data(), c.payloadSize);
+    const std::int64_t waited = m_clock.NowMs() - start;
+    EXPECT_GT(ticks, 0);
+    if (c.answered) {
+        EXPECT_EQ(r, 0);
+        EXPECT_GE(waited, c.workMs);
+        EXPECT_EQ(m_machine.StopWaiting(), 0);
+        EXPECT_FALSE(m_status.errorIds.contains(kNoResponseId));
+        EXPECT_EQ(m_machine.PendingCode(), 0);
+    } else {
+        EXPECT_EQ(r, 1);
+        EXPECT_GE(waited, slot::ReplyTimeoutMs(c.code));
+        EXPECT_LT(waited, slot::ReplyTimeoutMs(c.code) + 100);
+        EXPECT_EQ(m_machine.StopWaiting(), 1);
+        EXPECT_TRUE(m_status.errorIds.contains(kNoResponseId));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SlowRequestTest, ::testing::ValuesIn(kSlowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CCG770Codes, ModeCodeOfEachCoordinateSystem) {
     const std::pair<int, int> cases[] = {{1, 1}, {2, 8},  {3, 2}, {5, 4},  {8, 7},

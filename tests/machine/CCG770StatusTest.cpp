@@ -242,41 +242,7 @@ const GoldenCase kGolden[] = {
      }},
 };
 
-// The machine behind the stand-in device library, whose reply block the test writes.
-class GoldenReplyTest : public ::testing::TestWithParam<GoldenCase> {
-protected:
-    void SetUp() override {
-        m_handle = ::dlopen(DEVIO_STUB_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_handle, nullptr) << ::dlerror();
-        auto state = reinterpret_cast<DevIoStubStateFn>(::dlsym(m_handle, "DevIoStubGetState"));
-        ASSERT_NE(state, nullptr);
-        m_stub = state();
-        *m_stub = DevIoStubState{};
-        ASSERT_EQ(m_devIo.LoadDeviceLibrary(QStringLiteral(DEVIO_STUB_PATH)), 1);
-        const QString printer =
-            QStringLiteral("KT-316 golden %1 %2").arg(GetParam().name).arg(::getpid());
-        ASSERT_EQ(m_devIo.OpenDevice(printer), 1);
-        m_profile.vReso = {0.01, 0.01, 0.01};
-        m_profile.vResoCC = {0.001, 0.001, 0.001};
-        m_profile.rotAxisProfiles[0].dResoCC = 0.001;
-        ConverterApi::SetLibraryName(FakeConverter::Path());
-        ASSERT_EQ(m_machine.Initialize(printer, &m_profile, &m_settings, &m_status, &m_devIo), 0);
-    }
-    void TearDown() override {
-        if (m_handle) {
-            ::dlclose(m_handle);
-        }
-    }
-
-    FakeClock m_clock;
-    void* m_handle = nullptr;
-    DevIoStubState* m_stub = nullptr;
-    MachineProfile m_profile;
-    MachineParam m_settings;
-    MachineStatus m_status;
-    CDevIoLib m_devIo;
-    TestMachine m_machine;
-};
+class GoldenReplyTest : public StubMachineTest, public ::testing::WithParamInterface<GoldenCase> {};
 
 }  // namespace
 
@@ -284,8 +250,7 @@ TEST_P(GoldenReplyTest, FillsTheRecord) {
     const GoldenCase& c = GetParam();
     Bytes reply = ReadyReply();
     c.reply(reply);
-    std::copy(reply.begin(), reply.end(), m_stub->slotReply);
-    m_stub->slotReplyLength = static_cast<std::uint32_t>(reply.size());
+    SetReply(reply);
     m_settings.dwCommandSet = c.commandSet;
     ASSERT_EQ(m_machine.PollStatus(&m_status, c.coordSys), 0);
     EXPECT_EQ(m_stub->readSlotValue, 4);
@@ -548,6 +513,25 @@ TEST_P(WaitTest, EndsWhenTheMachineIsUnpluggedMeanwhile) {
     EXPECT_EQ(RunWait(m_machine, GetParam().wait), 1);
     EXPECT_LE(kt316emu_call_count() - calls, 2u);
     EXPECT_EQ(Poll(), 3);
+}
+
+// The wait asks the machine no faster than the panel's poll would, and an error the program
+// recorded before it is still in the record afterwards.
+TEST_P(WaitTest, QueriesAtThePollsPaceAndKeepsRecordedErrors) {
+    constexpr unsigned kParameterUndefinedId = 3307;
+    StartCondition(GetParam().wait, 6);
+    m_status.errorIds.append(kParameterUndefinedId);
+    m_status.errorTexts.append(QStringLiteral("Parameter Undefined\r\n"));
+    const std::int64_t start = m_clock.NowMs();
+    RunWait(m_machine, GetParam().wait);
+    const std::int64_t waited = m_clock.NowMs() - start;
+    const int queries = CountRequests(1);
+    ASSERT_GE(queries, 3);
+    EXPECT_GE(waited, (queries - 1) * 100);
+    EXPECT_EQ(m_status.moving, 0);
+    EXPECT_EQ(m_status.stateFlags[7], 0);
+    EXPECT_TRUE(m_status.errorIds.contains(kParameterUndefinedId));
+    EXPECT_TRUE(m_status.errorTexts.contains(QStringLiteral("Parameter Undefined\r\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, WaitTest, ::testing::ValuesIn(kWaits),

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QTimer>
 
 #include "converter/tolvex.h"
 #include "machine/ConverterApi.h"
+#include "platform/PumpMessages.h"
 #include "tests/machine/MachineTestSupport.h"
 
 namespace {
@@ -68,40 +70,86 @@ TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
     ConverterApi::SetLibraryName(FakeConverter::Path());
 }
 
+// A machine bound to the built converter, for whole jobs from files.
+class BuiltConverterTest : public EmulatorMachineTest {
+protected:
+    void SetUp() override {
+        EmulatorMachineTest::SetUp();
+        m_tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_tolvex, nullptr);
+        ASSERT_TRUE(m_files.IsValid());
+        ConverterApi::SetLibraryName(TOLVEX_PATH);
+        ASSERT_EQ(kt316emu_set_command_set(Printer(), 1), 1);
+        ASSERT_EQ(m_ncMachine.Initialize(QString::fromStdString(m_printer), &m_profile,
+                                         &m_ncSettings, &m_ncStatus, &m_devIo),
+                  0);
+        m_ncStatus.workOffsetCode = 54;
+    }
+    void TearDown() override {
+        m_ncMachine.Finalize2();
+        ConverterApi::SetLibraryName(FakeConverter::Path());
+        EmulatorMachineTest::TearDown();
+    }
+
+    void* m_tolvex = nullptr;
+    JobFolder m_files;
+    MachineParam m_ncSettings;
+    MachineStatus m_ncStatus;
+    CCG770 m_ncMachine;
+};
+
 // A job from a file through the built converter to the machine's stream, end to end: the
 // machine at its origin, G54 at the origin, the reset's commands and "!CO54;\n" first, then
 // the program's own G54 selection, the rapid and the feed move with their speeds in
 // millimetres per second.
-TEST_F(EmulatorMachineTest, AnNcProgramStreamsThroughTheBuiltConverter) {
-    void* tolvex = ::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(tolvex, nullptr);
-    JobFolder files;
-    ASSERT_TRUE(files.IsValid());
-    ConverterApi::SetLibraryName(TOLVEX_PATH);
-    MachineParam settings;
-    settings.dwCommandSet = 1;
-    MachineStatus status;
-    {
-        CCG770 machine;
-        ASSERT_EQ(machine.Initialize(QString::fromStdString(m_printer), &m_profile, &settings,
-                                     &status, &m_devIo),
-                  0);
-        status.workOffsetCode = 54;
-        machine.SetOutputFileList(
-            {files.Write("job.nc", "G90 G54\nG00 X10. Y5.\nG01 X20. F600.\n")}, 0);
-        kt316emu_clear_records();
-        PanelTimers panel(machine, status);
+TEST_F(BuiltConverterTest, AnNcProgramStreamsThroughTheBuiltConverter) {
+    m_ncMachine.SetOutputFileList(
+        {m_files.Write("job.nc", "G90 G54\nG00 X10. Y5.\nG01 X20. F600.\n")}, 0);
+    kt316emu_clear_records();
+    PanelTimers panel(m_ncMachine, m_ncStatus);
 
-        EXPECT_EQ(machine.StartOutput(), 0);
+    EXPECT_EQ(m_ncMachine.StartOutput(), 0);
 
-        EXPECT_EQ(StreamText(),
-                  "!MC0;!VZ2.000;!VZ125.000;!CO54;\n"
-                  "!CO54;"
-                  "!VZ125.000;!ZEX10000Y5000;"
-                  "!VZ10.000;!VZ10.000;!ZEX20000;");
-        machine.Finalize2();
+    EXPECT_EQ(StreamText(),
+              "!MC0;!VZ2.000;!VZ125.000;!CO54;\n"
+              "!CO54;"
+              "!VZ125.000;!ZEX10000Y5000;"
+              "!VZ10.000;!VZ10.000;!ZEX20000;");
+}
+
+// A cancel asked for by a timer while a long program converts is dispatched by the converter's
+// pump within the pump interval, although the pump dispatches only every few milliseconds,
+// and the job stops there. Every look at the coarse clock costs a virtual millisecond.
+TEST_F(BuiltConverterTest, ACancelFromATimerStopsALongConversionWithinThePumpInterval) {
+    std::string program;
+    for (int i = 1; i <= 5000; ++i) {
+        program += "G01 X" + std::to_string(i) + ". F600.\n";
     }
-    ConverterApi::SetLibraryName(FakeConverter::Path());
+    ASSERT_EQ(kt316emu_set_stream(Printer(), 1u << 30, 1u << 30), 1);
+    m_ncMachine.SetOutputFileList({m_files.Write("long.nc", program)}, 0);
+    kt316emu_clear_records();
+    std::int64_t askedAt = 0;
+    std::int64_t seenAt = 0;
+    std::size_t streamedWhenSeen = 0;
+    m_clock.SetCoarseReadStep(1);
+    m_clock.At(300, [&] {
+        askedAt = m_clock.NowMs();
+        QTimer::singleShot(0, [&] {
+            seenAt = m_clock.NowMs();
+            streamedWhenSeen = StreamText().size();
+            m_ncMachine.CancelOutput();
+        });
+    });
+
+    EXPECT_EQ(m_ncMachine.StartOutput(), 0);
+    m_clock.SetCoarseReadStep(0);
+
+    ASSERT_GT(askedAt, 0);
+    ASSERT_GT(seenAt, 0);
+    EXPECT_LE(seenAt - askedAt, platform::kPumpIntervalMs + 1);
+    // Nothing of the program reached the machine after the cancel, and most of it never did.
+    EXPECT_EQ(StreamText().size(), streamedWhenSeen);
+    EXPECT_EQ(StreamText().find("X5000000"), std::string::npos);
 }
 
 // A compensated program that ends without G40, M02 or M30: the look-ahead still holds its
@@ -114,52 +162,26 @@ const std::vector<std::string> kUnterminatedCommands = {
     "!MC0;",      "!VZ2.000;", "!VZ125.000;", "!CO54;\n",  "!VZ10.000;", "!VZ10.000;",
     "!ZEX0Y0Z0;", "!ZEX8000;", "!ZEY8000;",   "!ZEX2000;", "!ZEY2000;",  "!ZEX10000;"};
 
-// The real converter and a machine bound to it; the program's files in a folder.
-class BuiltConverterRoadTest : public EmulatorMachineTest,
-                               public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override {
-        EmulatorMachineTest::SetUp();
-        // Kept open for the rest of the run, as the tests above keep it.
-        ASSERT_NE(::dlopen(TOLVEX_PATH, RTLD_NOW | RTLD_LOCAL), nullptr);
-        ASSERT_TRUE(m_files.IsValid());
-        ConverterApi::SetLibraryName(TOLVEX_PATH);
-        m_jobSettings.dwCommandSet = 1;
-        m_jobSettings.toolComp[0].dCutter = 2.0;
-        ASSERT_EQ(m_job.Initialize(QString::fromStdString(m_printer), &m_profile, &m_jobSettings,
-                                   &m_jobStatus, &m_devIo),
-                  0);
-        m_jobStatus.workOffsetCode = 54;
-        kt316emu_clear_records();
-    }
-
-    void TearDown() override {
-        m_job.Finalize2();
-        ConverterApi::SetLibraryName(FakeConverter::Path());
-        EmulatorMachineTest::TearDown();
-    }
-
-    JobFolder m_files;
-    MachineParam m_jobSettings;
-    MachineStatus m_jobStatus;
-    CCG770 m_job;
-};
+class BuiltConverterRoadTest : public BuiltConverterTest,
+                               public ::testing::WithParamInterface<const char*> {};
 
 // Streaming, export and Test Cutting alike send what the look-ahead holds at the end of the
 // file, before the job counts as done.
 TEST_P(BuiltConverterRoadTest, TheEndOfTheFileSendsWhatTheLookAheadHolds) {
     const std::string road = GetParam();
+    m_ncSettings.toolComp[0].dCutter = 2.0;
     const QString path = m_files.Write("square.nc", kUnterminatedProgram);
-    m_job.SetOutputFileList({path}, 0);
-    PanelTimers panel(m_job, m_jobStatus);
+    m_ncMachine.SetOutputFileList({path}, 0);
+    kt316emu_clear_records();
+    PanelTimers panel(m_ncMachine, m_ncStatus);
     std::vector<std::string> commands;
     if (road == "Streaming") {
-        EXPECT_EQ(m_job.StartOutput(), 0);
+        EXPECT_EQ(m_ncMachine.StartOutput(), 0);
         commands = WrittenTexts();
     } else if (road == "Export") {
         QBuffer file;
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(m_job.ConvertToFile(&file), 0);
+        EXPECT_EQ(m_ncMachine.ConvertToFile(&file), 0);
         ASSERT_EQ(m_ui.boxes.size(), 1u);
         EXPECT_EQ(m_ui.boxes[0].id, 6203u);
         std::string lines;
@@ -169,16 +191,16 @@ TEST_P(BuiltConverterRoadTest, TheEndOfTheFileSendsWhatTheLookAheadHolds) {
         EXPECT_EQ(file.data().toStdString(), lines);
         return;
     } else {
-        EXPECT_EQ(m_job.BeginConvert(), 0);
+        EXPECT_EQ(m_ncMachine.BeginConvert(), 0);
         std::istringstream program(kUnterminatedProgram);
         for (std::string line; std::getline(program, line);) {
-            m_job.ConvertLine(line + "\r\n", 1);
+            m_ncMachine.ConvertLine(line + "\r\n", 1);
         }
-        EXPECT_EQ(m_job.FlushConvert(), 0);
+        EXPECT_EQ(m_ncMachine.FlushConvert(), 0);
         commands = WrittenTexts();
     }
     EXPECT_EQ(commands, kUnterminatedCommands);
-    EXPECT_EQ(m_job.IsConvertError(), 0);
+    EXPECT_EQ(m_ncMachine.IsConvertError(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, BuiltConverterRoadTest,

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/machine/MachineTestSupport.h"
+
 namespace {
 
 class ReaderFile {
@@ -163,4 +165,38 @@ TEST(CDataFileReader, OnlyRegularFilesOpen) {
     std::string line = "old";
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_EQ(line, "");
+}
+
+// A read that fails ends the data, but the reader keeps the error: the caller can tell a
+// truncated file from its end.
+TEST(CDataFileReader, AReadErrorIsNotTheEndOfTheFile) {
+    const QString path = ReadErrorFile();
+    ASSERT_FALSE(path.isEmpty()) << "this system offers no file whose reads fail";
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_GT(reader.GetLength(), 0);
+    std::string line = "old";
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_NE(reader.ReadError(), 0);
+
+    reader.Rewind();
+    EXPECT_FALSE(reader.Failed());
+    char block[16];
+    EXPECT_EQ(reader.Read(block, sizeof block), 0u);
+    EXPECT_TRUE(reader.Failed());
+}
+
+TEST(CDataFileReader, TheEndOfAFileIsNoError) {
+    ReaderFile file("G00 X1\nG01 Y2");
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    std::string line;
+    while (reader.ReadLine(line)) {
+    }
+    EXPECT_EQ(line, "G01 Y2");
+    EXPECT_FALSE(reader.Failed());
+    char block[16];
+    EXPECT_EQ(reader.Read(block, sizeof block), 0u);
+    EXPECT_FALSE(reader.Failed());
 }

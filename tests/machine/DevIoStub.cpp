@@ -89,7 +89,10 @@ KESTRIX_API int32_t ReadSlot(void* out_buffer, uint32_t out_length, uint32_t* by
         std::memset(out_buffer, g_state.readSlotFill, out_length);
     }
     if (bytes_returned) {
-        *bytes_returned = g_state.readSlotCount;
+        const uint32_t count = value == 4 && g_state.replyReadCount != DevIoStubState::kLengthAsked
+                                   ? g_state.replyReadCount
+                                   : g_state.readSlotCount;
+        *bytes_returned = count == DevIoStubState::kLengthAsked ? out_length : count;
     }
     return g_state.readSlotResult;
 }

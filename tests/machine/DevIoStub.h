@@ -15,8 +15,12 @@ struct DevIoStubState {
     int32_t closeResult = 1;
     WriteMode writeMode = kWriteOk;
     int32_t readSlotResult = 1;
-    uint32_t readSlotCount = 0;  // the count ReadSlot reports
-    uint8_t readSlotFill = 0;    // the byte ReadSlot fills the buffer with
+    // The count ReadSlot reports: the length asked for unless set; a read at value 4 reports
+    // replyReadCount instead when that is set.
+    static constexpr uint32_t kLengthAsked = UINT32_MAX;
+    uint32_t readSlotCount = kLengthAsked;
+    uint32_t replyReadCount = kLengthAsked;
+    uint8_t readSlotFill = 0;  // the byte ReadSlot fills the buffer with
     // When slotReplyLength is not 0, a read at value 4 (a reply block) returns these bytes
     // instead, zeros beyond them.
     uint8_t slotReply[256] = {};

@@ -3,17 +3,37 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "machine/ConverterApi.h"
 
+#include "platform/LibrarySymbols.h"
 #include "platform/NamedLock.h"
 #include "platform/StringTable.h"
 
 QString StoppedText(unsigned reasonId) {
     return platform::LoadString(6202) + QStringLiteral("\r\n\r\n") + platform::LoadString(reasonId);
+}
+
+QString ReadErrorFile() {
+    for (const char* path : {"/sys/class/net/lo/speed", "/sys/class/net/lo/duplex"}) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        char byte = 0;
+        const bool fails = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                           ::read(fd, &byte, 1) < 0;
+        ::close(fd);
+        if (fails) {
+            return QString::fromLatin1(path);
+        }
+    }
+    return {};
 }
 
 Bytes LeWords(std::initializer_list<std::int32_t> words) {
@@ -55,11 +75,6 @@ std::string LockPath(const std::string& printer, const char* suffix) {
            suffix + ".lock";
 }
 
-template <typename Fn>
-Fn Entry(void* module, const char* name) {
-    return reinterpret_cast<Fn>(::dlsym(module, name));
-}
-
 }  // namespace
 
 bool ExchangeLockFree(const std::string& printer) {
@@ -85,12 +100,12 @@ ForeignExchangeLock::~ForeignExchangeLock() {
 }
 
 FakeConverter::FakeConverter() : m_module(::dlopen(Path(), RTLD_NOW | RTLD_LOCAL)) {
-    m_clear = Entry<FakeTolvexClearFn>(m_module, "fake_tolvex_clear");
-    m_onLine = Entry<FakeTolvexOnLineFn>(m_module, "fake_tolvex_on_line");
-    m_onReset = Entry<FakeTolvexOnResetFn>(m_module, "fake_tolvex_on_reset");
-    m_callCount = Entry<FakeTolvexCallCountFn>(m_module, "fake_tolvex_call_count");
-    m_call = Entry<FakeTolvexCallFn>(m_module, "fake_tolvex_call");
-    m_pumpFound = Entry<FakeTolvexPumpFoundFn>(m_module, "fake_tolvex_pump_found");
+    platform::BindSymbol(m_module, "fake_tolvex_clear", m_clear);
+    platform::BindSymbol(m_module, "fake_tolvex_on_line", m_onLine);
+    platform::BindSymbol(m_module, "fake_tolvex_on_reset", m_onReset);
+    platform::BindSymbol(m_module, "fake_tolvex_call_count", m_callCount);
+    platform::BindSymbol(m_module, "fake_tolvex_call", m_call);
+    platform::BindSymbol(m_module, "fake_tolvex_pump_found", m_pumpFound);
     m_clear();
 }
 
@@ -284,4 +299,37 @@ std::vector<std::string> EmulatorMachineTest::WrittenTexts() const {
         }
     }
     return texts;
+}
+
+void StubMachineTest::SetUp() {
+    m_handle = ::dlopen(DEVIO_STUB_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_handle, nullptr) << ::dlerror();
+    DevIoStubStateFn state = nullptr;
+    platform::BindSymbol(m_handle, "DevIoStubGetState", state);
+    ASSERT_NE(state, nullptr);
+    m_stub = state();
+    *m_stub = DevIoStubState{};
+    ASSERT_EQ(m_devIo.LoadDeviceLibrary(QStringLiteral(DEVIO_STUB_PATH)), 1);
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString printer =
+        QStringLiteral("KT-316 stub %1.%2 %3")
+            .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))
+            .arg(::getpid());
+    ASSERT_EQ(m_devIo.OpenDevice(printer), 1);
+    m_profile.vReso = {0.01, 0.01, 0.01};
+    m_profile.vResoCC = {0.001, 0.001, 0.001};
+    m_profile.rotAxisProfiles[0].dResoCC = 0.001;
+    ConverterApi::SetLibraryName(FakeConverter::Path());
+    ASSERT_EQ(m_machine.Initialize(printer, &m_profile, &m_settings, &m_status, &m_devIo), 0);
+}
+
+void StubMachineTest::TearDown() {
+    if (m_handle) {
+        ::dlclose(m_handle);
+    }
+}
+
+void StubMachineTest::SetReply(const Bytes& reply) {
+    std::copy(reply.begin(), reply.end(), m_stub->slotReply);
+    m_stub->slotReplyLength = static_cast<std::uint32_t>(reply.size());
 }

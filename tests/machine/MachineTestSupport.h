@@ -21,6 +21,7 @@
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
 #include "machine/ProcessLogWriter.h"
+#include "tests/machine/DevIoStub.h"
 #include "tests/machine/FakeClock.h"
 #include "tests/machine/FakeTolvex.h"
 
@@ -28,6 +29,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // "Output was stopped." with the text of the reason below it.
 QString StoppedText(unsigned reasonId);
+
+// A regular file whose reads fail (the kernel refuses to report the speed of the loopback
+// network device), for the paths that meet a read error; empty when this system has none.
+QString ReadErrorFile();
 
 // Payload words as the machine reads them, little-endian.
 Bytes LeWords(std::initializer_list<std::int32_t> words);
@@ -237,6 +242,26 @@ protected:
     CDevIoLib m_devIo;
     TestMachine m_machine;
     std::string m_printer;
+};
+
+// A machine behind the stand-in device library, whose answers the test sets, initialised on
+// virtual time with the stand-in converter. Every slot read reports the length asked for and
+// a ready header unless the test says otherwise.
+class StubMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The bytes the next reply blocks read at value 4 return, zeros beyond them.
+    void SetReply(const Bytes& reply);
+
+    FakeClock m_clock;
+    void* m_handle = nullptr;
+    DevIoStubState* m_stub = nullptr;
+    MachineProfile m_profile;
+    MachineParam m_settings;
+    MachineStatus m_status;
+    CDevIoLib m_devIo;
+    TestMachine m_machine;
 };
 
 #endif

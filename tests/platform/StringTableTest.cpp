@@ -116,3 +116,32 @@ TEST(StringTable, AnUnknownIdGivesAnEmptyText) {
     EXPECT_TRUE(platform::LoadString(7008).isEmpty());
     EXPECT_TRUE(platform::LoadString(0xFFFFFFFFu).isEmpty());
 }
+
+namespace {
+
+struct FillCase {
+    const char* text;
+    const char* value;
+    const char* filled;
+};
+
+class FillTextTest : public ::testing::TestWithParam<FillCase> {};
+
+}  // namespace
+
+// Only the first "%s" or "%d" takes the value; any other "%" is a plain character, also the
+// ones printf would have taken as conversions of missing arguments.
+TEST_P(FillTextTest, PutsTheValueInPlaceOfTheFirstConversion) {
+    const FillCase& c = GetParam();
+    EXPECT_EQ(platform::FillText(QString::fromUtf8(c.text), QString::fromUtf8(c.value)),
+              QString::fromUtf8(c.filled));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FillTextTest,
+    ::testing::Values(FillCase{"No tool in stocker No.%d", "3", "No tool in stocker No.3"},
+                      FillCase{"%s was not found.", "libtolvex.so", "libtolvex.so was not found."},
+                      FillCase{"100% %s %n%x %s", "A", "100% A %n%x %s"},
+                      FillCase{"%%d %d", "7", "%%d 7"},
+                      FillCase{"no conversion", "x", "no conversion"},
+                      FillCase{"ends in %", "x", "ends in %"}, FillCase{"%sの%d", "表", "表の%d"}));

@@ -1,0 +1,83 @@
+#include "machine/CCG770.h"
+#include "machine/CountConversion.h"
+#include "machine/MachineParam.h"
+
+namespace {
+
+constexpr int kNativeCoordinates = 1;
+constexpr int kCommonOffset = 2;
+
+// Units of the values request: 0.01 mm in native coordinates, else 0.001 mm; A in 0.01 degree.
+constexpr double kNativeUnitsPerMm = 100.0;
+constexpr double kUnitsPerMm = 1000.0;
+constexpr double kAUnitsPerDegree = 100.0;
+constexpr double kMicrometre = 0.001;
+
+// Flag bits of the values: X, Y, Z, then A, B, C.
+constexpr int kAxisFlagCount = 6;
+
+bool IsBasePoint(int coordSys) {
+    return coordSys >= 1 && coordSys <= MachineParam::kBasePoints;
+}
+
+}  // namespace
+
+int CCG770::SetBasePointHere(int coordSys, int axisFlags) {
+    if (axisFlags == 0) {
+        return 0;
+    }
+    if (m_updateMode || !Sent(slot::kBasePointHere, {AxisMask(axisFlags), ModeCode(coordSys)})) {
+        return 8;
+    }
+    return Reload();
+}
+
+int CCG770::SetOriginAtNextCoordinate(int coordSys, int axisFlags) {
+    if (axisFlags == 0) {
+        return 0;
+    }
+    if (m_updateMode ||
+        !Sent(slot::kOriginAtNextCoordinate, {AxisMask(axisFlags), ModeCode(coordSys)}) ||
+        QueryStatus(m_status, m_pollCoordSys) == 3) {
+        return 8;
+    }
+    return Reload();
+}
+
+// The request carries all four values and no mask, so every word is built from the stored
+// base point after the flagged values went in: the axes outside the flags go to the machine
+// as it holds them.
+int CCG770::SetBasePointValues(int coordSys, int axisFlags, double x, double y, double z, double a,
+                               double b, double c) {
+    if (axisFlags == 0) {
+        return 0;
+    }
+    if (m_updateMode || !m_settings || !IsBasePoint(coordSys)) {
+        return 8;
+    }
+    Triple& xyz = m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)];
+    Triple& abc = m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)];
+    double* const targets[kAxisFlagCount] = {&xyz[0], &xyz[1], &xyz[2], &abc[0], &abc[1], &abc[2]};
+    const double values[kAxisFlagCount] = {x, y, z, a, b, c};
+    for (int i = 0; i < kAxisFlagCount; ++i) {
+        if (axisFlags & (1 << i)) {
+            *targets[i] = values[i];
+        }
+    }
+    const double unitsPerMm = coordSys == kNativeCoordinates ? kNativeUnitsPerMm : kUnitsPerMm;
+    const auto word = [&](std::size_t axis) {
+        return CountsOf(xyz[axis] - m_unitOffsets[axis] * kMicrometre, 1.0 / unitsPerMm);
+    };
+    return Sent(slot::kBasePointValues,
+                {word(0), word(1), word(2), CountsOf(abc[0], 1.0 / kAUnitsPerDegree),
+                 ModeCode(coordSys)})
+               ? 0
+               : 8;
+}
+
+void CCG770::GetCommonOffset(Triple& xyz, Triple& abc) {
+    if (m_settings) {
+        xyz = m_settings->vaBasePointXYZ[kCommonOffset - 1];
+        abc = m_settings->vaBasePointABC[kCommonOffset - 1];
+    }
+}

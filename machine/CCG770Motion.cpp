@@ -1,0 +1,223 @@
+#include <cmath>
+
+#include "machine/CCG770.h"
+#include "machine/CountConversion.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineStatus.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kNativeCoordinates = 1;
+constexpr int kCommonOffset = 2;
+constexpr int kFirstWorkOffset = 3;
+constexpr int kLastWorkOffset = 8;
+constexpr int kViewPosition = 9;
+constexpr int kMachineCoordinates = 10;
+constexpr int kMachineModeCode = 0;
+constexpr int kNativeCommandSet = 0;
+constexpr std::size_t kErrorFlag = 9 - 1;
+
+// Speed words of the named-position moves.
+constexpr int kPositionSpeed = 3000;
+constexpr int kViewZSpeed = 1500;
+
+constexpr int kJogSettleMs = 25;
+constexpr int kRotarySettleMs = 200;
+
+constexpr int kFlagX = 1 << 0;
+constexpr int kFlagY = 1 << 1;
+constexpr int kFlagZ = 1 << 2;
+constexpr int kFlagA = 1 << 3;
+
+// The rotary unit reports its offsets in 0.001 mm; tool lengths are kept in 0.001 mm too.
+constexpr double kMicrometre = 0.001;
+
+// Index of base point n in the settings' arrays.
+std::size_t BasePoint(int n) {
+    return static_cast<std::size_t>(n - 1);
+}
+
+// A refusal while the record shows the machine moving, paused or in error.
+int MotionRefusal(const MachineStatus& s) {
+    if (s.moving) {
+        return 4;
+    }
+    if (s.paused) {
+        return 5;
+    }
+    if (s.stateFlags[kErrorFlag]) {
+        return 6;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::array<std::int32_t, 4> CCG770::PositionCounts(double x, double y, double z, double a,
+                                                   int coordSys) const {
+    if (!m_profile) {
+        return {};
+    }
+    const double factor = coordSys == kNativeCoordinates ? 10.0 : 1.0;
+    const Triple& reso = m_profile->vResoCC;
+    return {CountsOf(x, reso[0] * factor), CountsOf(y, reso[1] * factor),
+            CountsOf(z, reso[2] * factor), CountsOf(a, m_profile->rotAxisProfiles[0].dResoCC)};
+}
+
+int CCG770::SetAbsoluteMode(int absolute) {
+    m_absoluteMode = absolute;
+    return 0;
+}
+
+int CCG770::SetMoveSpeed(double mmPerMinute) {
+    m_moveSpeed = mmPerMinute;
+    return 0;
+}
+
+int CCG770::MoveAbsolute(double x, double y, double z, double a, double, double, int coordSys) {
+    if (m_updateMode || m_moveInProgress) {
+        return 8;
+    }
+    MachineStatus scratch;
+    if (QueryMachineStatus(&scratch) != 0) {
+        return 8;
+    }
+    if (const int refusal = MotionRefusal(scratch)) {
+        return refusal;
+    }
+    m_moveInProgress = 1;
+    const std::array<std::int32_t, 4> c = PositionCounts(x, y, z, a, coordSys);
+    m_panelBusy = 1;
+    const bool sent =
+        Sent(slot::kMove, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), ModeCode(coordSys)});
+    m_stop = 0;
+    const bool done = sent && MotionEnded();
+    m_moveInProgress = 0;
+    m_panelBusy = 0;
+    return done ? 0 : 8;
+}
+
+int CCG770::JogTo(double x, double y, double z, double a, double, double) {
+    if (m_updateMode || !m_status) {
+        return 8;
+    }
+    if (const int refusal = MotionRefusal(*m_status)) {
+        return refusal;
+    }
+    const std::array<std::int32_t, 4> c = PositionCounts(x < 0.0 ? 0.0 : x, y < 0.0 ? 0.0 : y,
+                                                         z > 0.0 ? 0.0 : z, a, kMachineCoordinates);
+    if (!Sent(slot::kJog, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), 0})) {
+        return 8;
+    }
+    platform::GetClock().SleepMs(kJogSettleMs);
+    return QueryStatus(m_status, m_pollCoordSys) == 3 ? 8 : 0;
+}
+
+Triple CCG770::MoveOffsets() {
+    Triple offsets{};
+    if (m_settings->bUseRotAxis == 1) {
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            offsets[i] = m_unitOffsets[i] * kMicrometre;
+        }
+    }
+    const int tool = GetCurrentTool();
+    if (m_settings->bUseATC == 1 && tool >= 1 && tool <= MachineParam::kStockers) {
+        offsets[2] += m_params.usr5.words[static_cast<std::size_t>(3 + tool)] * kMicrometre;
+    }
+    return offsets;
+}
+
+bool CCG770::MoveStep(const std::array<std::int32_t, 4>& counts) {
+    return Sent(slot::kMove,
+                {counts[0], counts[1], counts[2], counts[3], kPositionSpeed, kMachineModeCode}) &&
+           MotionEnded();
+}
+
+int CCG770::MoveToPosition(int positionType, int axisFlags) {
+    if (m_updateMode || !m_settings) {
+        return 8;
+    }
+    if (positionType == kViewPosition) {
+        m_panelBusy = 1;
+        const bool done = Sent(slot::kMoveToView, {kPositionSpeed, kViewZSpeed}) && MotionEnded();
+        m_panelBusy = 0;
+        return done ? 0 : 8;
+    }
+    const bool named = positionType == kNativeCoordinates || positionType == kCommonOffset ||
+                       (positionType >= kFirstWorkOffset && positionType <= kLastWorkOffset);
+    if (!named && positionType != kMachineCoordinates) {
+        return 0;
+    }
+    Triple xyz{};
+    double targetA = 0.0;
+    if (named) {
+        const Triple offsets = MoveOffsets();
+        const MachineParam& s = *m_settings;
+        const std::size_t n = BasePoint(positionType);
+        const bool work = positionType >= kFirstWorkOffset;
+        const std::size_t common = BasePoint(kCommonOffset);
+        for (std::size_t i = 0; i < xyz.size(); ++i) {
+            xyz[i] =
+                offsets[i] + s.vaBasePointXYZ[n][i] + (work ? s.vaBasePointXYZ[common][i] : 0.0);
+        }
+        targetA = s.vaBasePointABC[n][0] + (work ? s.vaBasePointABC[common][0] : 0.0);
+    }
+
+    m_panelBusy = 1;
+    MachineStatus scratch;
+    if (QueryMachineStatus(&scratch) != 0) {
+        m_panelBusy = 0;
+        return 8;
+    }
+    const std::array<std::int32_t, 4> target =
+        PositionCounts(xyz[0], xyz[1], xyz[2], targetA, kMachineCoordinates);
+    const std::array<std::int32_t, 4> current =
+        PositionCounts(scratch.x, scratch.y, scratch.z, scratch.a, kMachineCoordinates);
+    m_stop = 0;
+    bool done = true;
+    if (axisFlags == kFlagZ) {
+        done = MoveStep({current[0], current[1], target[2], current[3]});
+    } else {
+        const std::array<std::int32_t, 4> across = {axisFlags & kFlagX ? target[0] : current[0],
+                                                    axisFlags & kFlagY ? target[1] : current[1], 0,
+                                                    axisFlags & kFlagA ? target[3] : current[3]};
+        done = MoveStep({current[0], current[1], 0, current[3]});
+        if (done && !m_stop) {
+            done = MoveStep(across);
+        }
+        if (done && (axisFlags & kFlagZ) && !m_stop) {
+            done = MoveStep({across[0], across[1], target[2], across[3]});
+        }
+    }
+    m_panelBusy = 0;
+    return done ? 0 : 8;
+}
+
+// A's 0.1-degree grid in counts of the profile's rotary resolution.
+int CCG770::RoundRotaryPosition() {
+    if (!m_settings || !m_profile || m_settings->dwCommandSet != kNativeCommandSet) {
+        return 0;
+    }
+    MachineStatus scratch;
+    if (QueryMachineStatus(&scratch) != 0) {
+        return 8;
+    }
+    double a = scratch.a;
+    if (static_cast<long long>(a * 100.0) % 10 == 0) {
+        return 0;
+    }
+    m_panelBusy = 1;
+    a += a < 0.0 ? -0.05 : 0.05;
+    const double onGrid = std::trunc(a * 10.0) / 10.0;
+    const std::array<std::int32_t, 4> c =
+        PositionCounts(scratch.x, scratch.y, scratch.z, onGrid, kMachineCoordinates);
+    bool done = Sent(slot::kJog, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), 0});
+    if (done) {
+        platform::GetClock().SleepMs(kRotarySettleMs);
+        done = QueryStatus(m_status, m_pollCoordSys) != 3;
+    }
+    m_panelBusy = 0;
+    return done ? 0 : 8;
+}

@@ -1,0 +1,204 @@
+#include "machine/CCG770Sim.h"
+
+#include <cstring>
+
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineStatus.h"
+#include "machine/MachineUi.h"
+#include "machine/ProcessLogWriter.h"
+#include "machine/WaitPumping.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr unsigned kNotFoundId = 5010;
+constexpr int kNotInitialized = 2;
+constexpr int kNoAnswer = 3;
+constexpr int kRefused = 8;
+constexpr int kConvertPauseMs = 250;
+// Z starts this far below the top of its travel.
+constexpr double kStartBelowTop = 10.0;
+
+constexpr std::size_t kCommandSetFlag = 4 - 1;
+// Condition bit 8 of the status record: the handy panel is connected.
+constexpr std::size_t kHandyPanelBit = 8 - 6;
+// Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
+constexpr std::size_t kStockerPortWord = 4;
+
+// The command prefixes the converter callback classifies, three characters each; the last
+// entry matches only an empty text.
+constexpr const char* kSimCommandPrefixes[] = {
+    "!ZZ", "!VZ", "!MC", "!RD", "!SL", "!CO", "!TA", "!TC", "!TL", "!PS", "",
+};
+
+// The index that the callback classified last; the converter has one callback per process.
+int g_lastClassified = -1;
+
+void Log(const QString& line) {
+    ProcessLogWriter::Get().WriteLog(line);
+}
+
+}  // namespace
+
+CCG770Sim::~CCG770Sim() {
+    StopWorker();
+}
+
+int CCG770Sim::Initialize(const QString& printerName, MachineProfile* profile,
+                          MachineParam* settings, MachineStatus* status, CDevIoLib* devIo) {
+    Log(QStringLiteral("CCG770Sim::Initialize()"));
+    m_machineName = printerName;
+    const int core = CCGSimBase::Initialize(printerName, profile, settings, status, devIo);
+    if (core != 0) {
+        return core;
+    }
+    if (m_profile) {
+        std::lock_guard lock(m_mutex);
+        m_position = {0.0, 0.0, m_profile->area.max[2] - kStartBelowTop, 0.0, 0.0, 0.0};
+    }
+    // The simulated machine runs on without a converter; it only refuses to convert.
+    const bool converterBound = BindConverter();
+
+    m_settings->dwCommandSet = 0;
+    SendCommandSet(0);
+    m_settings->bTableTypeCast = 0;
+    m_settings->bKillSpindle = 0;
+
+    ConnectedUnits units;
+    MachineUi::Get().RunConnectedUnitsDialog(units);
+    m_settings->bUseRotAxis = units.rotaryAxis ? 1 : 0;
+    m_settings->nRotAxis = m_settings->bUseRotAxis;
+    m_settings->bUseATC = units.atc ? 1 : 0;
+    m_settings->nATC = m_settings->bUseATC;
+    if (m_status) {
+        m_status->conditionBits[kHandyPanelBit] = units.handyPanel ? 1 : 0;
+    }
+
+    m_outputFiles.clear();
+    for (const std::string& file : m_settings->saOutputFileList) {
+        if (!file.empty()) {
+            m_outputFiles.append(QString::fromStdString(file));
+        }
+    }
+
+    const SpindleProfile spindle =
+        m_profile ? m_profile->Spindle(m_settings->nSpindle) : SpindleProfile();
+    Log(QString::asprintf("\tSPINDLE(%d) MIN:%d MAX:%d RESO:%d", m_settings->nSpindle,
+                          spindle.nMinRev, spindle.nMaxRev, spindle.nRevReso));
+    Log(QStringLiteral("CCG770Sim::Initialize:exit"));
+    return converterBound ? 0 : 1;
+}
+
+bool CCG770Sim::BindConverter() {
+    const QByteArray& name = ConverterApi::LibraryName();
+    if (!m_converter.Open(name)) {
+        const QString text = QString::asprintf(
+            platform::LoadString(kNotFoundId).toUtf8().constData(), name.constData());
+        MachineUi::Get().MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
+        return false;
+    }
+    if (!m_converter.Bind()) {
+        return false;
+    }
+    m_converter.SetCallback(&CCG770Sim::SimConverterCallback);
+    return true;
+}
+
+int CCG770Sim::Finalize() {
+    m_converter.Unload();
+    return 0;
+}
+
+int CCG770Sim::PollStatus(MachineStatus* status, int coordSys) {
+    if (m_connected != 1) {
+        return kNoAnswer;
+    }
+    if (!m_profile) {
+        return kNotInitialized;
+    }
+    const int result = CCGSimBase::PollStatus(status, coordSys);
+    if (result == 0) {
+        for (std::size_t word = 0; word < status->portWords.size(); ++word) {
+            if (word != kStockerPortWord) {
+                status->portWords[word] = 0;
+            }
+        }
+    }
+    return result;
+}
+
+int CCG770Sim::QueryStatus(MachineStatus* status, int) {
+    if (status && m_status) {
+        status->stateFlags[kCommandSetFlag] = m_status->stateFlags[kCommandSetFlag];
+    }
+    return 0;
+}
+
+// The selection runs once, with the command-set flag raised in the machine's own record for
+// the time of the run, as a machine that waits for the choice would show it.
+int CCG770Sim::SetupCommandSet(QObject* parent) {
+    Log(QStringLiteral("CCG770Sim::SetupCommandSet"));
+    if (m_status) {
+        m_status->stateFlags[kCommandSetFlag] = 1;
+    }
+    bool closed = false;
+    MachineUi::Get().RunCommandSetDialog(parent, this, m_settings, closed);
+    if (m_status) {
+        m_status->stateFlags[kCommandSetFlag] = 0;
+    }
+    return closed ? kRefused : 0;
+}
+
+int CCG770Sim::SetupMachine(QObject*) {
+    return 0;
+}
+
+int CCG770Sim::SetOutputFileList(const QStringList& files, int) {
+    m_outputFiles = files;
+    if (!m_settings) {
+        return 0;
+    }
+    // The settings record holds the first 50; the simulated machine keeps them all.
+    for (std::size_t slot = 0; slot < m_settings->saOutputFileList.size(); ++slot) {
+        m_settings->saOutputFileList[slot] = slot < static_cast<std::size_t>(files.size())
+                                                 ? files[static_cast<qsizetype>(slot)].toStdString()
+                                                 : std::string();
+    }
+    return 0;
+}
+
+int CCG770Sim::GetOutputFileList(QStringList& files) {
+    files.append(m_outputFiles);
+    return 0;
+}
+
+int CCG770Sim::MatchSimCommandPrefix(const char* text) {
+    for (std::size_t i = 0; i < std::size(kSimCommandPrefixes); ++i) {
+        if (std::strncmp(text, kSimCommandPrefixes[i], 3) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void CCG770Sim::SimConverterCallback(const char* text) {
+    g_lastClassified = MatchSimCommandPrefix(text);
+}
+
+int CCG770Sim::ConvertLine(const std::string& line, int) {
+    if (!HasConverter()) {
+        return -1;
+    }
+    m_converter.ExecConvert(line.c_str());
+    if (g_lastClassified == kPausePrefix) {
+        Pause();
+    }
+    WaitPumping(*this, kConvertPauseMs);
+    return g_lastClassified;
+}
+
+int CCG770Sim::SimReserved135(const QString&) {
+    return 0;
+}

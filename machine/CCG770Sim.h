@@ -1,0 +1,131 @@
+#ifndef MACHINE_CCG770SIM_H
+#define MACHINE_CCG770SIM_H
+
+#include <cstdint>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+#include "machine/CCGSimBase.h"
+#include "machine/ConverterApi.h"
+
+// The simulated machine: every operation of the machine interface without a device. Moves go
+// into the core's queue, settings operations copy between settings records, tool changes are
+// announced in message boxes, NC lines go through the converter whose commands are only
+// classified, and the firmware, the parameter image and the error log have fixed content and
+// timing. Its machine ID is -1.
+class CCG770Sim final : public CCGSimBase {
+public:
+    // Index of "!PS" in the simulated machine's command prefixes.
+    static constexpr int kPausePrefix = 9;
+
+    CCG770Sim() = default;
+    // Stops the worker before any member goes.
+    ~CCG770Sim() override;
+
+    // 0 = ready; 1 = the converter library is missing or incomplete (the operator is told of
+    // a missing file); the simulated machine runs on without it, refusing to convert.
+    int Initialize(const QString& printerName, MachineProfile* profile, MachineParam* settings,
+                   MachineStatus* status, CDevIoLib* devIo) override;
+    int Finalize() override;
+    // 3 while the simulated machine does not answer; 2 without a profile.
+    int PollStatus(MachineStatus* status, int coordSys) override;
+    int QueryStatus(MachineStatus* status, int coordSys) override;
+    int SetupCommandSet(QObject* parent) override;
+    int SetupMachine(QObject* parent) override;
+
+    // Motion.
+    int Pause() override;
+    int Resume() override;
+    int SetJogVelocity(double x, double y, double z, double a, double b, double c) override;
+    // One move from the current position at the move speed, without waiting: 4 moving,
+    // 5 paused, 6 error, 9 nothing to do.
+    int JogTo(double x, double y, double z, double a, double b, double c) override;
+    int SetAbsoluteMode(int absolute) override;
+    int SetMoveSpeed(double mmPerMinute) override;
+    // As JogTo with the target in the coordinate system, then waits until the simulated
+    // position has reached it or a stop operation ends the wait.
+    int MoveAbsolute(double x, double y, double z, double a, double b, double c,
+                     int coordSys) override;
+    int MoveToPosition(int positionType, int axisFlags) override;
+    int InitialMoves() override;
+    // Appends one move from the last target at 3000 mm/min; dropped while 99 are queued.
+    int QueueMove(double x, double y, double z, double a, double b, double c) override;
+
+    // Output and the converter.
+    int SetOutputFileList(const QStringList& files, int pauseBetweenFiles) override;
+    int GetOutputFileList(QStringList& files) override;
+    // The prefix index of the last command the converter emitted, also from an earlier line;
+    // the machine pauses after "!PS". -1 without a converter.
+    int ConvertLine(const std::string& line, int wait) override;
+    // The index of the first of the simulated machine's command prefixes that starts the
+    // text, -1 for none.
+    static int MatchSimCommandPrefix(const char* text);
+    static void SimConverterCallback(const char* text);
+
+    // Errors and the error log.
+    int ClearError() override;
+    int ReadErrorLog(int* words, int& entries, int& wordsPerEntry, int capacity) override;
+    int ClearErrorLog() override;
+
+    // Base points, tools and sensors.
+    int SetBasePointHere(int coordSys, int axisFlags) override;
+    int SetOriginAtNextCoordinate(int coordSys, int axisFlags) override;
+    int LoadBasePointsFromParams(MachineParam* settings) override;
+    int ReturnCurrentTool() override;
+    int ReturnTool(int tool) override;
+    int SelectTool(int stocker) override;
+    int AskSelectStocker(int stocker) override;
+    int GetCurrentTool() override;
+    int DetectToolSensor(int coordSys, int sensingKind) override;
+    int DetectRotationCenter(int ignored, int step) override;
+    int SetScaleCorrection(double x, double y, double z, double ignored1, double ignored2,
+                           double ignored3) override;
+    int HasWorkOffsets() override;
+    int SimSetUnitStates(int states) override;
+
+    // Parameters.
+    int SaveParamsToMachine(MachineParam* settings) override;
+    int LoadParamsToSettings(MachineParam* settings) override;
+    int ClearParameters() override;
+    int ClearAllParameters() override;
+    int GetSelfCheckItems(QStringList& items) override;
+    int SpindleCalibFromSettings(MachineParam* settings) override;
+    int SpindleCalibToSettings(MachineParam* settings) override;
+    int SaveAll(MachineParam* settings) override;
+    int LoadAll(MachineParam* settings) override;
+    int TransferParamImage(std::uint8_t* image, int& size, int write) override;
+
+    // Firmware: ten seconds of simulated transfer; the file is not read.
+    int SendFirmware(const QString& path) override;
+    int IsBootMode(std::uint8_t& stateCode, std::uint8_t& progress, QString& text) override;
+
+    virtual int SimReserved135(const QString& text);
+
+    // 1 while the simulated machine answers the status poll; the Simulation Panel's
+    // "Clear Error" sets it.
+    void SetConnected(int connected) { m_connected = connected; }
+
+private:
+    bool BindConverter();
+    // The converter is loaded and every entry bound.
+    bool HasConverter() const { return m_converter.IsLoaded(); }
+    // JogTo's queueing of a target in machine coordinates, then the wait for it.
+    int MoveToMachineTarget(const Six& target);
+    // Lifts Z by its whole travel at 3000 mm/min and waits; 0 also when it is already at the
+    // top.
+    int LiftZ();
+    Six CurrentPosition() const;
+
+    QString m_machineName;
+    int m_unitFlags = 7;  // bit 3 would admit the A-axis self-check item
+    QStringList m_outputFiles;
+    ConverterApi m_converter;
+    std::uint8_t m_firmwareState = 1;
+    std::uint8_t m_firmwareProgress = 0;
+    QString m_firmwareText;
+    int m_connected = 1;
+};
+
+#endif

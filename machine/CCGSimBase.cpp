@@ -1,0 +1,423 @@
+#include "machine/CCGSimBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineStatus.h"
+#include "machine/MachineUi.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxCodes.h"
+
+namespace {
+
+constexpr unsigned kSimulationStartsId = 6500;
+constexpr int kNotInitialized = 2;
+// Ticks per minute: speeds are mm/min, one tick moves speed / 600.
+constexpr double kTickFraction = 1.0 / 600.0;
+
+constexpr std::size_t kReadyFlag = 6 - 1;
+constexpr std::size_t kErrorFlag = 9 - 1;
+
+// Whole resolution steps of a distance, truncated toward zero.
+double Quantized(double distance, double reso) {
+    return reso * std::trunc(distance / reso);
+}
+
+}  // namespace
+
+CCGSimBase::CCGSimBase() : m_worker(&CCGSimBase::SimThreadProc, this) {}
+
+CCGSimBase::~CCGSimBase() {
+    StopWorker();
+}
+
+void CCGSimBase::StopWorker() {
+    if (!m_worker.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_resetRequest = 1;
+    }
+    m_workerStop = true;
+    while (!m_workerEnded) {
+        platform::GetClock().SleepMs(kTickMs);
+    }
+    m_worker.join();
+}
+
+bool CCGSimBase::SamePoint(const Six& p, const Six& q) {
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        if (Exceeds(p[k], q[k]) || Exceeds(q[k], p[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CCGSimBase::Initialize(const QString& printerName, MachineProfile* profile,
+                           MachineParam* settings, MachineStatus* status, CDevIoLib* devIo) {
+    CCGBase::Initialize(printerName, profile, settings, status, devIo);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_status) {
+            m_status->moving = m_moving;
+            m_status->paused = m_paused;
+            m_status->stateFlags[kErrorFlag] = m_error;
+        }
+    }
+    if (!m_settings) {
+        return kNotInitialized;
+    }
+    MachineUi::Get().MessageBoxIdType(kSimulationStartsId, platform::kMbOk);
+
+    std::lock_guard lock(m_mutex);
+    m_hasLimits = m_profile != nullptr;
+    if (m_profile) {
+        const Triple defaultReso = MachineProfile().vReso;
+        m_limits.areaMin = m_profile->area.min;
+        m_limits.areaMax = m_profile->area.max;
+        for (std::size_t k = 0; k < 3; ++k) {
+            m_limits.reso[k] = m_profile->vReso[k] > 0.0 ? m_profile->vReso[k] : defaultReso[k];
+        }
+    }
+    m_position.fill(0.0);
+    m_feed = 0.0;
+    m_moving = 0;
+    m_paused = 0;
+    m_error = 0;
+    m_ready = 0;
+    m_resetRequest = 0;
+    ClearQueue();
+    m_spindleState = m_spindleOn;
+    m_cutOverride = 100;
+    m_moveOverride = 100;
+    m_spindleOverride = 100;
+    m_started = true;
+    return 0;
+}
+
+Triple CCGSimBase::CoordinateOffset(int coordSys) const {
+    const auto basePoint = [this](int n) -> Triple {
+        if (!m_settings || n < 1 || n > MachineParam::kBasePoints) {
+            return {};
+        }
+        return m_settings->vaBasePointXYZ[static_cast<std::size_t>(n - 1)];
+    };
+    Triple offset = basePoint(coordSys);
+    if (coordSys >= 3 && coordSys <= 8) {
+        const Triple common = basePoint(2);
+        for (std::size_t k = 0; k < 3; ++k) {
+            offset[k] += common[k];
+        }
+    }
+    return offset;
+}
+
+int CCGSimBase::PollStatus(MachineStatus* status, int coordSys) {
+    if (!IsInitialized() || !status) {
+        return kNotInitialized;
+    }
+    std::lock_guard lock(m_mutex);
+    const Six reported = ReportedPosition(coordSys);
+    status->x = reported[0];
+    status->y = reported[1];
+    status->z = reported[2];
+    status->a = reported[3];
+    status->b = reported[4];
+    status->c = reported[5];
+    status->feedSpeed = m_feed;
+    status->feedSpeedShown = m_feed;
+    status->stateFlags[kReadyFlag] = m_ready;
+    status->spindleSpeed = static_cast<int>(m_spindleSpeed * m_spindleOverride * 0.01);
+    status->lengths = m_distanceToGo;
+    return 0;
+}
+
+int CCGSimBase::GetMotionState(MachineStatus* status) {
+    if (!IsInitialized() || !status) {
+        return kNotInitialized;
+    }
+    std::lock_guard lock(m_mutex);
+    status->stateFlags[kReadyFlag] = m_ready;
+    status->moving = m_moving;
+    status->paused = m_paused;
+    status->stateFlags[kErrorFlag] = m_error;
+    return 0;
+}
+
+int CCGSimBase::GetPosition(std::array<double, 6>& position, int coordSys) {
+    if (!IsInitialized()) {
+        return kNotInitialized;
+    }
+    std::lock_guard lock(m_mutex);
+    position = ReportedPosition(coordSys);
+    return 0;
+}
+
+CCGSimBase::Six CCGSimBase::ReportedPosition(int coordSys) const {
+    const Triple offset = CoordinateOffset(coordSys);
+    Six reported = m_position;
+    for (std::size_t k = 0; k < 3; ++k) {
+        reported[k] -= offset[k];
+    }
+    return reported;
+}
+
+int CCGSimBase::GetFeedValues(MachineStatus* status) {
+    if (!IsInitialized() || !status) {
+        return kNotInitialized;
+    }
+    std::lock_guard lock(m_mutex);
+    status->lengths = m_distanceToGo;
+    return 0;
+}
+
+int CCGSimBase::GetSpindleState(MachineStatus* status) {
+    if (!IsInitialized() || !status) {
+        return kNotInitialized;
+    }
+    std::lock_guard lock(m_mutex);
+    status->feedSpeedShown = m_feed;
+    status->spindleSpeed = static_cast<int>(m_spindleSpeed * m_spindleOverride * 0.01);
+    return 0;
+}
+
+int CCGSimBase::GetSpindleSpeed(int& rpm) {
+    if (IsInitialized()) {
+        rpm = m_spindleSpeed;
+    }
+    return 0;
+}
+
+// Clamped to the selected spindle unit, then down to a multiple of its speed step; a unit
+// without a positive step uses the default step.
+int CCGSimBase::SetSpindleSpeed(int rpm) {
+    if (!m_profile || !m_settings) {
+        return 0;
+    }
+    const SpindleProfile& spindle = m_profile->Spindle(m_settings->nSpindle);
+    const int step = spindle.nRevReso > 0 ? spindle.nRevReso : SpindleProfile().nRevReso;
+    const int speed = std::min(std::max(rpm, spindle.nMinRev), spindle.nMaxRev);
+    std::lock_guard lock(m_mutex);
+    m_spindleSpeed = step * (speed / step);
+    return 0;
+}
+
+int CCGSimBase::SetCutOverride(int percent) {
+    if (IsInitialized()) {
+        std::lock_guard lock(m_mutex);
+        m_cutOverride = percent;
+    }
+    return 0;
+}
+
+int CCGSimBase::SetMoveOverride(int percent) {
+    if (IsInitialized()) {
+        std::lock_guard lock(m_mutex);
+        m_moveOverride = percent;
+    }
+    return 0;
+}
+
+int CCGSimBase::SetSpindleOverride(int percent) {
+    if (IsInitialized()) {
+        std::lock_guard lock(m_mutex);
+        m_spindleOverride = percent;
+    }
+    return 0;
+}
+
+int CCGSimBase::IsErrorPresent() {
+    return 0;
+}
+
+int CCGSimBase::SetSpindle(int on) {
+    if (IsInitialized()) {
+        std::lock_guard lock(m_mutex);
+        m_spindleOn = on;
+        m_spindleState = on;
+    }
+    return 0;
+}
+
+int CCGSimBase::StopJob() {
+    if (IsInitialized()) {
+        std::lock_guard lock(m_mutex);
+        m_resetRequest = 1;
+        m_stop = 1;
+    }
+    return 0;
+}
+
+int CCGSimBase::StopMovement() {
+    return StopJob();
+}
+
+int CCGSimBase::StopMovementOnce() {
+    m_stop = 1;
+    return 0;
+}
+
+int CCGSimBase::CancelOutput() {
+    m_cancel = 1;
+    if (IsInitialized()) {
+        StopJob();
+    }
+    return 0;
+}
+
+int CCGSimBase::GetOutputTime(int& hours, int& minutes) {
+    hours = m_outputTimeHours;
+    minutes = m_outputTimeMinutes;
+    return 0;
+}
+
+int CCGSimBase::QueueMove(double, double, double, double, double, double) {
+    return 0;
+}
+
+void CCGSimBase::ClipMoveToArea(const Six& start, Six& end) const {
+    if (!m_hasLimits) {
+        return;
+    }
+    double t = 1.0;
+    // The share of the move that reaches the limit on axis k, when that is shorter.
+    const auto shortenTo = [&](std::size_t k, double limit) {
+        if (end[k] == start[k]) {
+            return;
+        }
+        const double u = std::max(0.0, (limit - start[k]) / (end[k] - start[k]));
+        if (Exceeds(t, u)) {
+            t = u;
+        }
+    };
+    const auto shorten = [&](std::size_t k, double low, double high) {
+        if (Exceeds(end[k], high)) {
+            shortenTo(k, high);
+        }
+        if (Exceeds(low, end[k])) {
+            shortenTo(k, low);
+        }
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        shorten(k, m_limits.areaMin[k], m_limits.areaMax[k]);
+    }
+    // The settings name the rotary unit from 1; 0 means none, and then A, B and C stay put.
+    const int unit = m_settings ? m_settings->nRotAxis : 0;
+    if (unit < 1 || unit > MachineProfile::kUnits || !m_profile) {
+        std::copy(start.begin() + 3, start.end(), end.begin() + 3);
+    } else {
+        const RotAxisProfile& rotary =
+            m_profile->rotAxisProfiles[static_cast<std::size_t>(unit - 1)];
+        for (std::size_t k = 3; k < 6; ++k) {
+            if (rotary.dwAxis & (1u << k)) {
+                shorten(k, rotary.dAreaMin, rotary.dAreaMax);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+        end[k] = start[k] + t * (end[k] - start[k]);
+    }
+}
+
+void CCGSimBase::SimThreadProc() {
+    while (!m_workerStop) {
+        {
+            std::lock_guard lock(m_mutex);
+            Tick();
+        }
+        platform::GetClock().SleepMs(kTickMs);
+    }
+    m_workerEnded = true;
+}
+
+void CCGSimBase::Tick() {
+    if (m_resetRequest) {
+        if (m_started) {
+            m_spindleOn = 0;
+            m_spindleState = 0;
+        }
+        m_feed = 0.0;
+        m_moving = 0;
+        ClearQueue();
+        m_resetRequest = 0;
+        m_paused = 0;
+    }
+    if (!m_hasLimits) {
+        return;
+    }
+    if (m_queueLength > 0) {
+        if (!m_paused) {
+            MoveStep();
+        }
+    } else {
+        JogStep();
+    }
+}
+
+// The remaining distance is measured from the current position on every tick, so a step is
+// taken while more than one step remains and the last tick lands on the target exactly.
+void CCGSimBase::MoveStep() {
+    const std::size_t i = static_cast<std::size_t>(m_readIndex);
+    const Six& target = m_target[i];
+    Six d{};
+    double squares = 0.0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        d[k] = target[k] - m_position[k];
+        squares += d[k] * d[k];
+    }
+    const double distance = std::sqrt(squares);
+    Six u{};
+    if (Exceeds(distance, 0.0)) {
+        for (std::size_t k = 0; k < 6; ++k) {
+            u[k] = d[k] / distance;
+        }
+    }
+    m_moving = 1;
+    m_feed = m_targetSpeed[i];
+    const double step = m_targetSpeed[i] * kTickFraction;
+    if (distance > step) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            m_position[k] += Quantized(step * u[k], m_limits.reso[k]);
+            m_distanceToGo[k] = Quantized(std::fabs(u[k]) * (distance - step), m_limits.reso[k]);
+        }
+        for (std::size_t k = 3; k < 6; ++k) {
+            m_position[k] += step * u[k];
+        }
+        return;
+    }
+    m_position = target;
+    m_distanceToGo = {};
+    m_readIndex = m_readIndex + 1;
+    if (static_cast<int>(i) >= m_queueLength) {
+        m_feed = 0.0;
+        m_ready = 1;
+        m_moving = 0;
+        ClearQueue();
+    }
+}
+
+void CCGSimBase::JogStep() {
+    const double vx = m_jogVelocity[0];
+    const double vy = m_jogVelocity[1];
+    const double vz = m_jogVelocity[2];
+    m_feed = std::sqrt(vx * vx + vy * vy + vz * vz) + 0.5;
+    for (std::size_t k = 0; k < 3; ++k) {
+        double p = m_position[k] + Quantized(m_jogVelocity[k] * kTickFraction, m_limits.reso[k]);
+        if (Exceeds(p, m_limits.areaMax[k])) {
+            p = m_limits.areaMax[k];
+        }
+        if (Exceeds(m_limits.areaMin[k], p)) {
+            p = m_limits.areaMin[k];
+        }
+        m_position[k] = p;
+    }
+}
+
+void CCGSimBase::ClearQueue() {
+    m_queueLength = 0;
+    m_readIndex = 1;
+}

@@ -1,0 +1,65 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/machine/MachineTestSupport.h"
+
+namespace {
+
+// A machine that started in its update mode, behind a printer of its own.
+class FirmwareTest : public EmulatorMachineTest {
+protected:
+    void SetUp() override {
+        EmulatorMachineTest::SetUp();
+        ASSERT_TRUE(m_files.IsValid());
+        m_bootPrinter = m_printer + " boot";
+        ASSERT_EQ(kt316emu_add_printer(m_bootPrinter.c_str(), 0, KT316EMU_MODE_UPDATE), 1);
+        const QString printer = QString::fromStdString(m_bootPrinter);
+        ASSERT_EQ(m_devIo.OpenDevice(printer), 1);
+        ASSERT_EQ(m_boot.Initialize(printer, &m_profile, &m_bootSettings, &m_bootStatus, &m_devIo),
+                  0);
+        ASSERT_EQ(m_boot.m_updateMode, 1);
+        kt316emu_clear_records();
+        for (int i = 0; i < 10000; ++i) {
+            m_firmware.push_back(static_cast<char>(i * 7 + i / 256));
+        }
+        m_path = m_files.Write("main.mot", m_firmware);
+    }
+
+    std::string BootStream() const {
+        std::string text(kt316emu_stream_text(m_bootPrinter.c_str(), nullptr, 0), '\0');
+        kt316emu_stream_text(m_bootPrinter.c_str(), text.data(), text.size());
+        return text;
+    }
+
+    JobFolder m_files;
+    std::string m_bootPrinter;
+    TestMachine m_boot;
+    MachineParam m_bootSettings;
+    MachineStatus m_bootStatus;
+    std::string m_firmware;
+    QString m_path;
+};
+
+TEST_F(FirmwareTest, TheFileArrivesByteForByteInBlocks) {
+    EXPECT_EQ(m_boot.SendFirmware(m_path), 0);
+    EXPECT_EQ(BootStream(), m_firmware);
+    EXPECT_EQ(WrittenTexts().size(), 3u);
+}
+
+TEST_F(FirmwareTest, AFailedWriteStopsTheTransferAndIsReported) {
+    ASSERT_EQ(kt316emu_set_fault(m_bootPrinter.c_str(), KT316EMU_FAULT_UNPLUG_AT_CALL, 2), 1);
+    EXPECT_EQ(m_boot.SendFirmware(m_path), 8);
+    EXPECT_EQ(BootStream(), m_firmware.substr(0, 4096));
+    EXPECT_EQ(WrittenTexts().size(), 2u);
+    EXPECT_EQ(m_boot.m_updateMode, 1);
+}
+
+TEST_F(FirmwareTest, NothingIsSentOutsideUpdateModeOrWithoutAFile) {
+    EXPECT_EQ(m_boot.SendFirmware(m_files.Path("missing.mot")), 8);
+    EXPECT_EQ(m_boot.SendFirmware(QString()), 8);
+    EXPECT_EQ(m_machine.SendFirmware(m_path), 8);
+    EXPECT_TRUE(WrittenTexts().empty());
+}
+
+}  // namespace
