@@ -160,6 +160,14 @@ bool input_text_at_end() {
     return *frame.input == '\0';
 }
 
+const char* input_text_rest() {
+    return frame.input;
+}
+
+void input_text_skip_to(const char* next) {
+    frame.input = *next == '\0' ? kEmptyInput : next;
+}
+
 void output_emit(std::span<const uint8_t> record) {
     std::array<char, kOutputTextSize> text;
     const size_t length = output_decode(record, text);
@@ -181,6 +189,8 @@ TOLVEX_API void TOLVEX_Reset(int mode) {
         full_reset();
     } else if (mode == 4) {
         nc_reset_position();
+    } else if (mode == TOLVEX_RESET_END_OF_INPUT) {
+        nc_end_of_input();
     }
 }
 

@@ -21,6 +21,10 @@ void input_text_begin(const char* text);
 int input_text_getc();
 // True once every byte of the current text has been read.
 bool input_text_at_end();
+// The unread rest of the current text, NUL-terminated, for a reader that takes a run of
+// bytes at once; input_text_skip_to then marks everything before `next` as read.
+const char* input_text_rest();
+void input_text_skip_to(const char* next);
 
 // Decodes a finished record, hands its text (if any) to the callback, then lets the host
 // dispatch one waiting event.

@@ -337,11 +337,16 @@ void nc_move_to4(float x, float y, float z, float a) {
     y = from_current(kAxisY, y);
     z = from_current(kAxisZ, z);
     a = from_current(kAxisA, a);
-    // A pending cancel ends at the point first; the four-axis move follows it all the same.
-    if (!nc_comp_active() && nc.comp_idle == 0) {
+    // A pending cancel ends at the point, as it does for the three-axis move; what is left of
+    // the four-axis move is A, so it follows only when A moves. Nothing without an axis goes
+    // to the machine for a point the tool already stands on.
+    const bool finished = !nc_comp_active() && nc.comp_idle == 0;
+    if (finished) {
         comp_finish(x, y, z);
     }
-    machine_move4(x, y, z, a, nc.feed);
+    if (!finished || a != nc.position[kAxisA]) {
+        machine_move4(x, y, z, a, nc.feed);
+    }
     if (nc.comp_idle == 1) {
         nc.position = {x, y, z, a};
     }

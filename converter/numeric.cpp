@@ -1,5 +1,6 @@
 #include "numeric.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -261,23 +262,11 @@ int atoi_c(const char* text) {
         negative = *p == '-';
         ++p;
     }
-    int value = 0;
+    int64_t value = 0;
     for (; char_class_table[*p] & kClassDigit; ++p) {
-        value = value >= 214748363 ? INT_MAX : value * 10 + (*p - '0');
+        value = std::min<int64_t>(value * 10 + (*p - '0'), INT_MAX);
     }
-    return negative ? -value : value;
-}
-
-int char_to_upper(int c) {
-    return (char_class_table[static_cast<unsigned>(c) & 0xFFu] & kClassLower) ? c - 32 : c;
-}
-
-int always_one() {
-    return 1;
-}
-
-int always_hundred() {
-    return 100;
+    return static_cast<int>(negative ? -value : value);
 }
 
 }  // namespace tolvex

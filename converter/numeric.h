@@ -59,11 +59,12 @@ int32_t add_saturated(int32_t a, int32_t b);
 // v held to the int32 range.
 int32_t saturate_i32(int64_t v);
 
-// Decimal text to int: leading white space, one sign, digits, saturating at 2147483647.
+// Decimal text to int: leading white space, one sign, digits. A magnitude past 2147483647
+// reads 2147483647; the sign is applied last.
 int atoi_c(const char* text);
-int char_to_upper(int c);
-
-int always_one();
-int always_hundred();
+// Inline: the NC tokenizer calls it for every character.
+inline int char_to_upper(int c) {
+    return (char_class_table[static_cast<unsigned>(c) & 0xFFu] & kClassLower) ? c - 32 : c;
+}
 
 }  // namespace tolvex

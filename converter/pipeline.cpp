@@ -94,6 +94,13 @@ void nc_drain() {
     }
 }
 
+void nc_end_of_input() {
+    const int32_t threshold = pipeline.threshold;
+    pipeline.threshold = kQueueThresholdPlain;
+    nc_drain();
+    pipeline.threshold = threshold;
+}
+
 void nc_queue_set_threshold(int32_t threshold) {
     pipeline.threshold = threshold;
 }

@@ -34,6 +34,9 @@ void nc_queue_begin_block();
 void nc_block_advance();
 // Runs queued blocks while the queue is ready.
 void nc_drain();
+// The input has ended: every held block runs, as at a program end; the threshold then stays
+// what the last G40, G41 or G42 read made it.
+void nc_end_of_input();
 void nc_queue_set_threshold(int32_t threshold);
 // Blocks read and not yet retired, the one being read included.
 int32_t nc_queue_count();

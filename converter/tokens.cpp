@@ -11,7 +11,7 @@
 namespace tolvex {
 namespace {
 
-constexpr int kRingSize = 256;
+constexpr int kRingSize = 256;  // the ring's positions wrap as bytes do
 constexpr int kErrorRange = 1;
 
 // d values: five decimals are the finest the scale table distinguishes; further decimals are
@@ -25,8 +25,8 @@ constexpr int32_t kLf = '\n';
 
 struct TokenState {
     std::array<int32_t, kRingSize> ring{};
-    int write = 0;
-    int read = 0;
+    uint8_t write = 0;
+    uint8_t read = 0;
     int count = 0;
     // Tokenizer.
     int previous = 0;
@@ -52,10 +52,16 @@ bool is_line_end(int c) {
 }
 
 int32_t ring_take() {
-    const int32_t token = tokens.ring[tokens.read];
-    tokens.read = (tokens.read + 1) % kRingSize;
     --tokens.count;
-    return token;
+    return tokens.ring[tokens.read++];
+}
+
+void ring_put(int32_t byte) {
+    if (tokens.count >= kRingSize) {
+        return;
+    }
+    tokens.ring[tokens.write++] = byte;
+    ++tokens.count;
 }
 
 // A value byte is taken from the ring itself, never from the push-back stack: it belongs to
@@ -81,15 +87,15 @@ void number_finish() {
     const auto header =
         static_cast<uint8_t>(tokens.header | (tokens.d & kNumberDecimalsMask) | tokens.sign);
     tokens.number = false;
-    nc_token_put(tokens.pending_letter);  // 0 for a number without a letter
+    ring_put(tokens.pending_letter);  // 0 for a number without a letter
     if (header & kNumberOverflow) {
-        nc_token_put(header);
+        ring_put(header);
     } else {
         const uint32_t v = tokens.value;
         const int extra = v >= 16777216u ? 3 : v >= 65536u ? 2 : v >= 256u ? 1 : 0;
-        nc_token_put(header | (extra << 4));
+        ring_put(header | (extra << 4));
         for (int i = 0; i <= extra; ++i) {
-            nc_token_put(static_cast<int32_t>((v >> (8 * i)) & 0xFFu));
+            ring_put(static_cast<int32_t>((v >> (8 * i)) & 0xFFu));
         }
     }
     tokens.pending_letter = 0;
@@ -157,12 +163,12 @@ void tokenize(int c) {
     }
     if (char_class_table[static_cast<size_t>(c)] & kClassUpper) {
         if (tokens.pending_letter != 0) {
-            nc_token_put(tokens.pending_letter);
+            ring_put(tokens.pending_letter);
         }
         tokens.pending_letter = c;
         return;
     }
-    nc_token_put(c);
+    ring_put(c);
 }
 
 // The text ended without a line end: the block ends here all the same. An open comment and a
@@ -171,8 +177,39 @@ void tokenize_end_of_text() {
     if (tokens.number) {
         number_finish();
     }
-    nc_token_put(kCr);
+    ring_put(kCr);
     tokens.previous = kCr;
+}
+
+// Tokenizes the convert text until the ring holds a token or the text has ended. Only called
+// while nothing is pushed back, so the bytes come straight from the text, a run at a time.
+void tokenize_text() {
+    const char* p = input_text_rest();
+    while (tokens.count == 0) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == 0) {
+            input_text_skip_to(p);
+            tokenize_end_of_text();
+            return;
+        }
+        ++p;
+        tokenize(char_to_upper(c));
+        // The digits that follow, while no decimal is dropped and the value cannot overflow:
+        // each one only counts a decimal and adds to the value.
+        while (tokens.number && !tokens.comment) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9 || tokens.d == kDecimalsFinest || tokens.value >= kOverflowAt) {
+                break;
+            }
+            ++p;
+            if (tokens.d != 0) {
+                ++tokens.d;
+            }
+            tokens.value = tokens.value * 10u + digit;
+            tokens.previous = static_cast<int>('0' + digit);
+        }
+    }
+    input_text_skip_to(p);
 }
 
 // The magnitude with its sign; an overflowed number records error 1 and reads 0.
@@ -189,14 +226,18 @@ int64_t read_magnitude(int32_t header) {
     return (header & kNumberMinus) ? -magnitude : magnitude;
 }
 
-// The next token when it is a number header; otherwise it is pushed back and -1 returned.
+// The next token when it is a number header; otherwise -1, and the token taken in its place is
+// lost, so that a letter without a number also takes the letter after it and "X Y5." moves
+// nothing. A line end is kept: the block still ends with its line.
 int32_t take_header() {
     const int32_t token = nc_token_get();
-    if (!nc_token_is_number(token)) {
-        input_ungetc(token);
-        return -1;
+    if (nc_token_is_number(token)) {
+        return token;
     }
-    return token;
+    if (is_line_end(token)) {
+        input_ungetc(token);
+    }
+    return -1;
 }
 
 constexpr int64_t kIntScale[8] = {1, 1, 10, 100, 1000, 10000, 100000, 0};
@@ -235,23 +276,14 @@ int32_t nc_token_get() {
     if (pushed >= 0) {
         return pushed;
     }
-    while (tokens.count == 0) {
-        if (input_text_at_end()) {
-            tokenize_end_of_text();
-            break;
-        }
-        tokenize(char_to_upper(input_getc()));
+    if (tokens.count == 0) {
+        tokenize_text();
     }
     return ring_take();
 }
 
 void nc_token_put(int32_t byte) {
-    if (tokens.count >= kRingSize) {
-        return;
-    }
-    tokens.ring[tokens.write] = byte;
-    tokens.write = (tokens.write + 1) % kRingSize;
-    ++tokens.count;
+    ring_put(byte);
 }
 
 void nc_token_reset() {

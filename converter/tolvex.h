@@ -24,7 +24,12 @@ typedef void (*output_callback)(const char* command);
 enum { STATUS_ERROR = 0x01, STATUS_QUEUE_FULL = 0x08 };
 
 /* mode 0 or 2: full reset of the conversion state (parameters stay), then a 100 ms pause;
- * mode 4: resynchronise the tool position from parameters 4005-4007; other modes: nothing. */
+ * mode 4: resynchronise the tool position from parameters 4005-4007;
+ * mode 8 (TOLVEX_RESET_END_OF_INPUT): the input has ended: the blocks that tool-radius
+ * compensation holds for its look-ahead are converted, as a program end converts them, and
+ * their commands reach the callback before the call returns; the look-ahead stays in force
+ * for lines that may follow. Call it after the last line of a file. Other modes: nothing. */
+enum { TOLVEX_RESET_END_OF_INPUT = 8 };
 TOLVEX_API void TOLVEX_Reset(int mode);
 
 /* Stores the callback (NULL: commands are dropped) and returns it. */

@@ -286,7 +286,9 @@ private:
     void ConvertNcFile(const QString& path);
     void ExportFiles(const QStringList& files);
     bool StopOnReadError(const CDataFileReader& reader, const QString& path);
-    void FlushConverter();
+    // Converts and sends what the converter's look-ahead holds; the result as ConvertLine's.
+    int FlushConverter();
+    int AfterConvert(int error, int wait);
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
     int ExportLine(const char* text);

@@ -154,7 +154,7 @@ int CCG770::BeginConvert() {
     m_converter.SetParameter(kDiameterOffsetType, m_settings->bCutterCompType != 0 ? 1 : 0);
     for (int i = 0; i < MachineParam::kToolComps; ++i) {
         const double cutter = m_settings->toolComp[static_cast<std::size_t>(i)].dCutter;
-        m_converter.SetParameter(kDiameterOffset1 + i, static_cast<int>(cutter * 1000.0));
+        m_converter.SetParameter(kDiameterOffset1 + i, Thousandths(cutter));
     }
     for (int i = 0; i < MachineParam::kStockers; ++i) {
         const int number = m_settings->stockParam[static_cast<std::size_t>(i)].nToolDiaComp;
@@ -188,7 +188,12 @@ int CCG770::ConvertLine(const std::string& line, int wait) {
         return -1;
     }
     m_lastPrefix = kNone;
-    const int r = m_converter.ExecConvert(line.c_str());
+    return AfterConvert(m_converter.ExecConvert(line.c_str()), wait);
+}
+
+// What follows every convert call: a converter error stops the output, a tool change or a
+// work-offset selection resynchronises the converter, a pause pauses the machine.
+int CCG770::AfterConvert(int r, int wait) {
     if (m_writeFailed) {
         ReportWriteFailure();
         return -1;
@@ -226,10 +231,15 @@ int CCG770::ConvertLine(const std::string& line, int wait) {
     return m_lastPrefix;
 }
 
-void CCG770::FlushConverter() {
-    while (m_converter.IsLoaded() && (m_converter.GetStatus() & STATUS_QUEUE_FULL)) {
-        m_converter.ExecConvert("\r");
+// The end of a file: what the compensation's look-ahead still holds is converted and sent
+// like the commands of a line.
+int CCG770::FlushConverter() {
+    if (!m_converter.IsLoaded()) {
+        return -1;
     }
+    m_lastPrefix = kNone;
+    m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
+    return AfterConvert(m_converter.GetStatus() & STATUS_ERROR, 0);
 }
 
 int CCG770::FlushConvert() {

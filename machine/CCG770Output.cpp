@@ -265,8 +265,9 @@ void CCG770::ConvertNcFile(const QString& path) {
     }
     StopOnReadError(reader, path);
     reader.Close();
-    if (!m_cancel && !m_writeFailed) {
-        FlushConverter();
+    if (!m_cancel && !m_writeFailed && FlushConverter() < 0 &&
+        (m_converter.GetStatus() & STATUS_ERROR)) {
+        m_cancel = 1;
     }
 }
 
@@ -325,7 +326,10 @@ void CCG770::ExportFiles(const QStringList& files) {
             return;
         }
         reader.Close();
-        FlushConverter();
+        if (!m_cancel && FlushConverter() < 0 && (m_converter.GetStatus() & STATUS_ERROR)) {
+            m_cancel = 1;
+            convertError = true;
+        }
     }
     if (convertError) {
         return;

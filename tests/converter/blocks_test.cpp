@@ -225,13 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kNotAccepted},
         BlockCase{"NumberWithoutLetter", "5 X1.\r", [](const nc_block& b) { only(b, {kWordX}); },
                   kNotAccepted},
-        // Without a number the handler fails, and the letter after it still counts.
-        BlockCase{"LetterWithoutNumber", "XY5\r",
-                  [](const nc_block& b) {
-                      EXPECT_FLOAT_EQ(5.0f, b.y);
-                      only(b, {kWordY});
-                  },
+        // Without a number the handler fails and takes the letter after it: the number then
+        // has no letter, and nothing is stored.
+        BlockCase{"LetterWithoutNumber", "XY5\r", [](const nc_block& b) { only(b, {}); },
                   kNoNumber},
+        // A line end read in place of the number still ends the block: Y5 of the same text
+        // is not read into it.
+        BlockCase{"LetterWithoutNumberBeforeTheLineEnd", "G01 XY\r5.\r",
+                  [](const nc_block& b) { only(b, {}); }, kNoNumber},
         // L outside G10 takes no number; 33112 packs as 0x58 0x81, an X and a header, which
         // must not be read as a word.
         BlockCase{"NumberOfARejectedLetterIsDropped", "L33112 Y5.\r",

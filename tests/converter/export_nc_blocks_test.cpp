@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     job_name);
 
 // Until the offset path is built, a compensated block runs on the programmed path; the queue
-// holds sixteen blocks and G40 drains it.
+// holds sixteen blocks, and G40 or the end of the input drains it.
 INSTANTIATE_TEST_SUITE_P(
     Compensation, NcJob,
     testing::Values(JobCase{"ZeroRadiusLeavesCompensationOff",
@@ -159,9 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     JobCase{"RefusedWhileActive",
                             {{3048, 3000}},
                             {"G41 D1 X1.", "G42 X2.", "G40 X3."},
-                            // on the offset path 3 mm left of the line, then back to it; the
-                            // block's own move follows the cancel, to where the tool stands
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;", "!ZE;"},
+                            // on the offset path 3 mm left of the line, then back to it
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;"},
                             23},
                     JobCase{"PlaneChangeRefusedWhileActive",
                             {{3048, 3000}},
@@ -170,10 +169,68 @@ INSTANTIATE_TEST_SUITE_P(
                             23},
                     JobCase{"G40RefusedUnderAnArcMode", {}, {"G02 I0. J0.", "G40"}, {}, 23},
                     JobCase{
-                        "G53MoveUnderCompensationCarriesThePrefix",
-                        {{3048, 3000}},
-                        {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
-                        {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;", "!ZE;"}}),
+                        "HeldUntilTheInputEnds", {{3048, 3000}}, {"G41 D1 X1.", "X2.", "X3."}, {}},
+                    // The last line ends on its own offset end, 3 mm left of X3.
+                    JobCase{"EndOfInputRunsTheHeldBlocks",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "X2.", "X3.", "#R 8"},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000;"}},
+                    // Compensation is still in force: the next line waits for its look-ahead.
+                    JobCase{"LookAheadResumesAfterTheEndOfInput",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "X2.", "#R 8", "X3."},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;"}},
+                    JobCase{"EndOfInputWithNothingHeld",
+                            {},
+                            {"G00 X1.", "#R 8", "#R 8"},
+                            {"!VZ125.000;", "!ZEX1000;"}},
+                    JobCase{"G53MoveUnderCompensationCarriesThePrefix",
+                            {{3048, 3000}},
+                            {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;"}}),
+    job_name);
+
+// A letter without a number takes the token after it: a mistyped block records error 4 (22)
+// and moves nothing, whatever number follows.
+INSTANTIATE_TEST_SUITE_P(
+    LetterWithoutNumber, NcJob,
+    testing::Values(
+        JobCase{"MotionBlockAxisWithoutNumber", {}, {"G01 X Y5."}, {}, 22},
+        JobCase{"DWithoutNumber", {}, {"G01 D Y5."}, {}, 22},
+        JobCase{"FWithoutNumber", {}, {"F X1."}, {}, 22},
+        JobCase{"GWithoutNumber", {}, {"G X5."}, {}, 22},
+        // F stays pending over the line end and takes the next line's Y.
+        JobCase{"LetterLeftAtTheLineEnd", {}, {"X5. F", "Y7."}, {"!VZ125.000;", "!ZEX5000;"}, 22},
+        JobCase{"TwoLettersThenANumber", {}, {"XY5"}, {}, 22},
+        // The line end is not taken: the block ends there and the rest of the text
+        // is dropped.
+        JobCase{"LineEndAfterTheLetters", {}, {"G01 XY\r5."}, {}, 22}),
+    job_name);
+
+// The cancel ends the offset path at the programmed point, whether a four-axis move (G00, G01)
+// or a three-axis one (a canned cycle's first move) meets it; the move itself then has nothing
+// left but A. The path: 3 mm left of X1 and X2, the offset end over X2, then the cancel.
+INSTANTIATE_TEST_SUITE_P(
+    CancelFinish, NcJob,
+    testing::Values(JobCase{"InTheG40Block",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "X2.", "G40 X3."},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;"}},
+                    JobCase{"ByTheNextMove",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "X2.", "G40", "X3."},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;"}},
+                    JobCase{"ByACannedCycle",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "X2.", "G40", "G81 X3. Z-1. R1."},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;",
+                             "!ZEZ1000;", "!VZ2.000;", "!ZEZ-1000;", "!VZ125.000;", "!ZEZ0;"}},
+                    // The A word forces A into the next record, which is the finish's.
+                    JobCase{"AMovesAfterTheFinish",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "X2.", "G40 X3. A5."},
+                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0A0.000;",
+                             "!ZEA5.000;"}}),
     job_name);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -105,13 +105,12 @@ protected:
         tolvex().SetCallback(&record);
         commands.clear();
         tolvex().Reset(2);
-        // As the program sends a job: one line per call, each ending in CR, then the flush.
+        // As the program sends a job: one line per call, each ending in CR, then the end of
+        // the input, which converts what the look-ahead still holds.
         for (const std::string& line : read_lines(GetParam())) {
             tolvex().ExecConvert((line + "\r").c_str());
         }
-        while (tolvex().GetStatus() & STATUS_QUEUE_FULL) {
-            tolvex().ExecConvert("\r");
-        }
+        tolvex().Reset(TOLVEX_RESET_END_OF_INPUT);
         tolvex().SetCallback(nullptr);
     }
 

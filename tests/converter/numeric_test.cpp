@@ -227,16 +227,18 @@ TEST_P(AtoiC, ReadsSignAndDigitsAndSaturates) {
     EXPECT_EQ(GetParam().value, atoi_c(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, AtoiC,
-                         testing::Values(AtoiCase{"  -12x", -12}, AtoiCase{"+", 0}, AtoiCase{"", 0},
-                                         AtoiCase{"99999999999", INT_MAX},
-                                         AtoiCase{"-99999999999", -INT_MAX},
-                                         AtoiCase{"2147483629", 2147483629},
-                                         // 214748363 reached: the next digit saturates
-                                         AtoiCase{"2147483630", INT_MAX},
-                                         AtoiCase{"\t\n\v\f\r 7", 7}, AtoiCase{"+-5", 0},
-                                         AtoiCase{"\xA0 7", 0}, AtoiCase{"007", 7},
-                                         AtoiCase{"+42 1", 42}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AtoiC,
+    testing::Values(AtoiCase{"  -12x", -12}, AtoiCase{"+", 0}, AtoiCase{"", 0},
+                    AtoiCase{"99999999999", INT_MAX}, AtoiCase{"-99999999999", -INT_MAX},
+                    AtoiCase{"2147483629", 2147483629},
+                    // every value of the range reads as written
+                    AtoiCase{"2147483630", 2147483630}, AtoiCase{"2147483646", 2147483646},
+                    AtoiCase{"2147483647", INT_MAX}, AtoiCase{"-2147483647", -INT_MAX},
+                    // past the range: saturated
+                    AtoiCase{"2147483648", INT_MAX}, AtoiCase{"21474836470", INT_MAX},
+                    AtoiCase{"\t\n\v\f\r 7", 7}, AtoiCase{"+-5", 0}, AtoiCase{"\xA0 7", 0},
+                    AtoiCase{"007", 7}, AtoiCase{"+42 1", 42}));
 
 TEST(CharToUpper, UpperCasesOnlyLowerCaseLetters) {
     EXPECT_EQ('A', char_to_upper('a'));

@@ -246,17 +246,31 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"ScaledBelow", "P-12345.6789\r", -2147483647 - 1, 20}),
     [](const testing::TestParamInfo<IntCase>& info) { return info.param.name; });
 
-TEST(NumberRead, WithoutANumberFailsAndTheTokenStays) {
+// A failed read takes the token in its place: Y is gone and its number follows.
+TEST(NumberRead, WithoutANumberFailsAndTakesTheTokenAfter) {
     begin_text("XY5\r");
     nc_token_get();
 
     float value = 0.0f;
     EXPECT_FALSE(nc_read_real_word(&value, 23, kLeast));
+
+    EXPECT_EQ(0x80, nc_token_get());
+    EXPECT_EQ(5, nc_token_get());
+    EXPECT_EQ('\r', nc_token_get());
+    EXPECT_EQ(17, TOLVEX_GetError());
+}
+
+// Of the tokens a failed read may take, a line end stays for the block reader.
+TEST(NumberRead, WithoutANumberKeepsTheLineEnd) {
+    begin_text("XY\r");
+    nc_token_get();
+
     int32_t integer = 0;
     EXPECT_FALSE(nc_read_int_word(&integer));
+    float value = 0.0f;
+    EXPECT_FALSE(nc_read_real_word(&value, 23, kLeast));
 
-    EXPECT_EQ('Y', nc_token_get());
-    EXPECT_EQ(0x80, nc_token_get());
+    EXPECT_EQ('\r', nc_token_get());
     EXPECT_EQ(17, TOLVEX_GetError());
 }
 

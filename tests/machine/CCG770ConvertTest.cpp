@@ -62,7 +62,8 @@ protected:
 // The machine is at machine counts (12345, -6789, -1500, 90000); G55 lies 1000 counts further
 // along X. The parameters come from the settings, the reset's commands and "!CO54;\n" lead the
 // stream, the converter learns the position again after the tool change (in G54) and after
-// "!CO55;" (in G55), "!PS;" becomes request 5, and the queue is flushed after the file.
+// "!CO55;" (in G55), "!PS;" becomes request 5, and the line that the look-ahead holds is sent
+// at the end of the file.
 TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
     const std::int32_t position[4] = {12345, -6789, -1500, 90000};
     ASSERT_EQ(kt316emu_set_position(Printer(), position), 1);
@@ -86,7 +87,6 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
     m_converter.OnLine("G55", "!CO55;");
     m_converter.OnLine("M00", "!ZEY5;|!PS;");
     m_converter.OnLine("G01 X2", "!ZEX2000;", 0, 1);
-    m_converter.OnLine("", "!ZEX3000;");
     m_machine.SetOutputFileList({WriteFile("job.nc", "G00 X1\nT2 M06\nG55\nM00\nG01 X2\n")}, 0);
     // The operator resumes the paused job.
     PanelTimers panel(m_machine, m_status, [this] {
@@ -97,10 +97,9 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
 
     EXPECT_EQ(m_machine.StartOutput(), 0);
 
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"W:!MC0;", "W:!VZ2.000;", "W:!VZ125.000;", "W:!CO54;\n",
-                                        "W:!ZEX1000;", "W:SP2;\r", "W:!CO55;", "W:!ZEY5;", "R:5",
-                                        "R:6", "W:!ZEX2000;", "W:!ZEX3000;"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "W:!MC0;", "W:!VZ2.000;", "W:!VZ125.000;", "W:!CO54;\n", "W:!ZEX1000;",
+                            "W:SP2;\r", "W:!CO55;", "W:!ZEY5;", "R:5", "R:6", "W:!ZEX2000;"}));
     const std::vector<std::string> position54 = {
         "SetParameter(4005,12345)", "SetParameter(4006,-6789)", "SetParameter(4007,-1500)",
         "SetParameter(4008,90000)"};
@@ -135,20 +134,44 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
                                            "Reset(4)",
                                            "ExecConvert(M00)",
                                            "ExecConvert(G01 X2)",
-                                           "ExecConvert()"};
+                                           "Reset(8)"};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(m_converter.Calls(), expected);
     EXPECT_EQ(m_status.workOffsetCode, 55);
     EXPECT_TRUE(m_ui.boxes.empty());
 }
 
+struct CutterCase {
+    double millimetres;
+    int thousandths;
+};
+
+void PrintTo(const CutterCase& c, std::ostream* os) {
+    *os << c.millimetres << " mm";
+}
+
+class CutterDiameterTest : public NcOutputTest, public ::testing::WithParamInterface<CutterCase> {};
+
+// Diameters that binary fractions cannot hold exactly still reach the converter as written.
+TEST_P(CutterDiameterTest, ReachesTheConverterInThousandthsAsWritten) {
+    m_settings.toolComp[0].dCutter = GetParam().millimetres;
+    m_settings.toolComp[7].dCutter = -GetParam().millimetres;
+    EXPECT_EQ(m_machine.BeginConvert(), 0);
+    EXPECT_EQ(m_converter.Parameter(3048), GetParam().thousandths);
+    EXPECT_EQ(m_converter.Parameter(3055), -GetParam().thousandths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diameters, CutterDiameterTest,
+                         ::testing::Values(CutterCase{1.005, 1005}, CutterCase{2.01, 2010},
+                                           CutterCase{0.001, 1}, CutterCase{3.0, 3000},
+                                           CutterCase{0.0, 0}));
+
 // The dry run fixes the Z speed at the profile's maximum (1800 mm/min), in the C locale
 // whatever the process locale, and drops the converter's own Z speeds until it ends.
 TEST_F(NcOutputTest, ZSpeedOverrideWritesTheFixedSpeedOnceAndDropsTheConverters) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
-    }
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "locale de_DE.UTF-8 missing: run scripts/setup-debian.sh";
     m_status.workOffsetCode = 54;
     m_converter.OnLine("G01 Z-1", "!VZ0.500;|!ZEZ-1000;");
     m_converter.OnLine("G01 Z-2", "!VZ0.500;|!ZEZ-2000;");

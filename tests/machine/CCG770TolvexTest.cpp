@@ -1,7 +1,10 @@
 #include <dlfcn.h>
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTimer>
 
 #include "converter/tolvex.h"
@@ -148,5 +151,60 @@ TEST_F(BuiltConverterTest, ACancelFromATimerStopsALongConversionWithinThePumpInt
     EXPECT_EQ(StreamText().size(), streamedWhenSeen);
     EXPECT_EQ(StreamText().find("X5000000"), std::string::npos);
 }
+
+// A compensated program that ends without G40, M02 or M30: the look-ahead still holds its
+// last five blocks when the file ends. A 10 mm square under G41 with a 2 mm radius (type A):
+// the start-up ends 2 mm short of the first corner, each corner is joined 2 mm inside, and
+// the last line ends on its own offset end.
+constexpr const char* kUnterminatedProgram =
+    "G90 G01 X0. Y0. Z0. F600.\nG41 D1 X10. Y0.\nY10.\nX0.\nY0.\nX10.\n";
+const std::vector<std::string> kUnterminatedCommands = {
+    "!MC0;",      "!VZ2.000;", "!VZ125.000;", "!CO54;\n",  "!VZ10.000;", "!VZ10.000;",
+    "!ZEX0Y0Z0;", "!ZEX8000;", "!ZEY8000;",   "!ZEX2000;", "!ZEY2000;",  "!ZEX10000;"};
+
+class BuiltConverterRoadTest : public BuiltConverterTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+// Streaming, export and Test Cutting alike send what the look-ahead holds at the end of the
+// file, before the job counts as done.
+TEST_P(BuiltConverterRoadTest, TheEndOfTheFileSendsWhatTheLookAheadHolds) {
+    const std::string road = GetParam();
+    m_ncSettings.toolComp[0].dCutter = 2.0;
+    const QString path = m_files.Write("square.nc", kUnterminatedProgram);
+    m_ncMachine.SetOutputFileList({path}, 0);
+    kt316emu_clear_records();
+    PanelTimers panel(m_ncMachine, m_ncStatus);
+    std::vector<std::string> commands;
+    if (road == "Streaming") {
+        EXPECT_EQ(m_ncMachine.StartOutput(), 0);
+        commands = WrittenTexts();
+    } else if (road == "Export") {
+        QBuffer file;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(m_ncMachine.ConvertToFile(&file), 0);
+        ASSERT_EQ(m_ui.boxes.size(), 1u);
+        EXPECT_EQ(m_ui.boxes[0].id, 6203u);
+        std::string lines;
+        for (const std::string& command : kUnterminatedCommands) {
+            lines += command + "\r\n";
+        }
+        EXPECT_EQ(file.data().toStdString(), lines);
+        return;
+    } else {
+        EXPECT_EQ(m_ncMachine.BeginConvert(), 0);
+        std::istringstream program(kUnterminatedProgram);
+        for (std::string line; std::getline(program, line);) {
+            m_ncMachine.ConvertLine(line + "\r\n", 1);
+        }
+        EXPECT_EQ(m_ncMachine.FlushConvert(), 0);
+        commands = WrittenTexts();
+    }
+    EXPECT_EQ(commands, kUnterminatedCommands);
+    EXPECT_EQ(m_ncMachine.IsConvertError(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, BuiltConverterRoadTest,
+                         ::testing::Values("Streaming", "Export", "TestCutting"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,8 +1,11 @@
 // A stand-in for the converter library: the nine TOLVEX_* calls answer from a script of
 // command texts per input line and record what they were given. Loaded by path, like the
-// program loads the real library.
+// program loads the real library, and bound to its contract: a text that carries nothing
+// converts nothing, the queue bit never shows between calls, and a line held for the
+// look-ahead gives its commands at the end of the input (or loses them at a full reset).
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -15,8 +18,8 @@ namespace {
 
 struct LineScript {
     std::vector<std::string> commands;
-    int error = 0;      // convert_error code recorded by the line, 0 = none
-    int queueFull = 0;  // convert calls after the line that report the queue full
+    int error = 0;  // convert_error code recorded by the line, 0 = none
+    bool held = false;
 };
 
 struct FakeState {
@@ -28,7 +31,7 @@ struct FakeState {
     std::vector<std::string> calls;
     int errorFlag = 0;
     int firstError = 0;
-    int queueFullLeft = 0;
+    std::vector<std::string> held;  // commands of held lines, in order
 };
 
 FakeState& State() {
@@ -78,8 +81,12 @@ TOLVEX_API void TOLVEX_Reset(int mode) {
     if (mode == 0 || mode == 2) {
         s.errorFlag = 0;
         s.firstError = 0;
-        s.queueFullLeft = 0;
+        s.held.clear();
         Emit(s.resetCommands);
+    } else if (mode == TOLVEX_RESET_END_OF_INPUT) {
+        const std::vector<std::string> held = std::move(s.held);
+        s.held.clear();
+        Emit(held);
     }
 }
 
@@ -96,20 +103,22 @@ TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
         line.pop_back();
     }
     s.calls.push_back("ExecConvert(" + line + ")");
-    if (s.queueFullLeft > 0) {
-        --s.queueFullLeft;
-    }
+    const bool carriesNothing = std::all_of(
+        line.begin(), line.end(), [](char c) { return static_cast<signed char>(c) <= 0x20; });
     const auto found = s.lines.find(line);
-    if (found != s.lines.end()) {
+    if (!carriesNothing && found != s.lines.end()) {
         const LineScript script = found->second;
-        Emit(script.commands);
+        if (script.held) {
+            s.held.insert(s.held.end(), script.commands.begin(), script.commands.end());
+        } else {
+            Emit(script.commands);
+        }
         if (script.error != 0) {
             s.errorFlag = 1;
             if (s.firstError == 0) {
                 s.firstError = script.error;
             }
         }
-        s.queueFullLeft += script.queueFull;
     }
     return s.errorFlag;
 }
@@ -127,9 +136,7 @@ TOLVEX_API int TOLVEX_GetParameter(int id) {
 }
 
 TOLVEX_API unsigned char TOLVEX_GetStatus(void) {
-    const FakeState& s = State();
-    return static_cast<unsigned char>((s.errorFlag ? STATUS_ERROR : 0) |
-                                      (s.queueFullLeft > 0 ? STATUS_QUEUE_FULL : 0));
+    return State().errorFlag ? STATUS_ERROR : 0;
 }
 
 TOLVEX_API int TOLVEX_GetError(void) {
@@ -153,8 +160,8 @@ FAKE_TOLVEX_API void fake_tolvex_clear(void) {
 }
 
 FAKE_TOLVEX_API void fake_tolvex_on_line(const char* line, const char* commands, int error,
-                                         int queueFull) {
-    State().lines[line] = LineScript{Split(commands), error, queueFull};
+                                         int held) {
+    State().lines[line] = LineScript{Split(commands), error, held != 0};
 }
 
 FAKE_TOLVEX_API void fake_tolvex_on_reset(const char* commands) {

@@ -95,8 +95,8 @@ public:
 
     static const char* Path();
     void Clear() const { m_clear(); }
-    void OnLine(const char* line, const char* commands, int error = 0, int queueFull = 0) const {
-        m_onLine(line, commands, error, queueFull);
+    void OnLine(const char* line, const char* commands, int error = 0, int held = 0) const {
+        m_onLine(line, commands, error, held);
     }
     void OnReset(const char* commands) const { m_onReset(commands); }
     std::vector<std::string> Calls() const;
