@@ -53,6 +53,8 @@ struct Bench {
         devIo.OpenDevice(QString::fromStdString(printer));
         ok = machine.Initialize(QString::fromStdString(printer), &profile, &settings, &status,
                                 &devIo) == 0;
+        // A real device keeps no transcript; the emulator's would cost more than the job.
+        kt316emu_set_transcript(0);
         WriteNative(Path(kNativeFile), kNativeBytes);
         WriteNative(Path(kFullSpeedFile), kFullSpeedBytes);
         std::ofstream nc(Path(kNcFile).toStdString(), std::ios::binary);

@@ -67,12 +67,19 @@ KT316EMU_API void kt316emu_reset(void) {
     ClearRecords(e);
     e.machines.clear();
     e.timeSource = nullptr;
+    e.transcript = true;
 }
 
 KT316EMU_API void kt316emu_clear_records(void) {
     Emulator& e = Emu();
     std::lock_guard lock(e.mutex);
     ClearRecords(e);
+}
+
+KT316EMU_API void kt316emu_set_transcript(int32_t on) {
+    Emulator& e = Emu();
+    std::lock_guard lock(e.mutex);
+    e.transcript = on != 0;
 }
 
 KT316EMU_API int32_t kt316emu_add_printer(const char* printer_name, int32_t machine_id,

@@ -31,7 +31,8 @@ int32_t EndCall(Emulator& e, CallRecord&& r, bool ok, int32_t error, KestrixOver
         FinishRecord(o, false, 0, error);
     r.result = ok ? 1 : 0;
     const int32_t result = r.result;
-    e.calls.push_back(std::move(r));
+    if (e.transcript)
+        e.calls.push_back(std::move(r));
     if (!ok)
         errno = error;
     return result;
@@ -151,11 +152,13 @@ KESTRIX_API int32_t Write(const void* buffer, uint32_t length, uint32_t* bytes_w
     if (m == nullptr || (bytes == nullptr && length > 0)) {
         return EndCall(e, std::move(r), false, m == nullptr ? ENODEV : EFAULT, overlapped);
     }
-    r.data.assign(bytes, bytes + length);
+    if (e.transcript)
+        r.data.assign(bytes, bytes + length);
     const int32_t result = StreamWrite(e, lock, *m, bytes, length, bytes_written, overlapped);
     const int error = errno;
     r.result = result;
-    e.calls.push_back(std::move(r));
+    if (e.transcript)
+        e.calls.push_back(std::move(r));
     errno = error;
     return result;
 }

@@ -138,6 +138,7 @@ struct Emulator {
     bool openGone = false;  // the open device was unplugged; only Close helps
     bool openOverlapped = false;
     std::deque<CallRecord> calls;
+    bool transcript = true;  // calls are added to calls
     std::deque<ViolationRecord> violations;
     std::deque<RequestRecord> requests;
     Kt316EmuTimeSource timeSource = nullptr;

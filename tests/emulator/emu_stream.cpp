@@ -24,12 +24,23 @@ size_t Room(const Machine& m) {
     return m.streamCapacity > m.streamHeld ? m.streamCapacity - m.streamHeld : 0;
 }
 
-// Looks for "!PS" in data, also where it starts in the text taken before.
+// Looks for "!PS" in data, also where it starts in the text taken before. Runs on every write,
+// so it allocates nothing: only the seam between the two can hold a match that neither holds.
 void ScanForPause(Emulator& e, const Machine& m, const uint8_t* data, uint32_t length) {
+    const std::string_view incoming(reinterpret_cast<const char*>(data), length);
     const size_t tail = std::min<size_t>(m.streamText.size(), kPause.size() - 1);
-    std::string text = m.streamText.substr(m.streamText.size() - tail);
-    text.append(reinterpret_cast<const char*>(data), length);
-    for (size_t at = text.find(kPause); at != std::string::npos; at = text.find(kPause, at + 1)) {
+    char seam[2 * (kPause.size() - 1)];
+    const size_t head = std::min<size_t>(length, kPause.size() - 1);
+    std::copy_n(m.streamText.end() - static_cast<std::ptrdiff_t>(tail), tail, seam);
+    std::copy_n(incoming.begin(), head, seam + tail);
+    const std::string_view across(seam, tail + head);
+    for (size_t at = across.find(kPause); at != std::string_view::npos;
+         at = across.find(kPause, at + 1)) {
+        if (at < tail)
+            Violate(e, m, KT316EMU_VIOLATION_PAUSE_IN_STREAM, 0, length);
+    }
+    for (size_t at = incoming.find(kPause); at != std::string_view::npos;
+         at = incoming.find(kPause, at + 1)) {
         Violate(e, m, KT316EMU_VIOLATION_PAUSE_IN_STREAM, 0, length);
     }
 }
@@ -68,6 +79,14 @@ int32_t StreamWrite(Emulator& e, std::unique_lock<std::mutex>& lock, Machine& m,
         return 0;
     }
     ScanForPause(e, m, data, length);
+    if (!m.writePendingForever && Room(m) >= length) {
+        // The machine takes it all at once: no write is left pending.
+        Take(m, data, length);
+        if (written != nullptr)
+            *written = length;
+        FinishRecord(o, true, length, 0);
+        return 1;
+    }
     auto w = std::make_shared<PendingWrite>();
     w->data.assign(data, data + length);
     m.pending = w;
