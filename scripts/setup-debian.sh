@@ -10,6 +10,7 @@ packages=(
   libusb-1.0-0-dev libcups2-dev
   umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
+  xvfb xauth
 )
 
 as_root() {

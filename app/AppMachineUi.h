@@ -1,0 +1,42 @@
+#pragma once
+
+#include "machine/MachineUi.h"
+#include "machine/ProcessLogWriter.h"
+
+class CCorvaneApp;
+
+// The machine layer's message boxes and versions go to the application; its log lines to the
+// process log. The dialogs the machine opens answer as cancelled until they are built.
+class AppMachineUi final : public MachineUi {
+public:
+    explicit AppMachineUi(CCorvaneApp& app) : m_app(app) {}
+
+    int MessageBoxIdType(unsigned stringId, unsigned type) override;
+    int MessageBoxTextType(const QString& text, unsigned type) override;
+    void SetFirmwareVersion(const QString& version) override;
+    void SetBooterVersion(const QString& version) override;
+    void OpenWaitMessage(CCGBase*, int, unsigned) override {}
+    void CloseWaitMessage() override {}
+    int RunToolGrippedDialog(QObject*, CCGBase*, bool) override { return 2; }
+    int RunCommandSetDialog(QObject*, CCGBase*, MachineParam*, bool& closed) override {
+        closed = true;
+        return 2;
+    }
+    void RunCommandSetNotice(QObject*, MachineParam*) override {}
+    void RunFirmwareUpdateDialog(QObject*, CCGBase*) override {}
+    void RunConnectedUnitsDialog(ConnectedUnits&) override {}
+
+private:
+    CCorvaneApp& m_app;
+};
+
+class AppLogWriter final : public ProcessLogWriter {
+public:
+    explicit AppLogWriter(CCorvaneApp& app) : m_app(app) {}
+
+    void WriteLog(const QString& text) override;
+    void WriteLogRaw(const QString& text, bool withTime) override;
+
+private:
+    CCorvaneApp& m_app;
+};

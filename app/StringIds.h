@@ -1,0 +1,21 @@
+#pragma once
+
+// String ids of the application shell's texts (resources/strings_en.cpp, strings_ja.cpp).
+namespace ids {
+
+inline constexpr unsigned kDocumentTemplate = 128;  // "Corvane\n\nCorvane\nSetting File ..."
+inline constexpr unsigned kOpenFilter = 129;        // "Setting File (*.cvn)|*.cvn|..."
+inline constexpr unsigned kCompanyKey = 200;        // "Trelmar Corporation"
+inline constexpr unsigned kOpenTitle = 300;         // "Open"
+inline constexpr unsigned kInstanceName = 435;      // "CV_KT316"
+inline constexpr unsigned kProductName = 506;       // "Corvane", every message box's caption
+inline constexpr unsigned kToolbarCaptions = 470;   // 470-479, the ten toolbar buttons
+inline constexpr unsigned kAppName = 57344;         // "Corvane"
+inline constexpr unsigned kIdleMessage = 57345;     // "Ready", the status bar's message pane
+inline constexpr unsigned kUntitled = 61440;        // "Untitled"
+
+// Texts the original kept in its menu and dialog templates.
+inline constexpr unsigned kMenuTexts = 40100;   // 40100-40199, the main frame's menus
+inline constexpr unsigned kAboutTexts = 40200;  // 40200-40205, the About box
+
+}  // namespace ids

@@ -1,0 +1,39 @@
+#include "platform/ExchangeDialog.h"
+
+#include "platform/MessageBoxCodes.h"
+
+namespace platform {
+
+ExchangeDialog::ExchangeDialog(QWidget* parent) : QDialog(parent) {}
+
+void ExchangeDialog::EndDialog(int result) {
+    done(result);
+}
+
+void ExchangeDialog::accept() {
+    if (Exchange(true)) {
+        EndDialog(kIdOk);
+    }
+}
+
+void ExchangeDialog::reject() {
+    EndDialog(kIdCancel);
+}
+
+bool ExchangeDialog::Exchange(bool) {
+    return true;
+}
+
+void ExchangeDialog::OnInitDialog() {
+    Exchange(false);
+}
+
+void ExchangeDialog::showEvent(QShowEvent* event) {
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#ifndef PLATFORM_EXCHANGEDIALOG_H
+#define PLATFORM_EXCHANGEDIALOG_H
+
+#include <QDialog>
+
+namespace platform {
+
+// A dialog that moves its data between its members and its controls in one place, Exchange:
+// with save false the controls are filled (once, when the dialog is first shown), with save true
+// the members are taken from the controls (when OK is pressed; the dialog stays open when that
+// fails). exec() returns the message-box result values: kIdOk after OK, kIdCancel after Cancel,
+// Escape or the close box, or whatever EndDialog was given.
+class ExchangeDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ExchangeDialog(QWidget* parent = nullptr);
+
+    // Ends the dialog with the result.
+    void EndDialog(int result);
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    // Moves the data; false when a value taken from a control is refused (the control then
+    // has the focus). The default has nothing to move.
+    virtual bool Exchange(bool save);
+    // Runs once, before the dialog is first shown: fills the controls.
+    virtual void OnInitDialog();
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_initialised = false;
+};
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,128 @@
+#include "platform/MessageBoxService.h"
+
+#include <array>
+#include <vector>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
+
+namespace platform {
+namespace {
+
+struct ButtonSet {
+    std::vector<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton escape;
+};
+
+ButtonSet ButtonsOf(unsigned type) {
+    using B = QMessageBox;
+    switch (type & kMbTypeMask) {
+        case kMbOkCancel:
+            return {{B::Ok, B::Cancel}, B::Cancel};
+        case kMbAbortRetryIgnore:
+            return {{B::Abort, B::Retry, B::Ignore}, B::NoButton};
+        case kMbYesNoCancel:
+            return {{B::Yes, B::No, B::Cancel}, B::Cancel};
+        case kMbYesNo:
+            return {{B::Yes, B::No}, B::No};
+        case kMbRetryCancel:
+            return {{B::Retry, B::Cancel}, B::Cancel};
+        default:
+            return {{B::Ok}, B::Ok};
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & kMbIconMask) {
+        case kMbIconStop:
+            return QMessageBox::Critical;
+        case kMbIconQuestion:
+            return QMessageBox::Question;
+        case kMbIconExclamation:
+            return QMessageBox::Warning;
+        case kMbIconInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int ResultOf(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return kIdOk;
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        case QMessageBox::Abort:
+            return kIdAbort;
+        case QMessageBox::Retry:
+            return kIdRetry;
+        case QMessageBox::Ignore:
+            return kIdIgnore;
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        default:
+            return kIdCancel;
+    }
+}
+
+class WidgetMessageBoxes final : public MessageBoxService {
+public:
+    int Show(QWidget* owner, const QString& caption, const QString& text, unsigned type) override {
+        const std::unique_ptr<QMessageBox> box = BuildMessageBox(owner, caption, text, type);
+        box->exec();
+        return MessageBoxResult(*box);
+    }
+};
+
+WidgetMessageBoxes g_widgetBoxes;
+MessageBoxService* g_service = &g_widgetBoxes;
+
+}  // namespace
+
+MessageBoxService& MessageBoxes() {
+    return *g_service;
+}
+
+MessageBoxService* SetMessageBoxes(MessageBoxService* service) {
+    MessageBoxService* previous = g_service;
+    g_service = service ? service : &g_widgetBoxes;
+    return previous;
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const QString& caption,
+                                             const QString& text, unsigned type) {
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(caption);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setText(shown);
+    box->setIcon(IconOf(type));
+    const ButtonSet set = ButtonsOf(type);
+    QMessageBox::StandardButtons buttons;
+    for (QMessageBox::StandardButton b : set.buttons) {
+        buttons |= b;
+    }
+    box->setStandardButtons(buttons);
+    for (QMessageBox::StandardButton b : set.buttons) {
+        box->button(b)->setText(LoadString(kButtonTextIds + ResultOf(b)));
+    }
+    const size_t defaultIndex = (type & kMbDefMask) >> 8;
+    box->setDefaultButton(set.buttons[defaultIndex < set.buttons.size() ? defaultIndex : 0]);
+    if (set.escape != QMessageBox::NoButton) {
+        box->setEscapeButton(set.escape);
+    }
+    return box;
+}
+
+int MessageBoxResult(const QMessageBox& box) {
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? ResultOf(box.standardButton(clicked)) : kIdCancel;
+}
+
+}  // namespace platform

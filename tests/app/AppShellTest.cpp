@@ -1,0 +1,239 @@
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/AppFolders.h"
+#include "app/CAboutDlg.h"
+#include "app/CCorvaneApp.h"
+#include "app/CDocumentBase.h"
+#include "app/CMainFrame.h"
+#include "app/ProfileStore.h"
+#include "controls/CIconToolBar.h"
+#include "platform/ControlMap.h"
+#include "platform/Folders.h"
+#include "platform/PowerService.h"
+#include "platform/StringTable.h"
+#include "tests/guisupport/ScriptedServices.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A fresh HOME with its XDG folders, and an application started in it.
+class AppShell : public testing::Test {
+protected:
+    void SetUp() override {
+        m_home = testing::TempDir() + "/appshell_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir(QString::fromStdString(m_home)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(m_home + "/run"));
+        setenv("HOME", m_home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        m_environment = {CORVANE_PROGRAM, m_home + "/.local/share", m_home + "/run"};
+    }
+
+    std::unique_ptr<CCorvaneApp> MakeApp() {
+        return std::make_unique<CCorvaneApp>(m_environment, m_power,
+                                             std::make_unique<CDocumentBase>());
+    }
+
+    std::string DataFolder() const { return m_home + "/.local/share/Trelmar Corporation/CV_KT316"; }
+
+    std::string m_home;
+    AppEnvironment m_environment;
+    ScriptedPower m_power;
+    ScriptedMessageBoxes m_boxes;
+};
+
+TEST_F(AppShell, StartUpMakesTheFoldersAndTheLogAndTakesTheLock) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(platform::FolderExists(DataFolder() + "/ProcessLog"));
+    EXPECT_TRUE(platform::FolderExists(DataFolder() + "/Id"));
+    EXPECT_NE(ReadAll(app->Log().GetPath()).find("CCorvaneApp::Start Corvane\r\n"),
+              std::string::npos);
+    EXPECT_EQ(m_power.keepAwakeCalls, 1);
+    ASSERT_NE(app->MainFrame(), nullptr);
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(app->MainFrame()->size(), QSize(1500, 800));
+
+    // Another process with the same user finds the lock taken and ends at once, silently,
+    // writing nothing: the first one's profile stays as it was.
+    app->bInch = 1;
+    app->SaveAppProfile();
+    const std::string profile = ReadAll(AppProfilePath());
+    const size_t logs = platform::FindFiles(DataFolder() + "/ProcessLog", "txt").size();
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_home + "/run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(CORVANE_PROGRAM, {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAllStandardOutput(), "");
+    EXPECT_EQ(ReadAll(AppProfilePath()), profile);
+    EXPECT_EQ(platform::FindFiles(DataFolder() + "/ProcessLog", "txt").size(), logs);
+
+    app->ExitInstance();
+    EXPECT_NE(ReadAll(app->Log().GetPath()).find("CCorvaneApp::Exit Corvane\r\n"),
+              std::string::npos);
+    EXPECT_EQ(m_power.restoreCalls, 1);
+}
+
+TEST_F(AppShell, WithoutPowerHandlingTheRunGoesOnAndSaysSoInTheLog) {
+    m_power.keepAwakeResult = false;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    app->ExitInstance();
+    EXPECT_NE(ReadAll(app->Log().GetPath()).find("\tSetThreadExecutionState() was returned NULL"),
+              std::string::npos);
+    EXPECT_EQ(m_power.restoreCalls, 0);
+}
+
+TEST_F(AppShell, TheProfileIsReadAndWrittenBack) {
+    {
+        platform::IniFile profile;
+        CProfileStore("Preference", profile).WriteInt("bInch", 1);
+        CProfileStore("Folder", profile).WriteString("szData", "/jobs/data");
+        CProfileStore window("Window", profile);
+        window.WriteInt("nLeft", 40);
+        window.WriteInt("nTop", 30);
+        window.WriteInt("nRight", 9999);
+        ASSERT_TRUE(SaveProfile(std::nullopt, profile));
+    }
+    auto app = MakeApp();
+    app->Folders().SetupFolders(CORVANE_PROGRAM, m_environment.dataHome);
+    app->LoadAppProfile();
+    EXPECT_EQ(app->bInch, 1);
+    EXPECT_EQ(app->szData, "/jobs/data");
+    const QString root =
+        QString::fromStdString(platform::ParentFolder(platform::ParentFolder(CORVANE_PROGRAM)));
+    EXPECT_EQ(app->szOpen, root);
+    EXPECT_EQ(app->windowRect.right, 1540);
+    EXPECT_EQ(app->windowRect.bottom, 830);
+    app->SaveAppProfile();
+
+    platform::IniFile saved;
+    ASSERT_TRUE(LoadProfile(std::nullopt, saved));
+    EXPECT_EQ(CProfileStore("Window", saved).ReadInt("nRight", 0), 1540);
+    EXPECT_EQ(CProfileStore("Window", saved).ReadInt("nBottom", 0), 830);
+    EXPECT_EQ(CProfileStore("Folder", saved).ReadString("szSysRep", ""), root.toStdString());
+}
+
+TEST_F(AppShell, TheWindowOriginIsHeldOnTheScreen) {
+    const struct {
+        int left, top, shownLeft, shownTop;
+    } cases[] = {{2000, -50, 1000, 0}, {-1, 601, 0, 600}, {1000, 600, 1000, 600}, {12, 34, 12, 34}};
+    for (const auto& c : cases) {
+        auto app = MakeApp();
+        app->SetWindowOrigin(c.left, c.top);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(app->MainFrame()->pos(), QPoint(c.shownLeft, c.shownTop))
+            << c.left << "," << c.top;
+        app->ExitInstance();
+    }
+}
+
+TEST_F(AppShell, OpeningASettingFileTitlesTheDocumentAndKeepsItsFolder) {
+    ScriptedFileDialogs dialogs;
+    dialogs.answers.push_back(QStringLiteral("/jobs/a.cvn"));
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    app->OnFileOpen();
+    EXPECT_EQ(app->szOpen, "/jobs");
+    EXPECT_EQ(app->Document().GetTitle(), "a.cvn");
+    EXPECT_TRUE(app->MainFrame()->windowTitle().startsWith("a.cvn - "));
+    EXPECT_EQ(app->recentFiles, QStringList{"/jobs/a.cvn"});
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].filter, platform::LoadString(129));
+    app->ExitInstance();
+}
+
+TEST(MainFrame, SuspendIsRefusedAndNotedUntilResume) {
+    CMainFrame frame;
+    ScriptedPower power;
+    QObject::connect(&power, &platform::PowerService::PowerBroadcast, &frame,
+                     [&](unsigned event) { frame.OnPowerBroadcast(event); });
+    EXPECT_EQ(frame.OnPowerBroadcast(platform::kPowerQuerySuspend), platform::kBroadcastQueryDeny);
+    const struct {
+        unsigned event;
+        bool suspended;
+    } steps[] = {{platform::kPowerResumeSuspend, false},
+                 {platform::kPowerSuspend, true},
+                 {platform::kPowerQuerySuspendFailed, true},
+                 {platform::kPowerResumeAutomatic, false},
+                 {platform::kPowerSuspend, true},
+                 {platform::kPowerResumeSuspend, false}};
+    for (const auto& step : steps) {
+        power.Broadcast(step.event);
+        EXPECT_EQ(frame.IsSuspended(), step.suspended) << step.event;
+    }
+}
+
+TEST(MainFrame, TheToolbarsTenButtonsCarryTheirCaptionsAndCommands) {
+    for (const char* language : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
+        setenv("LC_ALL", language, 1);
+        CMainFrame frame;
+        frame.PreCreateWindow(QRect(0, 0, 1500, 800));
+        frame.OnCreate();
+        std::vector<int> pressed;
+        for (int command : CMainFrame::kToolbarCommands) {
+            frame.Router().SetHandler(command, [&pressed, command] { pressed.push_back(command); });
+        }
+        frame.show();
+        for (int i = 0; i < 10; ++i) {
+            const int command = CMainFrame::kToolbarCommands[i];
+            auto* button = platform::FindControl<QToolButton>(&frame, command);
+            ASSERT_NE(button, nullptr) << command;
+            EXPECT_EQ(button->text(), platform::LoadString(470 + i));
+            EXPECT_FALSE(button->icon().isNull());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_EQ(pressed, std::vector<int>(std::begin(CMainFrame::kToolbarCommands),
+                                            std::end(CMainFrame::kToolbarCommands)));
+    }
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(platform::LoadString(470), "切削");
+    unsetenv("LC_ALL");
+}
+
+// Before a machine reports its versions the two machine lines show their labels alone.
+TEST(AboutBox, LinesBeforeAndAfterTheMachineVersions) {
+    const struct {
+        std::array<QString, 5> versions;
+        const char* firmware;
+        const char* booter;
+    } cases[] = {{{"1.0.0", "1.0.1", "1.0.2", "", ""}, "Firmware : ", "Booter : "},
+                 {{"1.0.0", "1.0.1", "1.0.2", "2.10", "1.03"}, "Firmware : 2.10", "Booter : 1.03"}};
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    for (const auto& c : cases) {
+        CAboutDlg dialog(c.versions);
+        QTimer::singleShot(0, &dialog, [&] {
+            auto text = [&](int id) { return platform::FindControl<QLabel>(&dialog, id)->text(); };
+            EXPECT_EQ(text(1276), "Corvane : 1.0.0");
+            EXPECT_EQ(text(1278), "libkestrix.so : 1.0.1");
+            EXPECT_EQ(text(1279), "libtolvex.so : 1.0.2");
+            EXPECT_EQ(text(1277), c.firmware);
+            EXPECT_EQ(text(1280), c.booter);
+            QTest::mouseClick(platform::FindControl<QAbstractButton>(&dialog, 1), Qt::LeftButton);
+        });
+        EXPECT_EQ(dialog.exec(), 1);
+    }
+    unsetenv("LC_ALL");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "tests/gallery/LayoutCheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolButton>
+
+#include "platform/ControlMap.h"
+
+namespace {
+
+std::string Describe(const QWidget& widget) {
+    const QString name =
+        widget.objectName().isEmpty() ? QStringLiteral("(unnamed)") : widget.objectName();
+    return QStringLiteral("%1 %2").arg(widget.metaObject()->className(), name).toStdString();
+}
+
+// Whether the label's text fits inside it.
+bool LabelFits(const QLabel& label) {
+    if (label.text().isEmpty() || label.textFormat() == Qt::RichText) {
+        return true;
+    }
+    const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(),
+                                                     -label.margin(), -label.margin());
+    if (label.wordWrap()) {
+        return label.heightForWidth(label.width()) <= label.height();
+    }
+    const QFontMetrics metrics = label.fontMetrics();
+    const QStringList lines = label.text().split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString& line : lines) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest <= room.width() && metrics.height() * lines.size() <= room.height() + 1;
+}
+
+bool ButtonFits(const QAbstractButton& button) {
+    if (button.text().isEmpty()) {
+        return true;
+    }
+    const QSize wanted = button.sizeHint();
+    return wanted.width() <= button.width() && wanted.height() <= button.height();
+}
+
+bool GroupTitleFits(const QGroupBox& group) {
+    if (group.title().isEmpty()) {
+        return true;
+    }
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, &group);
+    return group.fontMetrics().horizontalAdvance(group.title()) <= label.width() &&
+           label.right() <= group.width();
+}
+
+// Widgets whose children are their own parts, placed by the widget itself.
+bool IsComposite(const QWidget& widget) {
+    return qobject_cast<const QAbstractScrollArea*>(&widget) ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) ||
+           qobject_cast<const QComboBox*>(&widget);
+}
+
+void CheckTree(const QWidget& parent, std::vector<std::string>& faults) {
+    std::vector<const QWidget*> visible;
+    for (const QObject* object : parent.children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && !child->isWindow() && child->isVisible()) {
+            visible.push_back(child);
+        }
+    }
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const QWidget& child = *visible[i];
+        if (const auto* label = qobject_cast<const QLabel*>(&child); label && !LabelFits(*label)) {
+            faults.push_back("text cut: " + Describe(child) + " \"" + label->text().toStdString() +
+                             "\"");
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&child);
+            button && !ButtonFits(*button)) {
+            faults.push_back("text cut: " + Describe(child) + " \"" + button->text().toStdString() +
+                             "\"");
+        }
+        if (const auto* group = qobject_cast<const QGroupBox*>(&child);
+            group && !GroupTitleFits(*group)) {
+            faults.push_back("title cut: " + Describe(child) + " \"" +
+                             group->title().toStdString() + "\"");
+        }
+        for (size_t j = i + 1; j < visible.size(); ++j) {
+            if (child.geometry().intersects(visible[j]->geometry())) {
+                faults.push_back("overlap: " + Describe(child) + " and " + Describe(*visible[j]));
+            }
+        }
+        if (!IsComposite(child)) {
+            CheckTree(child, faults);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLayout(const QWidget& window, const std::vector<int>& requiredIds) {
+    std::vector<std::string> faults;
+    for (int id : requiredIds) {
+        if (!platform::FindControl(&window, id)) {
+            faults.push_back("missing control " + std::to_string(id));
+        }
+    }
+    CheckTree(window, faults);
+    return faults;
+}
