@@ -126,7 +126,8 @@ QLayout* CJogDialog::BuildPanelSystem() {
     row->addWidget(new QLabel(LoadString(jog_ids::kCoordinateSystem)));
     m_panelSystem = RegisterControl(new QComboBox, kPanelSystemId);
     connect(m_panelSystem, &QComboBox::activated, this, [this] { OnPanelSystemChange(); });
-    row->addWidget(m_panelSystem, 1);
+    row->addWidget(m_panelSystem);
+    row->addStretch();
     return row;
 }
 

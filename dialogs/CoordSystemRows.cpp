@@ -32,6 +32,8 @@ const std::vector<ListRow>& OriginRows() {
 }
 
 void FillList(QComboBox* list, const std::vector<ListRow>& rows) {
+    // Wide enough for its longest row, in every language.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     list->clear();
     for (const ListRow& row : rows) {
         list->addItem(platform::LoadString(row.textId));
