@@ -58,6 +58,31 @@ CJogDialog::CJogDialog(int templateId, MachineParam* settings, MachineProfile* p
 
 CJogDialog::~CJogDialog() = default;
 
+void CJogDialog::LayOut(QLayout* ownPart, int rpmLabelId) {
+    auto* left = new QVBoxLayout;
+    left->addLayout(BuildJogPad());
+    left->addLayout(BuildStepChoice());
+    left->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(ownPart, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(BuildSpindle(rpmLabelId));
+    bottom->addSpacing(16);
+    bottom->addLayout(BuildPanelSystem(), 1);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(columns);
+    page->addLayout(bottom);
+    page->addLayout(BuildCloseRow());
+    page->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QPushButton* CJogDialog::MakeButton(unsigned textId, int id) {
+    auto* button = RegisterControl(new QPushButton(LoadString(textId)), id);
+    button->setAutoDefault(false);
+    return button;
+}
+
 QLayout* CJogDialog::BuildJogPad() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -139,8 +164,7 @@ QLayout* CJogDialog::BuildCloseRow() {
     hidden->hide();
     row->addWidget(hidden);
     row->addStretch();
-    m_close = RegisterControl(new QPushButton(LoadString(jog_ids::kClose)), platform::kIdOk);
-    m_close->setAutoDefault(false);
+    m_close = MakeButton(jog_ids::kClose, platform::kIdOk);
     connect(m_close, &QPushButton::clicked, this, [this] { accept(); });
     row->addWidget(m_close);
     return row;
@@ -314,9 +338,30 @@ int CJogDialog::AskText(const QString& text, unsigned type) {
     return platform::MessageBoxes().Show(this, LoadString(kCaptionId), text, type);
 }
 
-bool CJogDialog::IsLeavingFocus(const QFocusEvent* event) {
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
+// A box that loses the focus to another control of the dialog is checked at once; not when
+// the focus goes to another window or a popup, nor while a refusal is being shown.
+bool CJogDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && isVisible() && !m_validating && FocusLossValidates()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            Validate();
+        }
+    }
+    return CMachineDialog::eventFilter(watched, event);
+}
+
+void CJogDialog::ValidateOnFocusLoss(QWidget* box) {
+    box->installEventFilter(this);
+}
+
+// The boxes are parsed strictly and range-checked, so a typed "abc" or "nan" never becomes a
+// target or a base point.
+bool CJogDialog::Validate() {
+    m_validating = true;
+    StopJogging();
+    const bool valid = Exchange(true);
+    m_validating = false;
+    return valid;
 }
 
 void CJogDialog::mouseReleaseEvent(QMouseEvent* event) {

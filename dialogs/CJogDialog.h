@@ -8,7 +8,6 @@
 
 class CJogButton;
 class QComboBox;
-class QFocusEvent;
 class QLayout;
 class QPushButton;
 class QSpinBox;
@@ -52,13 +51,17 @@ protected:
                MachineStatus* status, CCGBase* machine, PanelSystemSelector panel,
                JogDialogState* state, QWidget* parent);
 
-    // The parts of the window, built by the derived constructor: the jog pad, the step radios,
-    // the spindle row (its rpm label under the dialog's id), the panel's system and Close.
-    QLayout* BuildJogPad();
-    QLayout* BuildStepChoice();
-    QLayout* BuildSpindle(int rpmLabelId);
-    QLayout* BuildPanelSystem();
-    QLayout* BuildCloseRow();
+    // The window: the jog pad over the step radios beside the dialog's own part, the spindle
+    // row (its rpm label under the dialog's id) and the panel's system below, Close at the end.
+    void LayOut(QLayout* ownPart, int rpmLabelId);
+    static QPushButton* MakeButton(unsigned textId, int id);
+    // Watches a box for the loss of its focus, which checks every box (see Validate).
+    void ValidateOnFocusLoss(QWidget* box);
+    // Takes and checks the boxes (the dialog's Exchange), once any jog has stopped; false after
+    // the refusal was shown.
+    bool Validate();
+    // False while a focus loss must not check the boxes.
+    virtual bool FocusLossValidates() const { return true; }
 
     // Opening: the pad attached, the panel's system, the step mode, the spindle controls.
     void InitJogPad();
@@ -86,9 +89,7 @@ protected:
     int Ask(unsigned stringId, unsigned type);
     int AskText(const QString& text, unsigned type);
 
-    // A focus loss to another control of the dialog (not to another window or a popup).
-    static bool IsLeavingFocus(const QFocusEvent* event);
-
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     JogDialogState* m_state;
@@ -107,6 +108,13 @@ protected:
     int m_movingSeen = 0;
 
 private:
+    QLayout* BuildJogPad();
+    QLayout* BuildStepChoice();
+    QLayout* BuildSpindle(int rpmLabelId);
+    QLayout* BuildPanelSystem();
+    QLayout* BuildCloseRow();
     void JogProtocol();
     void FollowSpindleSpeed();
+
+    bool m_validating = false;
 };

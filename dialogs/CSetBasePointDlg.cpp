@@ -48,12 +48,6 @@ constexpr std::array<unsigned, 3> kCheckTexts{jog_ids::kX, jog_ids::kY, jog_ids:
 // The origins the centre of rotation gives: Y and Z.
 const std::vector<ListRow> kCentreRows{{2046, 2}, {2047, 4}};
 
-QPushButton* Button(unsigned textId, int id) {
-    auto* button = RegisterControl(new QPushButton(LoadString(textId)), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* Label(unsigned textId, int id = 0) {
     auto* label = new QLabel(LoadString(textId));
     return id ? RegisterControl(label, id) : label;
@@ -73,22 +67,7 @@ CSetBasePointDlg::CSetBasePointDlg(MachineParam* settings, MachineProfile* profi
                                    QWidget* parent)
     : CJogDialog(kTemplateId, settings, profile, status, machine, std::move(panel), state, parent) {
     setWindowTitle(LoadString(jog_ids::kSetBasePoint));
-    auto* left = new QVBoxLayout;
-    left->addLayout(BuildJogPad());
-    left->addLayout(BuildStepChoice());
-    left->addStretch();
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(BuildBasePointGroup(), 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(BuildSpindle(kRpmLabelId));
-    bottom->addSpacing(16);
-    bottom->addLayout(BuildPanelSystem(), 1);
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(columns);
-    page->addLayout(bottom);
-    page->addLayout(BuildCloseRow());
-    page->setSizeConstraint(QLayout::SetFixedSize);
+    LayOut(BuildBasePointGroup(), kRpmLabelId);
 }
 
 QLayout* CSetBasePointDlg::BuildBasePointGroup() {
@@ -105,7 +84,7 @@ QLayout* CSetBasePointDlg::BuildBasePointGroup() {
     grid->addWidget(m_hereAxes, row, 0, 1, 2);
     grid->addWidget(Label(jog_ids::kHere), row, 2, 1, 2);
     grid->addWidget(Label(jog_ids::kSet), row, 4, Qt::AlignRight);
-    auto* applyHere = Button(jog_ids::kApply, kApplyHereId);
+    auto* applyHere = MakeButton(jog_ids::kApply, kApplyHereId);
     connect(applyHere, &QPushButton::clicked, this, [this] { OnApplyHere(); });
     grid->addWidget(applyHere, row++, 5);
 
@@ -115,15 +94,15 @@ QLayout* CSetBasePointDlg::BuildBasePointGroup() {
     grid->addWidget(m_centreAxes, row, 0, 1, 2);
     grid->addWidget(Label(jog_ids::kAtCentre, kAtCentreLabelId), row, 2, 1, 2);
     grid->addWidget(Label(jog_ids::kSet, kCentreSetLabelId), row, 4, Qt::AlignRight);
-    auto* applyCentre = Button(jog_ids::kApply, kApplyCentreId);
+    auto* applyCentre = MakeButton(jog_ids::kApply, kApplyCentreId);
     connect(applyCentre, &QPushButton::clicked, this, [this] { OnApplyCentre(); });
     grid->addWidget(applyCentre, row++, 5);
 
     grid->addWidget(Label(jog_ids::kZBySensor, kZBySensorLabelId), row, 0, 1, 4);
-    auto* detect = Button(jog_ids::kStartDetection, kStartDetectionId);
+    auto* detect = MakeButton(jog_ids::kStartDetection, kStartDetectionId);
     connect(detect, &QPushButton::clicked, this, [this] { OnStartDetection(); });
     grid->addWidget(detect, row, 4);
-    auto* quit = Button(jog_ids::kQuit, kQuitId);
+    auto* quit = MakeButton(jog_ids::kQuit, kQuitId);
     connect(quit, &QPushButton::clicked, this, [this] { OnQuit(); });
     grid->addWidget(quit, row++, 5);
 
@@ -136,13 +115,13 @@ QLayout* CSetBasePointDlg::BuildBasePointGroup() {
                 [this, axis] { OnCheck(static_cast<int>(axis)); });
         m_boxes[axis] = RegisterControl(new QLineEdit, kBoxIds[axis]);
         m_boxes[axis]->setAlignment(Qt::AlignRight);
-        m_boxes[axis]->installEventFilter(this);
+        ValidateOnFocusLoss(m_boxes[axis]);
         boxes->addWidget(m_checks[axis], static_cast<int>(axis), 0);
         boxes->addWidget(m_boxes[axis], static_cast<int>(axis), 1);
     }
     grid->addLayout(boxes, row, 0, 3, 3);
     grid->addWidget(Label(jog_ids::kSet), row + 2, 4, Qt::AlignRight);
-    auto* applyValues = Button(jog_ids::kApply, kApplyValuesId);
+    auto* applyValues = MakeButton(jog_ids::kApply, kApplyValuesId);
     connect(applyValues, &QPushButton::clicked, this, [this] { OnApplyValues(); });
     grid->addWidget(applyValues, row + 2, 5);
     grid->setColumnStretch(3, 1);
@@ -200,18 +179,6 @@ bool CSetBasePointDlg::Exchange(bool save) {
         }
     }
     return true;
-}
-
-// A box that loses the focus is checked at once (not while a refusal is being shown).
-bool CSetBasePointDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && IsLeavingFocus(static_cast<QFocusEvent*>(event)) &&
-        !m_validating && isVisible()) {
-        m_validating = true;
-        StopJogging();
-        Exchange(true);
-        m_validating = false;
-    }
-    return CJogDialog::eventFilter(watched, event);
 }
 
 int CSetBasePointDlg::BaseSystemCode() const {
@@ -363,10 +330,7 @@ void CSetBasePointDlg::OnCheck(int axis) {
 // The boxes are taken as lengths, strictly parsed and range-checked; a box whose text is still
 // the one shown keeps the stored value, so that the rounding of the display never drifts it.
 void CSetBasePointDlg::OnApplyValues() {
-    m_validating = true;
-    const bool valid = Exchange(true);
-    m_validating = false;
-    if (!valid) {
+    if (!Validate()) {
         return;
     }
     const int code = BaseSystemCode();

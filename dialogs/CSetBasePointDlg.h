@@ -57,7 +57,6 @@ public:
 protected:
     void OnInitDialog() override;
     bool Exchange(bool save) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void EnableControls(bool on) override;
     void OwnTimerSteps() override;
     void OnMainCoverChange(bool open) override;
@@ -83,5 +82,4 @@ private:
     std::array<QString, 3> m_shownTexts;
     int m_stopRequested = 0;
     int m_busy = 0;
-    bool m_validating = false;
 };

@@ -42,12 +42,6 @@ constexpr std::array<unsigned, 4> kAxisTexts{jog_ids::kAxisX, jog_ids::kAxisY, j
                                              jog_ids::kAxisA};
 const QColor kDialogBackground(236, 233, 216);
 
-QPushButton* Button(unsigned textId, int id) {
-    auto* button = RegisterControl(new QPushButton(LoadString(textId)), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void Enable(const QWidget* dialog, int id, bool on) {
     FindControl<QWidget>(dialog, id)->setEnabled(on);
 }
@@ -63,32 +57,17 @@ CToolMoveDlg::CToolMoveDlg(MachineParam* settings, MachineProfile* profile, Mach
                            QWidget* parent)
     : CJogDialog(kTemplateId, settings, profile, status, machine, std::move(panel), state, parent) {
     setWindowTitle(LoadString(jog_ids::kToolMovement));
-    auto* left = new QVBoxLayout;
-    left->addLayout(BuildJogPad());
-    left->addLayout(BuildStepChoice());
-    left->addStretch();
     auto* right = new QVBoxLayout;
     right->addLayout(BuildMoveTo());
     right->addLayout(BuildDestination());
     auto* stopRow = new QHBoxLayout;
     stopRow->addStretch();
-    auto* stop = Button(jog_ids::kStop, kStopId);
+    auto* stop = MakeButton(jog_ids::kStop, kStopId);
     connect(stop, &QPushButton::clicked, this, [this] { OnStop(); });
     stopRow->addWidget(stop);
     right->addLayout(stopRow);
     right->addStretch();
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(BuildSpindle(kRpmLabelId));
-    bottom->addSpacing(16);
-    bottom->addLayout(BuildPanelSystem(), 1);
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(columns);
-    page->addLayout(bottom);
-    page->addLayout(BuildCloseRow());
-    page->setSizeConstraint(QLayout::SetFixedSize);
+    LayOut(right, kRpmLabelId);
 }
 
 QLayout* CToolMoveDlg::BuildMoveTo() {
@@ -97,10 +76,10 @@ QLayout* CToolMoveDlg::BuildMoveTo() {
     m_moveTo = RegisterControl(new QComboBox, kMoveToListId);
     connect(m_moveTo, &QComboBox::activated, this, [this] { OnMoveToChange(); });
     grid->addWidget(m_moveTo, 0, 1);
-    auto* move = Button(jog_ids::kMove, kMoveToOriginId);
+    auto* move = MakeButton(jog_ids::kMove, kMoveToOriginId);
     connect(move, &QPushButton::clicked, this, [this] { OnMoveToOrigin(); });
     grid->addWidget(move, 0, 2);
-    auto* view = Button(jog_ids::kMoveToView, kMoveToViewId);
+    auto* view = MakeButton(jog_ids::kMoveToView, kMoveToViewId);
     connect(view, &QPushButton::clicked, this, [this] { OnMoveToView(); });
     grid->addWidget(view, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -118,7 +97,7 @@ QLayout* CToolMoveDlg::BuildDestination() {
     connect(m_destination, &QComboBox::activated, this,
             [this] { m_state->destinationIndex = m_destination->currentIndex(); });
     grid->addWidget(m_destination, 0, 3, 1, 2);
-    auto* current = Button(jog_ids::kGetCurrent, kGetCurrentId);
+    auto* current = MakeButton(jog_ids::kGetCurrent, kGetCurrentId);
     connect(current, &QPushButton::clicked, this, [this] { OnGetCurrent(); });
     grid->addWidget(current, 1, 3, 1, 2);
     auto* relative = RegisterControl(new QRadioButton(LoadString(jog_ids::kRelative)), kRelativeId);
@@ -134,7 +113,7 @@ QLayout* CToolMoveDlg::BuildDestination() {
             RegisterControl(new QLabel(LoadString(kAxisTexts[axis])), kAxisLabelIds[axis]);
         m_boxes[axis] = RegisterControl(new QLineEdit, kBoxIds[axis]);
         m_boxes[axis]->setAlignment(Qt::AlignRight);
-        m_boxes[axis]->installEventFilter(this);
+        ValidateOnFocusLoss(m_boxes[axis]);
         label->setBuddy(m_boxes[axis]);
         grid->addWidget(label, row, 1, Qt::AlignRight);
         grid->addWidget(m_boxes[axis], row, 2);
@@ -144,10 +123,10 @@ QLayout* CToolMoveDlg::BuildDestination() {
                             angle ? kDegreesId : kUnitIds[axis]),
             row, 3);
     }
-    auto* move = Button(jog_ids::kMove, kMoveToCoordinatesId);
+    auto* move = MakeButton(jog_ids::kMove, kMoveToCoordinatesId);
     connect(move, &QPushButton::clicked, this, [this] { OnMoveToCoordinates(); });
     grid->addWidget(move, 5, 4);
-    auto* rotate = Button(jog_ids::kRotate, kRotateId);
+    auto* rotate = MakeButton(jog_ids::kRotate, kRotateId);
     connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     grid->addWidget(rotate, 6, 4);
     grid->setColumnStretch(2, 1);
@@ -240,15 +219,8 @@ bool CToolMoveDlg::Exchange(bool save) {
     return ExchangeAngle(save);
 }
 
-bool CToolMoveDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && IsLeavingFocus(static_cast<QFocusEvent*>(event)) &&
-        !m_closing && !m_validating && isVisible()) {
-        m_validating = true;
-        StopJogging();
-        Exchange(true);
-        m_validating = false;
-    }
-    return CJogDialog::eventFilter(watched, event);
+bool CToolMoveDlg::FocusLossValidates() const {
+    return m_closing == 0;
 }
 
 int CToolMoveDlg::DestinationCode() const {
@@ -326,15 +298,6 @@ void CToolMoveDlg::OnRelative(int relative) {
     m_state->relative = relative;
 }
 
-// The boxes are parsed strictly and range-checked as when they lose the focus, so a typed
-// "abc" or "nan" never becomes a target.
-bool CToolMoveDlg::TakeBoxes() {
-    m_validating = true;
-    const bool valid = Exchange(true);
-    m_validating = false;
-    return valid;
-}
-
 void CToolMoveDlg::MoveTo(double x, double y, double z, double a, double b, double c, int code) {
     EnableControls(false);
     m_machine->SetMoveSpeed(kMoveSpeed);
@@ -343,7 +306,7 @@ void CToolMoveDlg::MoveTo(double x, double y, double z, double a, double b, doub
 }
 
 void CToolMoveDlg::OnMoveToCoordinates() {
-    if (MagazineOpen() || !TakeBoxes()) {
+    if (MagazineOpen() || !Validate()) {
         return;
     }
     double x = m_values[0];
@@ -363,7 +326,7 @@ void CToolMoveDlg::OnMoveToCoordinates() {
 }
 
 void CToolMoveDlg::OnRotate() {
-    if (MagazineOpen() || !TakeBoxes()) {
+    if (MagazineOpen() || !Validate()) {
         return;
     }
     double a = m_values[3];

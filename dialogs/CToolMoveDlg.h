@@ -60,7 +60,7 @@ public:
 protected:
     void OnInitDialog() override;
     bool Exchange(bool save) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool FocusLossValidates() const override;
     void EnableControls(bool on) override;
     void OnMainCoverChange(bool open) override;
     QWidget* SpindleChangeBlocked() const override;
@@ -72,8 +72,6 @@ private:
     bool HasRotaryAxis() const;
     // Message 6012 when the magazine cover is open: no motion then.
     bool MagazineOpen();
-    // The boxes taken and checked before a move; false after the refusal was shown.
-    bool TakeBoxes();
     void MoveTo(double x, double y, double z, double a, double b, double c, int code);
     bool ExchangeAngle(bool save);
 
@@ -81,5 +79,4 @@ private:
     QComboBox* m_destination = nullptr;
     std::array<QLineEdit*, 4> m_boxes{};
     int m_closing = 0;
-    bool m_validating = false;
 };
