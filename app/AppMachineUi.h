@@ -6,8 +6,9 @@
 class CCorvaneApp;
 
 // The machine layer's message boxes and versions go to the application; its log lines to the
-// process log. The dialogs the machine opens answer as cancelled until they are built.
-class AppMachineUi final : public MachineUi {
+// process log. The dialogs the machine opens answer as cancelled here; the program's dialogs
+// layer replaces them.
+class AppMachineUi : public MachineUi {
 public:
     explicit AppMachineUi(CCorvaneApp& app) : m_app(app) {}
 

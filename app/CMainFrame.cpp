@@ -114,12 +114,16 @@ void CMainFrame::BuildMenus() {
         QKeySequence keys;
     } keys[] = {{cmd::kFileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
                 {cmd::kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-                {cmd::kServiceMode, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_S)}};
+                {cmd::kServiceMode, ServiceModeKeys()}};
     for (const auto& key : keys) {
         QAction* action = m_router.Action(key.command);
         action->setShortcut(key.keys);
         addAction(action);
     }
+}
+
+QKeySequence CMainFrame::ServiceModeKeys() {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_S);
 }
 
 long CMainFrame::OnPowerBroadcast(unsigned event) {

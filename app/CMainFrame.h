@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 
@@ -35,6 +36,8 @@ public:
     void SetDocument(CDocumentBase* document);
 
     platform::CommandRouter& Router() { return m_router; }
+    // The hidden keys of the service-mode command; the no-machine dialog answers them too.
+    static QKeySequence ServiceModeKeys();
     CIconToolBar* ToolBar() const { return m_toolBar; }
 
     // The toolbar's commands and pictures, button by button.

@@ -1,18 +1,24 @@
 #include <QApplication>
 
-#include "app/AppMachineUi.h"
 #include "app/CCorvaneApp.h"
-#include "app/CDocumentBase.h"
+#include "app/CCorvaneDoc.h"
+#include "dialogs/DialogConnectionUi.h"
+#include "dialogs/DialogMachineUi.h"
 #include "platform/Fonts.h"
 #include "platform/LogindPower.h"
+#include "platform/system_printer_list.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     platform::InstallFontSubstitutes();
     platform::ApplyApplicationFont();
     platform::LogindPower power;
-    CCorvaneApp app(SystemEnvironment(), power, std::make_unique<CDocumentBase>());
-    AppMachineUi machineUi(app);
+    platform::SystemPrinterList printers;
+    // Outlives the document, which hides the Simulation Panel when it goes.
+    DialogConnectionUi connectionUi;
+    CCorvaneApp app(SystemEnvironment(), power,
+                    std::make_unique<CCorvaneDoc>(printers, connectionUi));
+    DialogMachineUi machineUi(app);
     AppLogWriter logWriter(app);
     MachineUi::Set(&machineUi);
     ProcessLogWriter::Set(&logWriter);

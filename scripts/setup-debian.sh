@@ -11,7 +11,7 @@ packages=(
   libusb-1.0-0-dev libcups2-dev
   umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
-  xvfb xauth
+  xvfb xauth xdotool
   hershey-fonts-data
   desktop-file-utils appstream dpkg-dev file
 )

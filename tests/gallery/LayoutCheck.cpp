@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
@@ -31,7 +32,12 @@ bool LabelFits(const QLabel& label) {
         return label.heightForWidth(label.width()) <= label.height();
     }
     const QFontMetrics metrics = label.fontMetrics();
-    const QStringList lines = label.text().split(QLatin1Char('\n'));
+    // A label with a buddy shows its mnemonic "&" as an underline, not as a character.
+    QString shown = label.text();
+    if (label.buddy()) {
+        shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    }
+    const QStringList lines = shown.split(QLatin1Char('\n'));
     int widest = 0;
     for (const QString& line : lines) {
         widest = std::max(widest, metrics.horizontalAdvance(line));

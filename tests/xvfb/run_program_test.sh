@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Starts the real program on a virtual X display with a fresh HOME, waits for its main window,
-# closes it and checks a clean exit and the process log's start and exit lines.
+# Starts the real program on a virtual X display with a fresh HOME and no machine: the
+# operator's answers are typed into the windows as they appear (the no-machine dialog's hidden
+# keys ask for the simulated machine), then the main window with the simulation title and the
+# Simulation Panel must be shown; the main window is closed and a clean exit is checked with the
+# process log's start and exit lines.
 #   run_program_test.sh PROGRAM CLOSE_WINDOW
 set -euo pipefail
 program=$1
@@ -13,10 +16,42 @@ export HOME=$home XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  set -u
+  handled=" "
+  # Waits for a visible window of that exact title not answered yet; prints its id.
+  next_window() {
+    for _ in $(seq 600); do
+      for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id")" = "Simulation Panel" ] && [ "$1" != "Simulation Panel" ] && continue
+        case "$handled" in *" $id "*) ;; *) handled="$handled$id "; echo "$id"; return 0;; esac
+      done
+      sleep 0.1
+    done
+    echo "no window $1" >&2
+    return 1
+  }
+  answer() {
+    id=$(next_window "$1") || return 1
+    sleep 0.3
+    xdotool windowfocus --sync "$id" key --clearmodifiers "$2"
+  }
   "$1" & pid=$!
-  "$2" "- Corvane" 30 || { kill $pid; exit 1; }
+  {
+    # No printer answers: the driver notice, then the no-machine dialog and its hidden keys.
+    answer Corvane Return &&
+    answer Corvane ctrl+shift+alt+s &&
+    # Every question the simulated machine asks at its start is answered with its default button
+    # until the Simulation Panel is up.
+    for _ in $(seq 10); do
+      xdotool search --onlyvisible --name "^Simulation Panel\$" > /dev/null 2>&1 && break
+      answer "(Corvane|Command-set Selection)" Return || break
+    done &&
+    next_window "Simulation Panel" > /dev/null &&
+    "$2" "KT-316[TQL-1] (Simulation Mode) - Corvane" 30
+  } || { kill $pid; exit 1; }
   wait $pid' _ "$program" "$close_window"
 log=$(ls "$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog/"*.txt)
 grep -q "CCorvaneApp::Start Corvane" "$log"
+grep -q "CCG770Sim::Initialize()" "$log"
 grep -q "CCorvaneApp::Exit Corvane" "$log"
 test -f "$home/.config/Trelmar Corporation/Corvane.ini"

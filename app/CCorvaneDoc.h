@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/CDocumentBase.h"
+#include "app/ToolRecordArray.h"
+#include "machine/CDevIoLib.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineStatus.h"
+
+class CCGBase;
+class ConnectionUi;
+
+namespace platform {
+class PrinterList;
+}
+
+// One machine found among the printers.
+struct DeviceRecord {
+    std::string model;
+    // The serial number of the printer's USB device, from its device URI; empty when it has none.
+    std::string serial;
+    std::string printerName;
+    // The machine's ID; 0 in update mode, -1 when another program holds the machine.
+    int machineId = 0;
+};
+
+// The program's single document: it holds the machine and every record the program works on.
+// A new document reads the settings, the machine profile and the tools, finds the KT-316 among
+// the printers, lets the operator confirm it and connects it, or starts the simulated machine
+// when the operator asked for it.
+class CCorvaneDoc final : public CDocumentBase {
+public:
+    // The device library "libkestrix.so" beside the program.
+    static constexpr const char* kDeviceLibrary = "libkestrix.so";
+    static constexpr const char* kModel = "KT-316";
+    static constexpr const char* kModelDescription = "Trelmar KT-316";
+
+    CCorvaneDoc(platform::PrinterList& printers, ConnectionUi& ui);
+    ~CCorvaneDoc() override;
+
+    bool OnNewDocument() override;
+
+    // 1 when a real machine is connected.
+    int ConnectMachine();
+    // The KT-316 printers whose device answers; 0 when the printer list cannot be read.
+    int EnumMachines(std::vector<DeviceRecord>& records);
+    int FindMachines(std::vector<DeviceRecord>& records);
+    int ReadMachineId(const QString& printerName);
+    int FindChangedMachine(std::vector<DeviceRecord>& records, const std::string& model,
+                           const std::string& serial, int machineId);
+    int CreateMachineObject();
+    void MeasureResponseTime();
+    int PollMachine();
+    void UpdateTitle();
+    const SpindleProfile& GetCurrentSpindleProfile() const;
+
+    CCGBase* Machine() const { return m_machine.get(); }
+    MachineParam& Settings() { return m_settings; }
+    MachineProfile& Profile() { return m_profile; }
+    MachineStatus& Status() { return m_status; }
+    CToolRecordArray& Tools() { return m_tools; }
+    CDevIoLib& DevIo() { return m_devIo; }
+    int IsConnected() const { return m_connected; }
+    void SetConnected(int connected) { m_connected = connected; }
+    // Set by the panel just before it reconnects after the machine stopped answering.
+    void SetReconnect(int reconnect) { m_reconnect = reconnect; }
+    int IsSimulation() const { return m_simulation; }
+    int IsRealMachine() const { return m_realMachine; }
+
+private:
+    bool StartSimulatedMachine();
+    // Replaces the settings with those of the file (the defaults for no file).
+    void ReadSettings(const std::string& file);
+    // Writes the settings of the machine in use back to their file before a reconnect reads
+    // settings anew, so that nothing the operator set since is lost.
+    void KeepCurrentSettings();
+    void LoadProfileAndTools();
+    void DeleteMachine();
+    void ClearTools();
+    bool CreateFolder(int machineId);
+    // The outcome of one search: -1 = search again, 0 = give up, 1 = connect the index.
+    int Search(int& selected, std::vector<DeviceRecord>& records);
+    int ConnectRecord(const DeviceRecord& record);
+
+    platform::PrinterList& m_printers;
+    ConnectionUi& m_ui;
+    MachineProfile m_profile;
+    MachineParam m_settings;
+    MachineStatus m_status;
+    CToolRecordArray m_tools;
+    std::unique_ptr<CCGBase> m_machine;
+    int m_connected = 0;
+    int m_reconnect = 0;
+    int m_sameMachine = 0;
+    int m_pollDivider = 1;
+    int m_realMachine = 0;
+    int m_simulation = 0;
+    CDevIoLib m_devIo;
+    // The settings file the settings in use were read from; empty for the defaults.
+    std::string m_settingsFile;
+};

@@ -1,0 +1,161 @@
+#include "dialogs/CSimPanelDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/ConnectionTexts.h"
+#include "dialogs/NoticeLayout.h"
+#include "dialogs/SwallowEnterEscape.h"
+#include "machine/CCG770Sim.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineStatus.h"
+#include "platform/ControlMap.h"
+#include "platform/StringTable.h"
+
+using platform::LoadString;
+
+namespace {
+
+constexpr std::size_t kStockerPortWord = 4;
+constexpr std::size_t kErrorFlag = 9 - 1;
+constexpr int kSensorInOrder = 0;
+constexpr int kSensorFault = 4;
+constexpr int kCoverClosed = 3;
+constexpr int kCoverOpen = 2;
+const QPoint kScreenPosition(300, 600);
+
+bool Ticked(const QWidget* window, int id) {
+    return platform::FindControl<QCheckBox>(window, id)->isChecked();
+}
+
+}  // namespace
+
+CSimPanelDlg::CSimPanelDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(LoadString(connect_ids::kSimPanelCaption));
+    RemoveCloseBox(this);
+    new SwallowEnterEscape(this);
+
+    auto* stockers = platform::RegisterControl(
+        new QGroupBox(LoadString(connect_ids::kStockerState)), kStockerGroupId);
+    auto* stockerColumn = new QVBoxLayout(stockers);
+    for (int i = 0; i < 4; ++i) {
+        auto* box = platform::RegisterControl(
+            new QCheckBox(LoadString(connect_ids::kStocker1 + static_cast<unsigned>(i))),
+            kStockerIds[i]);
+        stockerColumn->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, &CSimPanelDlg::OnStockerClicked);
+    }
+    stockerColumn->addStretch(1);
+
+    auto* sensors = new QGroupBox(LoadString(connect_ids::kSensor));
+    auto* sensorColumn = new QVBoxLayout(sensors);
+    auto* toolSensor = platform::RegisterControl(
+        new QCheckBox(LoadString(connect_ids::kToolSensor)), kToolSensorId);
+    auto* spindleCover = platform::RegisterControl(
+        new QCheckBox(LoadString(connect_ids::kSpindleCover)), kSpindleCoverId);
+    auto* airPressure = platform::RegisterControl(
+        new QCheckBox(LoadString(connect_ids::kAirPressure)), kAirPressureId);
+    airPressure->setEnabled(false);
+    sensorColumn->addWidget(toolSensor);
+    sensorColumn->addWidget(spindleCover);
+    sensorColumn->addWidget(airPressure);
+    sensorColumn->addStretch(1);
+    connect(toolSensor, &QCheckBox::clicked, this, &CSimPanelDlg::OnToolSensorClicked);
+    connect(spindleCover, &QCheckBox::clicked, this, &CSimPanelDlg::OnSpindleCoverClicked);
+
+    auto* normal = MakeButton(kNormalErrorId, LoadString(connect_ids::kNormalError));
+    auto* fatal = MakeButton(kFatalErrorId, LoadString(connect_ids::kFatalError));
+    auto* clear = MakeButton(kClearErrorId, LoadString(connect_ids::kClearError));
+    fatal->setEnabled(false);
+    connect(normal, &QPushButton::clicked, this, &CSimPanelDlg::OnNormalError);
+    connect(clear, &QPushButton::clicked, this, &CSimPanelDlg::OnClearError);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(stockers, 0, 0);
+    grid->addWidget(sensors, 0, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(normal);
+    buttons->addWidget(fatal);
+    buttons->addWidget(clear);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CSimPanelDlg::Start(MachineParam* settings, MachineStatus* status, CCG770Sim* machine) {
+    m_settings = settings;
+    m_status = status;
+    m_machine = machine;
+    const bool atc = m_settings && m_settings->bUseATC != 0;
+    platform::FindControl<QWidget>(this, kStockerGroupId)->setEnabled(atc);
+    for (int id : kStockerIds) {
+        auto* box = platform::FindControl<QCheckBox>(this, id);
+        box->setChecked(false);
+        box->setEnabled(atc);
+    }
+    for (int id : {kToolSensorId, kSpindleCoverId, kAirPressureId}) {
+        platform::FindControl<QCheckBox>(this, id)->setChecked(true);
+    }
+    if (m_status) {
+        m_status->portWords[kStockerPortWord] &= static_cast<std::uint16_t>(~0xFu);
+        m_status->toolSensorState = kSensorInOrder;
+        m_status->spindleCover = kCoverClosed;
+        m_status->airPressure = 1;
+    }
+    adjustSize();
+    move(kScreenPosition);
+    show();
+}
+
+void CSimPanelDlg::Detach() {
+    hide();
+    m_settings = nullptr;
+    m_status = nullptr;
+    m_machine = nullptr;
+}
+
+void CSimPanelDlg::OnStockerClicked() {
+    if (!m_status) {
+        return;
+    }
+    std::uint16_t word = m_status->portWords[kStockerPortWord] & static_cast<std::uint16_t>(~0xFu);
+    for (int i = 0; i < 4; ++i) {
+        if (Ticked(this, kStockerIds[i])) {
+            word |= static_cast<std::uint16_t>(1u << i);
+        }
+    }
+    m_status->portWords[kStockerPortWord] = word;
+}
+
+void CSimPanelDlg::OnToolSensorClicked() {
+    if (m_status) {
+        m_status->toolSensorState = Ticked(this, kToolSensorId) ? kSensorInOrder : kSensorFault;
+    }
+}
+
+void CSimPanelDlg::OnSpindleCoverClicked() {
+    if (m_status) {
+        m_status->spindleCover = Ticked(this, kSpindleCoverId) ? kCoverClosed : kCoverOpen;
+    }
+}
+
+void CSimPanelDlg::OnNormalError() {
+    if (m_status) {
+        m_status->stateFlags[kErrorFlag] = 1;
+        m_status->errorIds.append(kErrorId);
+        m_status->errorTexts.append(LoadString(kErrorId));
+    }
+}
+
+void CSimPanelDlg::OnClearError() {
+    if (m_status) {
+        m_status->stateFlags[kErrorFlag] = 0;
+        m_status->errorIds.clear();
+        m_status->errorTexts.clear();
+    }
+    if (m_machine) {
+        m_machine->SetConnected(1);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class CCG770Sim;
+class MachineParam;
+class MachineStatus;
+
+// The Simulation Panel: a modeless window, on screen while the simulated machine runs, that
+// plays the machine's stockers, sensors, covers and errors straight into the status record.
+// Enter and Escape do nothing; it has no buttons to close it.
+class CSimPanelDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 473;
+    static constexpr int kStockerGroupId = 1503;
+    static constexpr int kStockerIds[4] = {1496, 1497, 1498, 1499};
+    static constexpr int kToolSensorId = 1479;
+    static constexpr int kSpindleCoverId = 1500;
+    static constexpr int kAirPressureId = 1501;
+    static constexpr int kNormalErrorId = 1482;
+    static constexpr int kFatalErrorId = 1483;
+    static constexpr int kClearErrorId = 1484;
+    static constexpr int kErrorId = 3324;  // "Air Pressure Error"
+
+    explicit CSimPanelDlg(QWidget* parent = nullptr);
+
+    // The records and the machine it plays; then it takes its start values and shows itself.
+    void Start(MachineParam* settings, MachineStatus* status, CCG770Sim* machine);
+    // Hidden and holding nothing, before the machine or the records go.
+    void Detach();
+
+    void OnStockerClicked();
+    void OnToolSensorClicked();
+    void OnSpindleCoverClicked();
+    void OnNormalError();
+    void OnClearError();
+
+    MachineParam* Settings() const { return m_settings; }
+    MachineStatus* Status() const { return m_status; }
+    CCG770Sim* Machine() const { return m_machine; }
+
+private:
+    MachineParam* m_settings = nullptr;
+    MachineStatus* m_status = nullptr;
+    CCG770Sim* m_machine = nullptr;
+};

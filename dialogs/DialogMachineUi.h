@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+
+#include "app/AppMachineUi.h"
+
+class CWaitMessageDlg;
+
+// The machine layer's dialogs as the program's windows: the wait message, the tool-gripped
+// question, the command-set selection and its notice, and the simulated machine's units.
+class DialogMachineUi final : public AppMachineUi {
+public:
+    using AppMachineUi::AppMachineUi;
+    ~DialogMachineUi() override;
+
+    void OpenWaitMessage(CCGBase* machine, int iconKind, unsigned stringId) override;
+    void CloseWaitMessage() override;
+    int RunToolGrippedDialog(QObject* parent, CCGBase* machine, bool handyPanel) override;
+    int RunCommandSetDialog(QObject* parent, CCGBase* machine, MachineParam* settings,
+                            bool& closed) override;
+    void RunCommandSetNotice(QObject* parent, MachineParam* settings) override;
+    void RunConnectedUnitsDialog(ConnectedUnits& units) override;
+
+private:
+    QPointer<CWaitMessageDlg> m_waitMessage;
+};

@@ -1,0 +1,17 @@
+#include "dialogs/SpeedSpinBox.h"
+
+#include "platform/Clock.h"
+
+SpeedSpinBox::SpeedSpinBox(QWidget* parent) : QSpinBox(parent) {
+    setSingleStep(kStep);
+}
+
+void SpeedSpinBox::stepBy(int steps) {
+    const std::int64_t now = platform::GetClock().NowMs();
+    if (now - m_lastStep > kRunGapMs) {
+        m_runStart = now;
+    }
+    m_lastStep = now;
+    const int size = now - m_runStart >= kFastAfterMs ? kFastStep : kStep;
+    setValue(value() + steps * size);
+}
