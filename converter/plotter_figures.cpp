@@ -122,11 +122,18 @@ int wedge(bool filled) {
         pattern_restart();
     }
     const Point centre = pen_point();
-    poly_begin();
     pen_relative_set(0);
+    // A full circle is recorded from its start point, so that no radial line closes it.
     const bool full = sweep == kFullTurn || sweep == -kFullTurn;
-    pen_state_set(full ? kPenUp : kPenDown);
-    pen_move_to(centre.x + arm.x, centre.y + arm.y);
+    if (full) {
+        pen_state_set(kPenUp);
+        pen_move_to(centre.x + arm.x, centre.y + arm.y);
+        poly_begin();
+    } else {
+        poly_begin();
+        pen_state_set(kPenDown);
+        pen_move_to(centre.x + arm.x, centre.y + arm.y);
+    }
     pen_state_set(kPenDown);
     native_arc(arm.x, arm.y, sweep, chord);
     if (!full) {
@@ -138,6 +145,8 @@ int wedge(bool filled) {
     } else {
         poly_edge();
     }
+    pen_state_set(kPenUp);
+    pen_move_to(centre.x, centre.y);
     line_type_on_set(line_type);
     label_cr_clear();
     return 0;
