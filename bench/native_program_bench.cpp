@@ -6,21 +6,12 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "heap_count.h"
-#include "tolvex.h"
+#include "native_text_run.h"
 
 namespace {
-
-size_t emitted = 0;
-
-void take_command(const char* command) {
-    ++emitted;
-    benchmark::DoNotOptimize(std::strlen(command));
-}
 
 std::string format_line(const char* format, double a, double b, double c) {
     char line[96];
@@ -53,29 +44,7 @@ std::vector<std::string> native_program(size_t commands) {
 
 void BM_NativeProgram(benchmark::State& state) {
     static const std::vector<std::string> program = native_program(500000);
-    TOLVEX_SetParameter(1008, 0);
-    TOLVEX_SetParameter(1006, 0);
-    TOLVEX_SetCallback(&take_command);
-    TOLVEX_Reset(2);
-    emitted = 0;
-    size_t commands = 0;
-    size_t allocations_in_loop = 0;
-    for (auto _ : state) {
-        const size_t before = heap_allocations();
-        for (const std::string& line : program) {
-            TOLVEX_ExecConvert(line.c_str());
-        }
-        allocations_in_loop += heap_allocations() - before;
-        commands += program.size();
-    }
-    TOLVEX_SetCallback(nullptr);
-    TOLVEX_SetParameter(1008, 1);
-    state.counters["commands/s"] =
-        benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kIsRate);
-    state.counters["emitted/s"] =
-        benchmark::Counter(static_cast<double>(emitted), benchmark::Counter::kIsRate);
-    state.counters["allocs/command"] = static_cast<double>(allocations_in_loop) /
-                                       static_cast<double>(commands == 0 ? 1 : commands);
+    run_native_text(state, program, 2);
 }
 BENCHMARK(BM_NativeProgram)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 #include "line_types.h"
 #include "move_layer.h"
 #include "native_numbers.h"
-#include "native_pen.h"
+#include "native_reader.h"
 #include "native_scaling.h"
 #include "numeric.h"
 #include "pen_layer.h"
@@ -207,7 +207,7 @@ void rect_abs(float x, float y) {
     pen_move_to(start.x, start.y);
     pen_state_set(kPenUp);
     pen_move_to(start.x, start.y);
-    pen_relative_set(native_coord_mode());
+    pen_relative_set(native_coordinate_mode());
     line_type_on_set(line_type);
 }
 

@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "labels.h"
 #include "move_layer.h"
 #include "native_numbers.h"
 #include "native_reader.h"
+#include "native_scaling.h"
 #include "numeric.h"
 #include "offsets.h"
 #include "params.h"
@@ -68,8 +70,10 @@ float held_target(float value) {
     return v >= 0.0f ? 8388607.0f : -8388608.0f;
 }
 
-// The pen state of the Z commands, handed to the pen layer with the coordinate mode.
+// The pen state of the Z commands, handed to the pen layer with the coordinate mode. The next
+// label starts its line where the pen then stands.
 void z_command_pen() {
+    label_cr_clear();
     native_pen_state_set(kNativePen3d);
     native_pen_to_layer();
 }
@@ -103,6 +107,27 @@ void emit_z_speed() {
     record_value(kSpeedRecordZ, move_speed_z() * kSpeedRecordScale);
 }
 
+// A user point or vector of the Z commands in library units, while user scaling is on. Only
+// the axes given are mapped: the others hold the logical position already.
+void map_user_xy(float* x, float* y, bool x_given, bool y_given) {
+    if (!scale_on()) {
+        return;
+    }
+    float mx = *x;
+    float my = *y;
+    if (native_coordinate_mode() == kNativeAbsolute) {
+        user_to_plotter(&mx, &my);
+    } else {
+        scale_vector(&mx, &my);
+    }
+    if (x_given) {
+        *x = mx;
+    }
+    if (y_given) {
+        *y = my;
+    }
+}
+
 // The group's values before its letters: the logical position in absolute mode, 0 in
 // relative mode, so that an axis without a letter does not move.
 void ze_group_start() {
@@ -132,7 +157,10 @@ void ze_move() {
     if (device.lettered_speed > 0) {
         move_speed_set_z(device.lettered_speed);
     }
-    pen_move3_to(axis_word('X').value, axis_word('Y').value, axis_word('Z').value);
+    AxisWord& x = axis_word('X');
+    AxisWord& y = axis_word('Y');
+    map_user_xy(&x.value, &y.value, x.given, y.given);
+    pen_move3_to(x.value, y.value, axis_word('Z').value);
     ze_group_start();
 }
 
@@ -222,6 +250,7 @@ int bang_dw() {
 }
 
 int bang_io() {
+    label_cr_clear();
     std::array<float, 2> v{};
     const int n = tql_read_reals(v);
     if (n == kRangeError) {
@@ -315,20 +344,32 @@ int bang_rc() {
     return 0;
 }
 
+int z_speed_default() {
+    const int32_t speed = param_get(PARAM_NATIVE_Z_SPEED);
+    if (speed <= 0) {
+        return kErrorRange;
+    }
+    move_speed_set_z(speed);
+    emit_z_speed();
+    return 0;
+}
+
 int bang_vz() {
     int32_t v = 0;
     const int n = tql_read_int1({&v, 1});
     if (n == kRangeError) {
         return 0;
     }
-    const int32_t speed = n == 0 ? param_get(PARAM_NATIVE_Z_SPEED) : v;
+    if (n == 0) {
+        return z_speed_default();
+    }
     // A speed of 0 would stop every move that follows.
-    if (speed <= 0) {
+    if (v <= 0) {
         return kErrorRange;
     }
     const int32_t before = move_speed_z();
-    move_speed_set_z(speed);
-    if (n == 0 || move_speed_z() != before) {
+    move_speed_set_z(v);
+    if (move_speed_z() != before) {
         emit_z_speed();
     }
     return 0;
@@ -384,7 +425,10 @@ int bang_zz() {
         if (n < 3) {
             return kErrorCount;
         }
-        pen_move3_to(held_target(v[0]), held_target(v[1]), held_target(v[2]));
+        float x = held_target(v[0]);
+        float y = held_target(v[1]);
+        map_user_xy(&x, &y, true, true);
+        pen_move3_to(x, y, held_target(v[2]));
     }
 }
 

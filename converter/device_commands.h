@@ -21,6 +21,10 @@ int bang_zz();  // x, y, z [, x, y, z ...] 3-D polyline
 // else switches it off.
 int spindle_command();
 
+// The Z speed of parameter 1013, held to its limit and sent, as "!VZ" without a value does;
+// 4 for a parameter of 0 or below, which would stall every move.
+int z_speed_default();
+
 // The axis-word table of "!ZE" as "IN" and "DF" leave it: every factor 1, only A scaled,
 // and the lettered-move speed 2.
 void ze_table_reset();

@@ -9,11 +9,13 @@
 #include "executor.h"
 #include "input.h"
 #include "labels.h"
+#include "mode1_commands.h"
 #include "move_layer.h"
 #include "native_reader.h"
 #include "offsets.h"
 #include "params.h"
 #include "pipeline.h"
+#include "plotter_styles.h"
 #include "polygons.h"
 #include "records.h"
 #include "spindle_feed.h"
@@ -62,6 +64,7 @@ void module_reset() {
     origin_for_system();
     input_pushback_reset();
     tql_reset();
+    mode1_reset();
     nc_pending_moves_reset();  // the speed flags that wait for the next segment
     move_layer_reset();
     spindle_reset();
@@ -109,6 +112,8 @@ __attribute__((constructor)) void library_load() {
     nc_set_block_runner(&nc_block_cycle);
     TOLVEX_Reset(0);
     label_defaults();
+    line_type_defaults();
+    patterns_reset();
     frame.callback = nullptr;
     frame.host_pump =
         reinterpret_cast<TolvexHostPumpFn>(dlsym(RTLD_DEFAULT, TOLVEX_HOST_PUMP_NAME));

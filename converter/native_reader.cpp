@@ -2,6 +2,7 @@
 
 #include "frame.h"
 #include "input.h"
+#include "labels.h"
 #include "native_numbers.h"
 #include "native_tables.h"
 #include "numeric.h"
@@ -50,6 +51,7 @@ int run_row(const TqlRow& row, Source source) {
     }
     if (source != Source::kUnchanged) {
         tql.two_letter_source = source == Source::kTwoLetter;
+        label_one_letter_set(!tql.two_letter_source);
     }
     const int result = row.handler();
     error_set(result);
@@ -166,6 +168,7 @@ void tql_reset() {
     tql.level = kCommandLevel;
     tql.mode = param_get(PARAM_TQL_MODE);
     tql.two_letter_source = true;
+    label_one_letter_set(false);
 }
 
 void tql_read_command() {

@@ -124,7 +124,8 @@ void ip_get(int32_t* p1x, int32_t* p1y, int32_t* p2x, int32_t* p2y) {
     *p2y = scaling.p2y;
 }
 
-void scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom) {
+bool scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom) {
+    const NativeScaling before = scaling;
     scaling.type = type;
     scaling.on = true;
     scaling.explicitly_scaled = 1;
@@ -149,6 +150,12 @@ void scale_set(float a, float b, float c, float d, uint8_t type, float left, flo
             break;
     }
     scale_recompute();
+    // A zero or endless factor would put every point on one line, or nowhere.
+    if (!std::isnormal(scaling.scale_x) || !std::isnormal(scaling.scale_y)) {
+        scaling = before;
+        return false;
+    }
+    return true;
 }
 
 void scale_off() {

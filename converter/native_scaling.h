@@ -15,8 +15,9 @@ inline constexpr uint8_t kScaleFactors = 2;
 void ip_set(int32_t p1x, int32_t p1y, int32_t p2x, int32_t p2y);
 void ip_get(int32_t* p1x, int32_t* p1y, int32_t* p2x, int32_t* p2y);
 // Types 0 and 1: the user range a..b by c..d (type 1 places the spare room by the left and
-// bottom fractions); type 2: minimum a, factor b, minimum c, factor d.
-void scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom);
+// bottom fractions); type 2: minimum a, factor b, minimum c, factor d. False, with the scaling
+// left as it was, when the factors would not be finite and non-zero.
+bool scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom);
 void scale_off();
 bool scale_on();
 // 1 when scaling is on and explicitly scaled.

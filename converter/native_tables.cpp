@@ -1,169 +1,70 @@
 #include "native_tables.h"
 
-#include <array>
 #include <span>
 
+#include "curves.h"
 #include "device_commands.h"
+#include "labels.h"
+#include "mode1_commands.h"
+#include "mode1_figures.h"
+#include "mode1_labels.h"
 #include "native_numbers.h"
 #include "native_reader.h"
+#include "plotter_figures.h"
+#include "plotter_pen.h"
+#include "plotter_setup.h"
+#include "plotter_styles.h"
 
 namespace tolvex {
 namespace {
 
-// Commands whose drawing, plotter or label handlers are not built yet still read their
-// parameters as those handlers will, so that a number out of range is reported the same way.
-enum class Kind { kReals, kInts };
-
-struct Values {
-    Kind kind;
-    int count;
-    bool repeats;  // the group is read again while it comes complete
-};
-
-constexpr int kMostValues = 6;
-
-int read_group(const Values& values) {
-    if (values.kind == Kind::kReals) {
-        std::array<float, kMostValues> v{};
-        return tql_read_reals(std::span(v).first(values.count));
-    }
-    std::array<int32_t, kMostValues> v{};
-    return tql_read_ints(std::span(v).first(values.count));
-}
-
-// False once a group comes short, which ends the list.
-bool read_values(const Values& values) {
-    int n = read_group(values);
-    while (values.repeats && n == values.count) {
-        n = read_group(values);
-    }
-    return n == values.count;
-}
-
-template <Values... groups>
-int read_and_drop() {
-    static_cast<void>((read_values(groups) && ...));
-    return 0;
-}
-
-constexpr Values reals(int count) {
-    return {Kind::kReals, count, false};
-}
-constexpr Values ints(int count) {
-    return {Kind::kInts, count, false};
-}
-constexpr Values points() {
-    return {Kind::kReals, 2, true};
-}
-
-constexpr int kEtx = 0x03;
-
-// Text up to a terminator (consumed) or the end of the text.
-template <int end1, int end2>
-int read_text() {
-    for (int c = tql_getc(); c != kEndOfText && c != end1 && c != end2; c = tql_getc()) {
-    }
-    return 0;
-}
-
-// One character taken as it stands, then the values.
-template <Values... groups>
-int read_char_then() {
-    tql_getc();
-    return read_and_drop<groups...>();
-}
-
-int nothing_read() {
-    return 0;
-}
-
 constexpr TqlRow kEndRow = {0, 0, tql_ignore, kLevels12};
 
 constexpr TqlRow kMode1Table[] = {
-    {'Z', 0, bang_zz, kLevels12},
-    {'D', 0, read_and_drop<points()>, kLevels12},
-    {'M', 0, read_and_drop<points()>, kLevels12},
-    {'@', 0, bang_pz, kLevels12},
-    {'I', 0, read_and_drop<points()>, kLevels12},
-    {'R', 0, read_and_drop<points()>, kLevels12},
-    {'F', 0, read_and_drop<ints(2)>, kLevels12},
-    {'V', 0, bang_vz, kLevels12},
-    {'H', 0, nothing_read, kLevels12},
-    {'W', 0, bang_dw, kLevels12},
-    {'!', 0, spindle_command, kLevels12},
-    {'A', 0, read_and_drop<reals(2)>, kLevel2},
-    {'B', 0, read_and_drop<reals(1)>, kLevel2},
-    {'C', 0, read_and_drop<reals(5), reals(1)>, kLevel2},
-    {'E', 0, read_and_drop<reals(3), reals(1)>, kLevel2},
-    {'G', 0, read_and_drop<reals(3), reals(1)>, kLevel2},
-    {'J', 0, read_and_drop<ints(1)>, kLevel2},
-    {'K', 0, read_and_drop<reals(3)>, kLevel2},
-    {'L', 0, read_and_drop<ints(1)>, kLevel2},
-    {'N', 0, read_and_drop<ints(1)>, kLevel2},
-    {'O', 0, tql_skip_params, kLevel2},
-    {'P', 0, read_text<'\r', '\n'>, kLevel2},
-    {'Q', 0, read_and_drop<ints(1)>, kLevel2},
-    {'S', 0, read_and_drop<ints(1)>, kLevel2},
-    {'T', 0, read_and_drop<reals(5)>, kLevel2},
-    {'U', 0, read_and_drop<ints(1)>, kLevel2},
-    {'X', 0, read_and_drop<reals(3)>, kLevel2},
-    {'Y', 0, read_and_drop<ints(1), reals(6), points()>, kLevel2},
-    {'_', 0, read_and_drop<ints(1), reals(6), points()>, kLevel2},
+    {'Z', 0, bang_zz, kLevels12},         {'D', 0, mode1_d, kLevels12},
+    {'M', 0, mode1_m, kLevels12},         {'@', 0, bang_pz, kLevels12},
+    {'I', 0, mode1_i, kLevels12},         {'R', 0, mode1_r, kLevels12},
+    {'F', 0, plotter_vs, kLevels12},      {'V', 0, bang_vz, kLevels12},
+    {'H', 0, mode1_h, kLevels12},         {'W', 0, bang_dw, kLevels12},
+    {'!', 0, spindle_command, kLevels12}, {'A', 0, mode1_a, kLevel2},
+    {'B', 0, mode1_b, kLevel2},           {'C', 0, mode1_c, kLevel2},
+    {'E', 0, mode1_e, kLevel2},           {'G', 0, mode1_g, kLevel2},
+    {'J', 0, plotter_sp, kLevel2},        {'K', 0, mode1_k, kLevel2},
+    {'L', 0, mode1_l, kLevel2},           {'N', 0, mode1_n, kLevel2},
+    {'O', 0, tql_skip_params, kLevel2},   {'P', 0, mode1_p, kLevel2},
+    {'Q', 0, mode1_q, kLevel2},           {'S', 0, mode1_s, kLevel2},
+    {'T', 0, mode1_t, kLevel2},           {'U', 0, mode1_u, kLevel2},
+    {'X', 0, mode1_x, kLevel2},           {'Y', 0, curve_through_points, kLevel2},
+    {'_', 0, curve_rel_command, kLevel2},
 };
 
 constexpr TqlRow kPairTable[] = {
-    {'D', 'F', nothing_read, kLevels12},
-    {'I', 'N', nothing_read, kLevels12},
-    {'P', 'D', read_and_drop<points()>, kLevels12},
-    {'P', 'U', read_and_drop<points()>, kLevels12},
-    {'P', 'A', read_and_drop<points()>, kLevels12},
-    {'P', 'R', read_and_drop<points()>, kLevels12},
-    {'V', 'S', read_and_drop<ints(2)>, kLevels12},
-    {'A', 'A', read_and_drop<reals(3), reals(1)>, kLevel2},
-    {'A', 'R', read_and_drop<reals(3), reals(1)>, kLevel2},
-    {'C', 'I', read_and_drop<reals(2)>, kLevel2},
-    {'C', 'A', read_and_drop<ints(1)>, kLevel2},
-    {'C', 'P', read_and_drop<reals(2)>, kLevel2},
-    {'C', 'S', read_and_drop<ints(1)>, kLevel2},
-    {'D', 'I', read_and_drop<reals(2)>, kLevel2},
-    {'D', 'R', read_and_drop<reals(2)>, kLevel2},
-    {'D', 'T', read_char_then<ints(1)>, kLevel2},
-    {'E', 'W', read_and_drop<reals(3), reals(1)>, kLevel2},
-    {'E', 'A', read_and_drop<reals(2)>, kLevel2},
-    {'E', 'R', read_and_drop<reals(2)>, kLevel2},
-    {'F', 'T', read_and_drop<ints(1), reals(2)>, kLevel2},
-    {'I', 'P', read_and_drop<ints(4)>, kLevel2},
-    {'I', 'W', read_and_drop<ints(4)>, kLevel2},
-    {'I', 'M', tql_skip_params, kLevel2},
-    {'L', 'B', read_text<kEtx, kEtx>, kLevel2},
-    {'L', 'T', read_and_drop<ints(1), reals(2)>, kLevel2},
-    {'N', 'R', bang_nr, kLevel2},
-    {'O', 'A', tql_accept, kLevel2},
-    {'O', 'E', tql_accept, kLevel2},
-    {'O', 'C', tql_accept, kLevel2},
-    {'O', 'F', tql_accept, kLevel2},
-    {'O', 'H', tql_accept, kLevel2},
-    {'O', 'I', tql_accept, kLevel2},
-    {'O', 'O', tql_accept, kLevel2},
-    {'O', 'P', tql_accept, kLevel2},
-    {'O', 'S', tql_accept, kLevel2},
-    {'O', 'W', tql_accept, kLevel2},
-    {'P', 'T', read_and_drop<reals(1)>, kLevel2},
-    {'R', 'A', read_and_drop<reals(2)>, kLevel2},
-    {'R', 'R', read_and_drop<reals(2)>, kLevel2},
-    {'S', 'C', read_and_drop<reals(4), ints(1), reals(2)>, kLevel2},
-    {'S', 'I', read_and_drop<reals(2)>, kLevel2},
-    {'S', 'A', nothing_read, kLevel2},
-    {'S', 'L', read_and_drop<reals(1)>, kLevel2},
-    {'S', 'M', read_char_then<>, kLevel2},
-    {'S', 'R', read_and_drop<reals(2)>, kLevel2},
-    {'S', 'S', nothing_read, kLevel2},
-    {'S', 'P', read_and_drop<ints(1)>, kLevel2},
-    {'T', 'L', read_and_drop<reals(2)>, kLevel2},
-    {'U', 'C', tql_skip_params, kLevel2},
-    {'W', 'G', read_and_drop<reals(3), reals(1)>, kLevel2},
-    {'X', 'T', nothing_read, kLevel2},
-    {'Y', 'T', nothing_read, kLevel2},
+    {'D', 'F', plotter_df, kLevels12},    {'I', 'N', plotter_in, kLevels12},
+    {'P', 'D', plotter_pd, kLevels12},    {'P', 'U', plotter_pu, kLevels12},
+    {'P', 'A', plotter_pa, kLevels12},    {'P', 'R', plotter_pr, kLevels12},
+    {'V', 'S', plotter_vs, kLevels12},    {'A', 'A', plotter_aa, kLevel2},
+    {'A', 'R', plotter_ar, kLevel2},      {'C', 'I', plotter_ci, kLevel2},
+    {'C', 'A', label_cmd_ca, kLevel2},    {'C', 'P', label_cmd_cp, kLevel2},
+    {'C', 'S', label_cmd_cs, kLevel2},    {'D', 'I', label_cmd_di, kLevel2},
+    {'D', 'R', label_cmd_dr, kLevel2},    {'D', 'T', label_cmd_dt, kLevel2},
+    {'E', 'W', plotter_ew, kLevel2},      {'E', 'A', plotter_ea, kLevel2},
+    {'E', 'R', plotter_er, kLevel2},      {'F', 'T', plotter_ft, kLevel2},
+    {'I', 'P', plotter_ip, kLevel2},      {'I', 'W', plotter_iw, kLevel2},
+    {'I', 'M', tql_skip_params, kLevel2}, {'L', 'B', label_cmd_lb, kLevel2},
+    {'L', 'T', plotter_lt, kLevel2},      {'N', 'R', bang_nr, kLevel2},
+    {'O', 'A', tql_accept, kLevel2},      {'O', 'E', tql_accept, kLevel2},
+    {'O', 'C', tql_accept, kLevel2},      {'O', 'F', tql_accept, kLevel2},
+    {'O', 'H', tql_accept, kLevel2},      {'O', 'I', tql_accept, kLevel2},
+    {'O', 'O', tql_accept, kLevel2},      {'O', 'P', tql_accept, kLevel2},
+    {'O', 'S', tql_accept, kLevel2},      {'O', 'W', tql_accept, kLevel2},
+    {'P', 'T', plotter_pt, kLevel2},      {'R', 'A', plotter_ra, kLevel2},
+    {'R', 'R', plotter_rr, kLevel2},      {'S', 'C', plotter_sc, kLevel2},
+    {'S', 'I', label_cmd_si, kLevel2},    {'S', 'A', label_cmd_sa, kLevel2},
+    {'S', 'L', label_cmd_sl, kLevel2},    {'S', 'M', label_cmd_sm, kLevel2},
+    {'S', 'R', label_cmd_sr, kLevel2},    {'S', 'S', label_cmd_ss, kLevel2},
+    {'S', 'P', plotter_sp, kLevel2},      {'T', 'L', plotter_tl, kLevel2},
+    {'U', 'C', label_cmd_uc, kLevel2},    {'W', 'G', plotter_wg, kLevel2},
+    {'X', 'T', plotter_xt, kLevel2},      {'Y', 'T', plotter_yt, kLevel2},
 };
 
 constexpr TqlRow kBangTable[] = {

@@ -9,7 +9,7 @@
 #include "curves.h"
 #include "figure_fixture.h"
 #include "move_layer.h"
-#include "native_pen.h"
+#include "native_reader.h"
 #include "pen_layer.h"
 
 namespace {
@@ -30,7 +30,7 @@ class Curve : public FigureTest {};
 
 TEST_F(Curve, RectangleVisitsItsCornersAndEndsUpAtTheStart) {
     lift_to(2000.0f, 1000.0f);
-    native_coord_mode_set(kCoordRelative);
+    native_coordinate_mode_set(kNativeRelative);
     rect_rel(-1500.0f, 3000.0f);
 
     const auto runs = strokes();

@@ -4,7 +4,7 @@
 #include "input.h"
 #include "line_types.h"
 #include "move_layer.h"
-#include "native_pen.h"
+#include "native_reader.h"
 #include "pen_layer.h"
 #include "polygons.h"
 #include "recording_callback.h"
@@ -25,7 +25,7 @@ void FigureTest::SetUp() {
     clear_recording();
     line_type_on_set(0);
     line_type_set(0);
-    native_coord_mode_set(kCoordAbsolute);
+    native_coordinate_mode_set(kNativeAbsolute);
     fill_type_set(0, 0.0f, 0.0f);
     fill_thickness_set(0.0f);
 }

@@ -207,4 +207,32 @@ INSTANTIATE_TEST_SUITE_P(Roads, BuiltConverterRoadTest,
                          ::testing::Values("Streaming", "Export", "TestCutting"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A native plotter file, one command a line, through the built converter set to native text:
+// the machine's stream carries the moves of its strokes after the converter's reset and the
+// program's "!CO54;\n". The
+// program never sets the input language itself; a client of the library does.
+TEST_F(BuiltConverterTest, ANativePlotterFileStreamsAsItsMoves) {
+    const auto setParameter =
+        reinterpret_cast<TolvexSetParameterFn>(::dlsym(m_tolvex, "TOLVEX_SetParameter"));
+    const auto getParameter =
+        reinterpret_cast<TolvexGetParameterFn>(::dlsym(m_tolvex, "TOLVEX_GetParameter"));
+    ASSERT_TRUE(setParameter && getParameter);
+    const int language = getParameter(1008);
+    const int mode = getParameter(2000);
+    setParameter(1008, 0);
+    setParameter(2000, 1);
+    m_ncMachine.SetOutputFileList(
+        {m_files.Write("job.plt", "PA1000,0;\nPD;\nPR0,500;\nPU;\nPA0,0;\n")}, 0);
+    EXPECT_EQ(m_ncMachine.StartOutput(), 0);
+    setParameter(1008, language);
+    setParameter(2000, mode);
+    const std::string stream = StreamText();
+    const std::string moves = stream.substr(stream.find("!CO54;\n") + 7);
+    // The first move finds the spindle without a speed and keeps it off; lowering the pen where
+    // it stands sends its Z segment and then segments that move no axis.
+    EXPECT_EQ(moves,
+              "!MC0;"
+              "!VZ125.000;!ZEX10000Z50000;"
+              "!VZ2.000;!ZEZ0;!ZE;!ZE;!ZEY5000;"
+              "!VZ125.000;!ZEZ50000;!ZEX0Y0;");
 }  // namespace
