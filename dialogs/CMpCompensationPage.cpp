@@ -37,12 +37,12 @@ CMpCompensationPage::CMpCompensationPage(MachineParam* settings, CCGBase* machin
       m_settings(settings),
       m_machine(machine),
       m_picture(platform::RegisterControl(new CImageStatic, kPictureId)) {
+    // Loaded with the page, so that the sheet is sized for it before it is first shown.
+    m_picture->SetBitmap(kBitmapId, 0, kTransparent);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(m_picture, 0, Qt::AlignTop);
-    auto* note = new QLabel(LoadString(setup_ids::kCorrectionNote));
-    note->setWordWrap(true);
-    top->addWidget(note, 1);
+    top->addWidget(new QLabel(LoadString(setup_ids::kCorrectionNote)), 1);
     column->addLayout(top);
     auto* group = new QGroupBox(LoadString(setup_ids::kDistanceAdjustment));
     auto* grid = new QGridLayout(group);
@@ -51,6 +51,8 @@ CMpCompensationPage::CMpCompensationPage(MachineParam* settings, CCGBase* machin
         auto* edit = platform::RegisterControl(new QLineEdit, kEdits[axis]);
         auto* label = new QLabel(LoadString(labels[axis]));
         label->setBuddy(edit);
+        // Room for the text as written, mnemonic marker included.
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()));
         grid->addWidget(label, axis, 0);
         grid->addWidget(edit, axis, 1);
         grid->addWidget(new QLabel(LoadString(setup_ids::kPercent)), axis, 2);
@@ -73,7 +75,6 @@ CMpCompensationPage::CMpCompensationPage(MachineParam* settings, CCGBase* machin
 }
 
 void CMpCompensationPage::OnInitPage() {
-    m_picture->SetBitmap(kBitmapId, 0, kTransparent);
     for (std::size_t axis = 0; axis < m_percent.size(); ++axis) {
         m_percent[axis] = 100.0 * Factor(*m_settings, axis);
         platform::FindControl<QLineEdit>(this, kEdits[axis])

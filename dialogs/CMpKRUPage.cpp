@@ -23,10 +23,13 @@ CMpKRUPage::CMpKRUPage(MachineParam* settings)
     : CMpPage(kTemplateId, LoadString(setup_ids::kRotaryPage)),
       m_settings(settings),
       m_picture(platform::RegisterControl(new CImageStatic, kPictureId)) {
+    // Loaded with the page, so that the sheet is sized for it before it is first shown.
+    m_picture->SetBitmap(kBitmapId, 0, kTransparent);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(m_picture, 0, Qt::AlignTop);
-    top->addWidget(new QLabel(LoadString(setup_ids::kRotaryNote)), 1);
+    // A label breaks lines at "\n"; the "\r" before it would take room as a character.
+    top->addWidget(new QLabel(LoadString(setup_ids::kRotaryNote).remove(QLatin1Char('\r'))), 1);
     column->addLayout(top);
     auto* group =
         platform::RegisterControl(new QGroupBox(LoadString(setup_ids::kRotaryArea)), kAreaGroupId);
@@ -38,7 +41,6 @@ CMpKRUPage::CMpKRUPage(MachineParam* settings)
 }
 
 void CMpKRUPage::OnInitPage() {
-    m_picture->SetBitmap(kBitmapId, 0, kTransparent);
     auto* expand = platform::FindControl<QCheckBox>(this, kExpandId);
     if (m_settings->nRotAxis <= 0) {
         expand->setEnabled(false);

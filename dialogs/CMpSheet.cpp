@@ -25,6 +25,8 @@ CMpSheet::CMpSheet(QWidget* parent) : CMachineDialog(kTemplateId, parent), m_tab
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMpSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMpSheet::reject);
+    // Every tab in view at once, as the sheet's tabs are.
+    m_tabs->setUsesScrollButtons(false);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_tabs);
     column->addWidget(buttons);

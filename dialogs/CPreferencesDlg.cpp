@@ -27,6 +27,7 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent)
     : CMachineDialog(kTemplateId, parent),
       m_picture(platform::RegisterControl(new COnOffLamp, kPictureId)) {
     setWindowTitle(LoadString(setup_ids::kPreferences));
+    m_picture->SetBitmaps(kToolBitmapId, 0, kWorkpieceBitmapId, 0, kTransparent);
     auto* column = new QVBoxLayout(this);
     auto* unit = new QGroupBox(LoadString(setup_ids::kUnit));
     auto* units = new QHBoxLayout(unit);
@@ -62,7 +63,6 @@ bool CPreferencesDlg::Exchange(bool save) {
     if (save) {
         return true;
     }
-    m_picture->SetBitmaps(kToolBitmapId, 0, kWorkpieceBitmapId, 0, kTransparent);
     const int sameAsTool = m_settings ? m_settings->bYAxisMoveDirSameAsTool : 0;
     platform::FindControl<QCheckBox>(this, kJogAsToolId)->setChecked(sameAsTool != 0);
     m_picture->SetOn(sameAsTool);
