@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "app/CCorvaneDoc.h"
 #include "app/MachineParamFile.h"
 #include "dialogs/CTableSelectDlg.h"
+#include "dialogs/OkCancelButtons.h"
 #include "dialogs/SetupTexts.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
@@ -104,17 +104,7 @@ CMachineSetupDlg::CMachineSetupDlg(CCGBase* machine, MachineProfile* profile,
     printerGrid->setColumnStretch(1, 1);
     column->addLayout(printerGrid);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* ok =
-        platform::RegisterControl(new QPushButton(LoadString(setup_ids::kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    auto* cancel = platform::RegisterControl(new QPushButton(LoadString(setup_ids::kCancel)),
-                                             platform::kIdCancel);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMachineSetupDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMachineSetupDlg::reject);
+    column->addWidget(MakeOkCancelButtons(this));
     connect(change, &QPushButton::clicked, this, &CMachineSetupDlg::OnChange);
     connect(reseek, &QPushButton::clicked, this, &CMachineSetupDlg::OnReseek);
 }

@@ -1,11 +1,10 @@
 #include "dialogs/CMpSheet.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "dialogs/CMpPage.h"
+#include "dialogs/OkCancelButtons.h"
 #include "dialogs/SetupTexts.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
@@ -15,21 +14,11 @@ using platform::LoadString;
 
 CMpSheet::CMpSheet(QWidget* parent) : CMachineDialog(kTemplateId, parent), m_tabs(new QTabWidget) {
     setWindowTitle(LoadString(setup_ids::kSetupCaption));
-    auto* buttons = new QDialogButtonBox;
-    auto* ok =
-        platform::RegisterControl(new QPushButton(LoadString(setup_ids::kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    auto* cancel = platform::RegisterControl(new QPushButton(LoadString(setup_ids::kCancel)),
-                                             platform::kIdCancel);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMpSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMpSheet::reject);
     // Every tab in view at once, as the sheet's tabs are.
     m_tabs->setUsesScrollButtons(false);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_tabs);
-    column->addWidget(buttons);
+    column->addWidget(MakeOkCancelButtons(this));
     connect(m_tabs, &QTabWidget::currentChanged, this, &CMpSheet::OnPageChanged);
 }
 

@@ -1,14 +1,13 @@
 #include "dialogs/CPreferencesDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/CCorvaneApp.h"
 #include "controls/COnOffLamp.h"
+#include "dialogs/OkCancelButtons.h"
 #include "dialogs/SetupTexts.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
@@ -43,17 +42,7 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent)
         platform::RegisterControl(new QCheckBox(LoadString(setup_ids::kJogAsTool)), kJogAsToolId);
     column->addWidget(jog);
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
-    auto* buttons = new QDialogButtonBox;
-    auto* ok =
-        platform::RegisterControl(new QPushButton(LoadString(setup_ids::kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    auto* cancel = platform::RegisterControl(new QPushButton(LoadString(setup_ids::kCancel)),
-                                             platform::kIdCancel);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPreferencesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPreferencesDlg::reject);
+    column->addWidget(MakeOkCancelButtons(this));
     connect(jog, &QCheckBox::clicked, this, &CPreferencesDlg::OnJogClicked);
     connect(mm, &QRadioButton::clicked, this, &CPreferencesDlg::OnUnitClicked);
     connect(inch, &QRadioButton::clicked, this, &CPreferencesDlg::OnUnitClicked);

@@ -1,12 +1,11 @@
 #include "dialogs/CTableSelectDlg.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/OkCancelButtons.h"
 #include "dialogs/SetupTexts.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
@@ -25,17 +24,7 @@ CTableSelectDlg::CTableSelectDlg(MachineProfile* profile, MachineParam* settings
     row->addWidget(new QLabel(LoadString(setup_ids::kTableLabel)));
     row->addWidget(platform::RegisterControl(new QComboBox, kTableListId), 1);
     column->addLayout(row);
-    auto* buttons = new QDialogButtonBox;
-    auto* ok =
-        platform::RegisterControl(new QPushButton(LoadString(setup_ids::kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    auto* cancel = platform::RegisterControl(new QPushButton(LoadString(setup_ids::kCancel)),
-                                             platform::kIdCancel);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CTableSelectDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CTableSelectDlg::reject);
-    column->addWidget(buttons);
+    column->addWidget(MakeOkCancelButtons(this));
 }
 
 bool CTableSelectDlg::Exchange(bool save) {
