@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, BuiltConverterRoadTest,
 
 // A native plotter file, one command a line, through the built converter set to native text:
 // the machine's stream carries the moves of its strokes after the converter's reset and the
-// program's "!CO54;\n". The
-// program never sets the input language itself; a client of the library does.
+// program's "!CO54;\n". The program never sets the input language itself; a client of the
+// library does.
 TEST_F(BuiltConverterTest, ANativePlotterFileStreamsAsItsMoves) {
     const auto setParameter =
         reinterpret_cast<TolvexSetParameterFn>(::dlsym(m_tolvex, "TOLVEX_SetParameter"));
@@ -235,4 +235,6 @@ TEST_F(BuiltConverterTest, ANativePlotterFileStreamsAsItsMoves) {
               "!VZ125.000;!ZEX10000Z50000;"
               "!VZ2.000;!ZEZ0;!ZE;!ZE;!ZEY5000;"
               "!VZ125.000;!ZEZ50000;!ZEX0Y0;");
+}
+
 }  // namespace
