@@ -55,7 +55,7 @@ CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
     auto* selection = new QGroupBox(LoadString(kToolSelection));
     auto* selectionGrid = new QGridLayout(selection);
     auto* stocker = platform::RegisterControl(new QComboBox, kStockerId);
-    auto* stockerLabel = MakePlainLabel(kStockerNumber);
+    auto* stockerLabel = MakeMnemonicLabel(LoadString(kStockerNumber));
     stockerLabel->setBuddy(stocker);
     auto* toolName = MakeSunkenText(kToolNameId);
     toolName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -89,8 +89,9 @@ CMagazineSettingsDlg::CMagazineSettingsDlg(MachineParam* settings, MachineStatus
     grid->addWidget(Head(kNumberHead), 1, kDiameterNumberColumn);
     grid->addWidget(Head(kOffsetHead), 1, kDiameterValueColumn);
     grid->addWidget(MakeEtchedLine(true), 2, kNumberColumn, 1, kDiameterUnitColumn + 1);
-    grid->addWidget(MakeEtchedLine(false, kFirstLineId), 0, kFirstLine, 3 + kStockers, 1);
-    grid->addWidget(MakeEtchedLine(false, kSecondLineId), 0, kSecondLine, 3 + kStockers, 1);
+    // The lines between the sections run down the stockers' rows, below the line under the heads.
+    grid->addWidget(MakeEtchedLine(false, kFirstLineId), 3, kFirstLine, kStockers, 1);
+    grid->addWidget(MakeEtchedLine(false, kSecondLineId), 3, kSecondLine, kStockers, 1);
 
     for (int n = 0; n < kStockers; ++n) {
         const Row& ids = kRows[static_cast<std::size_t>(n)];
@@ -138,15 +139,7 @@ CMagazineSettingsDlg::CMagazineSettingsDlg(MachineParam* settings, MachineStatus
         platform::RegisterControl(new QPushButton(LoadString(kStopMeasuring)), kStopMeasuringId);
     connect(measureAll, &QPushButton::clicked, this, [this] { MeasureStockers(kAllStockers); });
     connect(stop, &QPushButton::clicked, this, [this] { OnStopMeasuring(); });
-    auto* buttons = new QDialogButtonBox;
-    auto* ok = platform::RegisterControl(new QPushButton(LoadString(kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(
-        platform::RegisterControl(new QPushButton(LoadString(kCancel)), platform::kIdCancel),
-        QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMagazineSettingsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMagazineSettingsDlg::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(this, Qt::Horizontal);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(measureAll);
     bottom->addWidget(stop);

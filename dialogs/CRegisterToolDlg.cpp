@@ -23,6 +23,7 @@
 #include "controls/CIconListBox.h"
 #include "controls/CImagePushButton.h"
 #include "controls/CStatusPicture.h"
+#include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
@@ -178,7 +179,8 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
         }
         ++row;
     };
-    auto* nameLabel = platform::RegisterControl(new QLabel(LoadString(kToolName)), kNameLabelId);
+    auto* nameLabel =
+        platform::RegisterControl(MakeMnemonicLabel(LoadString(kToolName)), kNameLabelId);
     auto* name = platform::RegisterControl(new QLineEdit, kNameId);
     fields->addWidget(nameLabel, row, 0, Qt::AlignRight);
     fields->addWidget(name, row, 1, 1, 2);
@@ -198,20 +200,21 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     };
     m_typeStack = covered(m_type, m_typeCover);
     m_materialStack = covered(m_material, m_materialCover);
-    addRow(new QLabel(LoadString(kToolType)), m_typeStack, nullptr);
-    addRow(new QLabel(LoadString(kComposition)), m_materialStack, nullptr);
-    addRow(new QLabel(LoadString(kBlades)), platform::RegisterControl(new QLineEdit, kFluteId),
-           nullptr);
+    addRow(MakeMnemonicLabel(LoadString(kToolType)), m_typeStack, nullptr);
+    addRow(MakeMnemonicLabel(LoadString(kComposition)), m_materialStack, nullptr);
+    addRow(MakeMnemonicLabel(LoadString(kBlades)),
+           platform::RegisterControl(new QLineEdit, kFluteId), nullptr);
     for (std::size_t i = 0; i < kSizeRows.size(); ++i) {
         const SizeRow& size = kSizeRows[i];
-        addRow(
-            platform::RegisterControl(
-                new QLabel(LoadString(kFirstLengthLabel + static_cast<unsigned>(i))), size.labelId),
-            platform::RegisterControl(new QLineEdit, size.editId),
-            platform::RegisterControl(new QLabel, size.unitId));
+        addRow(platform::RegisterControl(
+                   MakeMnemonicLabel(LoadString(kFirstLengthLabel + static_cast<unsigned>(i))),
+                   size.labelId),
+               platform::RegisterControl(new QLineEdit, size.editId),
+               platform::RegisterControl(new QLabel, size.unitId));
     }
     auto* hours = platform::RegisterControl(new QLineEdit, kHoursId);
     hours->setReadOnly(true);
+    hours->setMinimumWidth(hours->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     auto* clock = platform::RegisterControl(new CImageStatic, kClockPictureId);
     auto* reset = platform::RegisterControl(new QPushButton(LoadString(kReset)), kResetId);
     auto* timeRow = new QHBoxLayout;
@@ -219,7 +222,7 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     timeRow->addWidget(new QLabel(LoadString(kHours)));
     timeRow->addWidget(clock);
     timeRow->addWidget(reset);
-    auto* timeLabel = new QLabel(LoadString(kTimeInUse));
+    auto* timeLabel = MakeMnemonicLabel(LoadString(kTimeInUse));
     timeLabel->setBuddy(hours);
     fields->addWidget(timeLabel, row, 0, Qt::AlignRight);
     fields->addLayout(timeRow, row, 1, 1, 2);
@@ -228,13 +231,7 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     groupLayout->addWidget(picture, 0, Qt::AlignTop);
     groupLayout->addLayout(fields, 1);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* ok = platform::RegisterControl(new QPushButton(LoadString(kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(
-        platform::RegisterControl(new QPushButton(LoadString(kCancel)), platform::kIdCancel),
-        QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = MakeOkCancel(this, Qt::Horizontal);
 
     auto* top = new QHBoxLayout;
     top->addLayout(left);
@@ -243,8 +240,6 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     main->addLayout(top, 1);
     main->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CRegisterToolDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CRegisterToolDlg::reject);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { ShowTool(); });
     connect(m_type, &QComboBox::activated, this, [this] { OnTypeChange(); });
     connect(m_material, &QComboBox::activated, this, [this] { OnMaterialChange(); });
@@ -260,7 +255,12 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
 }
 
-CRegisterToolDlg::~CRegisterToolDlg() = default;
+CRegisterToolDlg::~CRegisterToolDlg() {
+    // The edits lose the focus while the window goes; nothing is taken or renamed then.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->disconnect(this);
+    }
+}
 
 void CRegisterToolDlg::OnInitDialog() {
     CMachineDialog::OnInitDialog();

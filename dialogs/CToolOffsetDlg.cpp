@@ -45,15 +45,7 @@ CToolOffsetDlg::CToolOffsetDlg(const Kind& kind, MachineParam* settings, Machine
     }
     grid->setColumnStretch(1, 1);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical);
-    auto* ok = platform::RegisterControl(new QPushButton(LoadString(kOk)), platform::kIdOk);
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(
-        platform::RegisterControl(new QPushButton(LoadString(kCancel)), platform::kIdCancel),
-        QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CToolOffsetDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CToolOffsetDlg::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(this, Qt::Vertical);
 
     auto* side = new QVBoxLayout;
     side->addWidget(platform::RegisterControl(new CImageStatic, kPictureId));
@@ -64,7 +56,12 @@ CToolOffsetDlg::CToolOffsetDlg(const Kind& kind, MachineParam* settings, Machine
     main->addLayout(side);
 }
 
-CToolOffsetDlg::~CToolOffsetDlg() = default;
+CToolOffsetDlg::~CToolOffsetDlg() {
+    // The edits lose the focus while the window goes; nothing is checked then.
+    for (int row = 0; row < Rows(); ++row) {
+        FindControl<QLineEdit>(this, kFirstEditId + row)->disconnect(this);
+    }
+}
 
 void CToolOffsetDlg::OnInitDialog() {
     FindControl<CImageStatic>(this, kPictureId)->Holder().SetBitmapPlain(m_kind.bitmapId, 0);

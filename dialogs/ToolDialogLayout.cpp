@@ -1,11 +1,16 @@
 #include "dialogs/ToolDialogLayout.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/CLocaleText.h"
 #include "controls/FormatConstants.h"
+#include "dialogs/ToolDialogTexts.h"
 #include "platform/ControlMap.h"
+#include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -27,7 +32,37 @@ QLabel* MakeSunkenText(int id, const QString& text) {
 }
 
 QLabel* MakePlainLabel(unsigned stringId) {
-    return new QLabel(platform::LoadString(stringId).remove(QLatin1Char('\r')));
+    QStringList lines =
+        platform::LoadString(stringId).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    // A blank at a line's end is not drawn; the label is measured without it.
+    for (QString& line : lines) {
+        while (line.endsWith(QLatin1Char(' '))) {
+            line.chop(1);
+        }
+    }
+    return new QLabel(lines.join(QLatin1Char('\n')));
+}
+
+QDialogButtonBox* MakeOkCancel(QDialog* dialog, Qt::Orientation orientation) {
+    auto* buttons = new QDialogButtonBox(orientation);
+    auto* ok = platform::RegisterControl(new QPushButton(platform::LoadString(tool_ids::kOk)),
+                                         platform::kIdOk);
+    ok->setDefault(true);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(
+        platform::RegisterControl(new QPushButton(platform::LoadString(tool_ids::kCancel)),
+                                  platform::kIdCancel),
+        QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+QLabel* MakeMnemonicLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    // Room for the text as written, so no character is cut however the mnemonic is drawn.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text));
+    return label;
 }
 
 QFrame* MakeEtchedLine(bool horizontal, int id) {
