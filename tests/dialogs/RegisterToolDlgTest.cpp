@@ -1,0 +1,298 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "app/CDocumentBase.h"
+#include "controls/CIconListBox.h"
+#include "dialogs/CRegisterToolDlg.h"
+#include "machine/MachineParam.h"
+#include "platform/ControlMap.h"
+#include "platform/Folders.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
+#include "tests/dialogs/ToolDialogTestSupport.h"
+
+using platform::FindControl;
+
+namespace {
+
+constexpr unsigned kReinstall = 5001;
+constexpr unsigned kForbidden = 5008;
+constexpr unsigned kNameRegistered = 6001;
+constexpr unsigned kFileExists = 41622;
+constexpr unsigned kNameTooLong = 41623;
+
+// A library of one standard tool and two tools of the operator's.
+class RegisterToolTest : public ToolDialogTest {
+protected:
+    void SetUp() override {
+        ToolDialogTest::SetUp();
+        ToolProfile standard;
+        standard.szName = "End mill 3";
+        m_standardPath = WriteTool(ToolFolder(), standard);
+        m_firstPath = WriteTool(UserToolFolder(), UserTool("Tool A"));
+        m_secondPath = WriteTool(UserToolFolder(), UserTool("Tool B"));
+        m_dialog = std::make_unique<CRegisterToolDlg>(&m_settings, &m_status);
+    }
+    void TearDown() override {
+        m_dialog.reset();
+        ToolDialogTest::TearDown();
+    }
+
+    CIconListBox* List() const { return FindControl<CIconListBox>(m_dialog.get(), 1149); }
+    QLineEdit* Edit(int id) const { return FindControl<QLineEdit>(m_dialog.get(), id); }
+    void Click(int id) const {
+        QTest::mouseClick(FindControl<QPushButton>(m_dialog.get(), id), Qt::LeftButton);
+    }
+    int Row(const QString& name) const {
+        for (int i = 0; i < List()->count(); ++i) {
+            if (List()->GetItemText(i) == name) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    void SelectTool(const QString& name) const {
+        const int row = Row(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                          List()->visualItemRect(List()->item(row)).center());
+        ASSERT_EQ(List()->currentRow(), row);
+    }
+    // Types into the edit and leaves it as the operator does, by the keyboard.
+    void TypeAndLeave(int id, const QString& text) const {
+        QLineEdit* edit = Edit(id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (int i = 0; i < List()->count(); ++i) {
+            names << List()->GetItemText(i);
+        }
+        return names;
+    }
+
+    std::string m_standardPath;
+    std::string m_firstPath;
+    std::string m_secondPath;
+    std::unique_ptr<CRegisterToolDlg> m_dialog;
+};
+
+TEST_F(RegisterToolTest, ToolsAreAddedCopiedRenamedAndDeletedAsFiles) {
+    Open(*m_dialog);
+    EXPECT_EQ(Names(), QStringList({"End mill 3", "Tool A", "Tool B"}));
+
+    Click(1151);
+    Click(1151);
+    SelectTool("End mill 3");
+    Click(1152);
+    Click(1152);
+    EXPECT_EQ(Names(), QStringList({"End mill 3", "Tool A", "Tool B", "New tool -1", "New tool -2",
+                                    "Copy ofEnd mill 3", "Copy ofCopy ofEnd mill 3"}));
+    // The copy of a standard tool is the operator's: editable.
+    EXPECT_FALSE(Edit(1154)->isReadOnly());
+
+    // A rename moves the file at once.
+    SelectTool("Tool A");
+    TypeAndLeave(1154, "Tool 9");
+    const std::string renamed = UserToolFolder() + "/Tool 9.tol";
+    EXPECT_TRUE(platform::FileExists(renamed));
+    EXPECT_FALSE(platform::FileExists(m_firstPath));
+    EXPECT_EQ(List()->GetItemText(1), "Tool 9");
+
+    // So does a deletion.
+    SelectTool("Tool B");
+    Click(1008);
+    EXPECT_FALSE(platform::FileExists(m_secondPath));
+    EXPECT_EQ(List()->currentRow(), 2);
+
+    // An edited size reaches the file at OK.
+    SelectTool("Tool 9");
+    TypeAndLeave(1170, "60.5");
+    const std::string standardBefore = ReadBytes(m_standardPath);
+    Click(platform::kIdOk);
+    EXPECT_EQ(m_dialog->result(), platform::kIdOk);
+    EXPECT_TRUE(m_boxes.shown.empty());
+
+    EXPECT_DOUBLE_EQ(ReadTool(renamed).dOverallLength, 60.5);
+    EXPECT_EQ(ReadTool(renamed).szName, "Tool 9");
+    for (const char* name :
+         {"New tool -1", "New tool -2", "Copy ofEnd mill 3", "Copy ofCopy ofEnd mill 3"}) {
+        const ToolProfile tool = ReadTool(UserToolFolder() + "/" + name + ".tol");
+        EXPECT_EQ(tool.szName, name);
+        EXPECT_EQ(tool.bPreset, 0) << name;
+    }
+    EXPECT_EQ(platform::FindFiles(UserToolFolder(), "tol").size(), 5u);
+    EXPECT_EQ(ReadBytes(m_standardPath), standardBefore);
+}
+
+TEST_F(RegisterToolTest, ANameThatIsNoFileNameOrTakenIsRefused) {
+    WriteTool(UserToolFolder(), UserTool("Someone else"), "Other.tol");
+    struct Case {
+        QString name;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"../x", kForbidden},
+        {"a/b", kForbidden},
+        {"..", kForbidden},
+        {".", kForbidden},
+        {"", kForbidden},
+        {"bad:name", kForbidden},
+        {"End mill 3", kNameRegistered},
+        {"Tool B", kNameRegistered},
+        {"Other", kFileExists},
+        {QString(260, QLatin1Char('n')), kNameTooLong},
+    };
+    Open(*m_dialog);
+    SelectTool("Tool A");
+    const std::string files = ReadBytes(m_firstPath) + ReadBytes(m_secondPath) +
+                              ReadBytes(UserToolFolder() + "/Other.tol");
+    for (const Case& c : cases) {
+        m_boxes.shown.clear();
+        TypeAndLeave(1154, c.name);
+        ASSERT_EQ(m_boxes.shown.size(), 1u) << c.name.toStdString();
+        EXPECT_TRUE(Shown(c.message)) << c.name.toStdString();
+        EXPECT_EQ(Edit(1154)->text(), "Tool A") << c.name.toStdString();
+        EXPECT_EQ(List()->GetItemText(List()->currentRow()), "Tool A");
+    }
+    EXPECT_EQ(platform::FindFiles(UserToolFolder(), "tol").size(), 3u);
+    EXPECT_EQ(ReadBytes(m_firstPath) + ReadBytes(m_secondPath) +
+                  ReadBytes(UserToolFolder() + "/Other.tol"),
+              files);
+}
+
+// A new tool whose file name another file has already is not written over it: OK names the
+// tool and the dialog stays open.
+TEST_F(RegisterToolTest, OkNeverReplacesAnotherToolsFile) {
+    const std::string other = WriteTool(UserToolFolder(), UserTool("Kept"), "New tool -1.tol");
+    const std::string before = ReadBytes(other);
+    Open(*m_dialog);
+    Click(1151);
+    ASSERT_EQ(List()->GetItemText(List()->currentRow()), "New tool -1");
+    SelectTool("Tool A");
+    Click(platform::kIdOk);
+    EXPECT_TRUE(Shown(kFileExists));
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(List()->GetItemText(List()->currentRow()), "New tool -1");
+    EXPECT_EQ(ReadBytes(other), before);
+
+    // Renamed, it is written.
+    TypeAndLeave(1154, "Fresh");
+    Click(platform::kIdOk);
+    EXPECT_EQ(m_dialog->result(), platform::kIdOk);
+    EXPECT_EQ(ReadTool(UserToolFolder() + "/Fresh.tol").szName, "Fresh");
+    EXPECT_EQ(ReadBytes(other), before);
+}
+
+TEST_F(RegisterToolTest, AStockerFollowsItsToolThroughARenameAndLosesADeletedOne) {
+    m_settings.stockParam[0].szToolPath = m_firstPath;
+    m_settings.stockParam[1].szToolPath = m_secondPath;
+    m_settings.stockParam[2].szToolPath = UserToolFolder() + "/Gone.tol";
+    Open(*m_dialog);
+    SelectTool("Tool A");
+    TypeAndLeave(1154, "Tool 9");
+    EXPECT_EQ(m_settings.stockParam[0].szToolPath, UserToolFolder() + "/Tool 9.tol");
+    SelectTool("Tool B");
+    Click(1008);
+    Click(platform::kIdCancel);
+    EXPECT_EQ(m_dialog->result(), platform::kIdCancel);
+    EXPECT_EQ(m_settings.stockParam[0].szToolPath, UserToolFolder() + "/Tool 9.tol");
+    EXPECT_EQ(m_settings.stockParam[1].szToolPath, "");
+    EXPECT_EQ(m_settings.stockParam[2].szToolPath, "");
+    EXPECT_TRUE(platform::FileExists(UserToolFolder() + "/Tool 9.tol"));
+}
+
+TEST_F(RegisterToolTest, AStandardToolIsReadOnlyAndTheTypeChoosesTheFields) {
+    Open(*m_dialog);
+    SelectTool("End mill 3");
+    EXPECT_FALSE(FindControl<QWidget>(m_dialog.get(), 1008)->isEnabled());
+    EXPECT_FALSE(FindControl<QWidget>(m_dialog.get(), 1423)->isEnabled());
+    for (int id : {1154, 1157, 1158, 1170, 1179}) {
+        EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+    }
+    auto* type = FindControl<QComboBox>(m_dialog.get(), 1155);
+    EXPECT_FALSE(type->isVisible());
+    EXPECT_FALSE(type->isEnabled());
+
+    SelectTool("Tool A");
+    EXPECT_TRUE(type->isVisible());
+    EXPECT_TRUE(FindControl<QWidget>(m_dialog.get(), 1008)->isEnabled());
+    struct Case {
+        int entry;
+        int code;
+        bool bladeDiameter, tipRadius, bladeWidth;
+    };
+    const Case cases[] = {
+        {4, 21, false, false, true},  // conical
+        {2, 3, true, true, false},    // radius
+        {5, 31, true, false, false},  // drill
+    };
+    for (const Case& c : cases) {
+        type->setFocus();
+        while (type->currentIndex() != c.entry) {
+            QTest::keyClick(type, type->currentIndex() < c.entry ? Qt::Key_Down : Qt::Key_Up);
+        }
+        EXPECT_EQ(m_dialog->Tools().records[1].eType, c.code);
+        for (int id : {1172, 1160, 1161, 1175, 1168, 1182}) {
+            EXPECT_EQ(FindControl<QWidget>(m_dialog.get(), id)->isEnabled(), c.bladeDiameter)
+                << c.code << " " << id;
+        }
+        EXPECT_EQ(Edit(1162)->isEnabled(), c.tipRadius) << c.code;
+        for (int id : {1165, 1166, 1179}) {
+            EXPECT_EQ(FindControl<QWidget>(m_dialog.get(), id)->isEnabled(), c.bladeWidth)
+                << c.code << " " << id;
+        }
+    }
+}
+
+TEST_F(RegisterToolTest, AnOverallLengthOutOfRangeIsRefusedWithItsBounds) {
+    Open(*m_dialog);
+    SelectTool("Tool A");
+    TypeAndLeave(1170, "9.99");
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text, "Enter a value between 10.000 and 200.000.");
+    EXPECT_DOUBLE_EQ(m_dialog->Tools().records[1].dOverallLength, 50.0);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(1170));
+}
+
+TEST_F(RegisterToolTest, ResettingTheTimeAsksFirst) {
+    ToolProfile used = UserTool("Used");
+    used.dwUsedTimeHour = 12;
+    used.dwUsedTimeSecond = 600;
+    const std::string path = WriteTool(UserToolFolder(), used);
+    Open(*m_dialog);
+    SelectTool("Used");
+    EXPECT_EQ(Edit(1421)->text(), "12");
+    m_boxes.answers = {platform::kIdNo, platform::kIdYes};
+    Click(1423);
+    EXPECT_EQ(Edit(1421)->text(), "12");
+    Click(1423);
+    EXPECT_EQ(Edit(1421)->text(), "0");
+    Click(platform::kIdOk);
+    EXPECT_EQ(ReadTool(path).dwUsedTimeHour, 0u);
+    EXPECT_EQ(ReadTool(path).dwUsedTimeSecond, 0u);
+}
+
+TEST(RegisterToolWithoutTools, EndsAtOnceAskingForAReinstall) {
+    ScriptedMessageBoxes boxes;
+    ScriptedPower power;
+    QTemporaryDir tree;
+    CCorvaneApp app({}, power, std::make_unique<CDocumentBase>());
+    CRegisterToolDlg dialog(nullptr, nullptr);
+    dialog.m_toolFolder = tree.path().toStdString();
+    dialog.m_userToolFolder = tree.path().toStdString();
+    EXPECT_EQ(dialog.exec(), platform::kIdCancel);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, platform::LoadString(kReinstall));
+}
+
+}  // namespace
