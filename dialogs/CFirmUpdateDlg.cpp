@@ -93,7 +93,7 @@ CFirmUpdateDlg::CFirmUpdateDlg(QWidget* parent) : platform::ExchangeDialog(paren
     row->addStretch(1);
     row->addWidget(exit);
     grid->addLayout(row, 5, 0, 1, 3);
-    grid->setColumnMinimumWidth(1, 160);
+    grid->setColumnMinimumWidth(1, 240);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(reference, &QPushButton::clicked, this, &CFirmUpdateDlg::OnReference);

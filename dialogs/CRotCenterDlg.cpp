@@ -31,7 +31,10 @@ CRotCenterDlg::CRotCenterDlg(QWidget* parent) : platform::ExchangeDialog(parent)
     setWindowTitle(LoadString(measure_ids::kRotCenterTitle));
     QPushButton* next = MakeButton(platform::kIdOk, QString(), true);
     QPushButton* quit = MakeButton(platform::kIdCancel, QString());
-    LayOutNotice(this, nullptr, MakeTextLabel(kTextId, QString()), {next, quit});
+    QLabel* text = MakeTextLabel(kTextId, QString());
+    // Wide enough for the four lines of the first text to stay unbroken.
+    text->setMinimumWidth(440);
+    LayOutNotice(this, nullptr, text, {next, quit});
     connect(next, &QPushButton::clicked, this, &CRotCenterDlg::OnContinue);
     connect(quit, &QPushButton::clicked, this, &CRotCenterDlg::OnQuit);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
