@@ -1,9 +1,7 @@
 #include "dialogs/CAtcHeightDlg.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "dialogs/AppMessage.h"
 #include "dialogs/MeasureTexts.h"
@@ -35,15 +33,7 @@ CAtcHeightDlg::CAtcHeightDlg(QWidget* parent) : platform::ExchangeDialog(parent)
     QPushButton* ok = MakeButton(platform::kIdOk, LoadString(kOk), true);
     ok->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* button : {start, quit, close, ok}) {
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNotice(this, nullptr, text, {start, quit, close, ok});
 
     connect(start, &QPushButton::clicked, this, &CAtcHeightDlg::OnStartDetection);
     connect(quit, &QPushButton::clicked, this, &CAtcHeightDlg::OnQuit);

@@ -1,7 +1,6 @@
 #include "dialogs/CDrillWorkpieceDlg.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,7 +34,9 @@ const QColor kDialogBackground(236, 233, 216);
 CDrillWorkpieceDlg::CDrillWorkpieceDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
     using namespace measure_ids;
     setWindowTitle(LoadString(kDrillCaption));
-    auto* layout = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MakeTextLabel(0, LoadString(kDrillInstruction)));
 
     auto* steps = new QGridLayout;
@@ -54,13 +55,7 @@ CDrillWorkpieceDlg::CDrillWorkpieceDlg(QWidget* parent) : platform::ExchangeDial
     QPushButton* rotate = MakeButton(kRotateId, LoadString(kRotate));
     QPushButton* stop = MakeButton(kStopId, LoadString(kStop));
     QPushButton* close = MakeButton(platform::kIdOk, LoadString(kClose), true);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* button : {rotate, stop, close}) {
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNotice(this, nullptr, body, {rotate, stop, close});
 
     connect(rotate, &QPushButton::clicked, this, &CDrillWorkpieceDlg::OnRotate);
     connect(stop, &QPushButton::clicked, this, &CDrillWorkpieceDlg::OnStop);

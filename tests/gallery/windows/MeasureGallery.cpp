@@ -16,20 +16,24 @@ GALLERY_WINDOW(drill_workpiece, {1418, 1420, 1419, 1416, 1027, 1}) {
     return std::make_unique<CDrillWorkpieceDlg>();
 }
 
-GALLERY_WINDOW(rotation_center_with_atc, {1468, 1, 2}) {
-    static MachineParam settings;
-    settings.nATC = 1;
+namespace {
+
+std::unique_ptr<QWidget> RotationCentre(int atc) {
+    static MachineParam settings[2];
+    settings[atc].nATC = atc;
     auto dialog = std::make_unique<CRotCenterDlg>();
-    dialog->m_settings = &settings;
+    dialog->m_settings = &settings[atc];
     return dialog;
 }
 
+}  // namespace
+
+GALLERY_WINDOW(rotation_center_with_atc, {1468, 1, 2}) {
+    return RotationCentre(1);
+}
+
 GALLERY_WINDOW(rotation_center_without_atc, {1468, 1, 2}) {
-    static MachineParam settings;
-    settings.nATC = 0;
-    auto dialog = std::make_unique<CRotCenterDlg>();
-    dialog->m_settings = &settings;
-    return dialog;
+    return RotationCentre(0);
 }
 
 namespace {
