@@ -2,6 +2,7 @@
 
 #include "dialogs/CCommandSetDlg.h"
 #include "dialogs/CCommandSetNoticeDlg.h"
+#include "dialogs/CFirmUpdateDlg.h"
 #include "dialogs/CToolGrippedDlg.h"
 #include "dialogs/CUnitSelectDlg.h"
 #include "dialogs/CWaitMessageDlg.h"
@@ -54,6 +55,12 @@ int DialogMachineUi::RunCommandSetDialog(QObject* parent, CCGBase* machine, Mach
 void DialogMachineUi::RunCommandSetNotice(QObject* parent, MachineParam* settings) {
     CCommandSetNoticeDlg dialog(OwnerOf(parent));
     dialog.m_settings = settings;
+    dialog.exec();
+}
+
+void DialogMachineUi::RunFirmwareUpdateDialog(QObject* parent, CCGBase* machine) {
+    CFirmUpdateDlg dialog(OwnerOf(parent));
+    dialog.m_machine = machine;
     dialog.exec();
 }
 

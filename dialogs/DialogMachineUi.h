@@ -7,7 +7,8 @@
 class CWaitMessageDlg;
 
 // The machine layer's dialogs as the program's windows: the wait message, the tool-gripped
-// question, the command-set selection and its notice, and the simulated machine's units.
+// question, the command-set selection and its notice, the firmware update and the simulated
+// machine's units.
 class DialogMachineUi final : public AppMachineUi {
 public:
     using AppMachineUi::AppMachineUi;
@@ -19,6 +20,7 @@ public:
     int RunCommandSetDialog(QObject* parent, CCGBase* machine, MachineParam* settings,
                             bool& closed) override;
     void RunCommandSetNotice(QObject* parent, MachineParam* settings) override;
+    void RunFirmwareUpdateDialog(QObject* parent, CCGBase* machine) override;
     void RunConnectedUnitsDialog(ConnectedUnits& units) override;
 
 private:

@@ -1,0 +1,62 @@
+#include "dialogs/CAtcHeightDlg.h"
+#include "dialogs/CDrillWorkpieceDlg.h"
+#include "dialogs/CFirmUpdateDlg.h"
+#include "dialogs/CRotCenterDlg.h"
+#include "machine/CCGBase.h"
+#include "machine/MachineParam.h"
+#include "tests/gallery/Gallery.h"
+
+// The measurement dialogs and the firmware update, without a machine: their timers and
+// buttons find none and do nothing.
+GALLERY_WINDOW(atc_height, {1469, 1473, 2, 1}) {
+    return std::make_unique<CAtcHeightDlg>();
+}
+
+GALLERY_WINDOW(drill_workpiece, {1418, 1420, 1419, 1416, 1027, 1}) {
+    return std::make_unique<CDrillWorkpieceDlg>();
+}
+
+namespace {
+
+std::unique_ptr<QWidget> RotationCentre(int atc) {
+    static MachineParam settings[2];
+    settings[atc].nATC = atc;
+    auto dialog = std::make_unique<CRotCenterDlg>();
+    dialog->m_settings = &settings[atc];
+    return dialog;
+}
+
+}  // namespace
+
+GALLERY_WINDOW(rotation_center_with_atc, {1468, 1, 2}) {
+    return RotationCentre(1);
+}
+
+GALLERY_WINDOW(rotation_center_without_atc, {1468, 1, 2}) {
+    return RotationCentre(0);
+}
+
+namespace {
+
+// A boot loader halfway through writing the firmware.
+class WritingBootLoader final : public CCGBase {
+public:
+    int IsBootMode(std::uint8_t& stateCode, std::uint8_t& progress, QString& text) override {
+        stateCode = 4;
+        progress = 60;
+        text = QStringLiteral("T001");
+        return 1;
+    }
+};
+
+}  // namespace
+
+GALLERY_WINDOW(firmware_update, {1154, 1461, 1421, 1458, 1, 1462, 1460}) {
+    static WritingBootLoader bootLoader;
+    auto dialog = std::make_unique<CFirmUpdateDlg>();
+    dialog->m_machine = &bootLoader;
+    dialog->show();
+    dialog->OnDropFiles({QStringLiteral("/home/operator/firmware/KT316_MAIN_V2100.mot")});
+    dialog->OnTimer(CFirmUpdateDlg::kTimerId);
+    return dialog;
+}
