@@ -287,6 +287,7 @@ private:
     void ExportFiles(const QStringList& files);
     bool StopOnReadError(const CDataFileReader& reader, const QString& path);
     void FlushConverter();
+    void SetNcWorkOffsetCode();
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
     int ExportLine(const char* text);
