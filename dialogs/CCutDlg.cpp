@@ -20,6 +20,7 @@
 #include "controls/CImagePushButton.h"
 #include "dialogs/CExportProgressDlg.h"
 #include "dialogs/CuttingTexts.h"
+#include "dialogs/PreviewFont.h"
 #include "machine/CCGBase.h"
 #include "machine/CDataFileReader.h"
 #include "machine/MachineParam.h"
@@ -39,7 +40,6 @@ namespace {
 constexpr int kNcCommandSet = 1;
 constexpr int kCoverOpen = 2;
 constexpr int kPreviewLimit = 32768;
-constexpr int kPreviewPoints = 9;
 constexpr unsigned kFileNotFoundId = 61729;  // "%1\nCannot find this file..."
 const QColor kTransparent(236, 233, 216);
 
@@ -132,7 +132,7 @@ CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* 
     top->addWidget(new QLabel(LoadString(cut_ids::kPort)), 0, 2, Qt::AlignRight);
     top->addWidget(port, 0, 3);
     top->setColumnStretch(1, 2);
-    top->setColumnStretch(3, 1);
+    top->setColumnStretch(3, 2);
 
     auto* listHeader = new QHBoxLayout;
     listHeader->addWidget(new QLabel(LoadString(cut_ids::kOutputFileList)));
@@ -243,8 +243,7 @@ void CCutDlg::OnInitDialog() {
     m_drillRequested = 0;
     m_testRequested = 0;
     EnableDrillWorkpiece();
-    FindControl<QPlainTextEdit>(this, kPreviewId)
-        ->setFont(QFont(LoadString(cut_ids::kPreviewFace), kPreviewPoints));
+    FindControl<QPlainTextEdit>(this, kPreviewId)->setFont(PreviewFont());
 }
 
 int CCutDlg::PauseChecked() const {
@@ -271,7 +270,9 @@ void CCutDlg::ShowPort() {
         Message(LoadString(cut_ids::kNoDriverInfo), platform::kMbOk | platform::kMbIconExclamation);
         return;
     }
-    FindControl<QLineEdit>(this, kPortId)->setText(QString::fromStdString(printer->portName));
+    auto* port = FindControl<QLineEdit>(this, kPortId);
+    port->setText(QString::fromStdString(printer->portName));
+    port->setCursorPosition(0);
 }
 
 int CCutDlg::Count() const {

@@ -22,6 +22,7 @@
 #include "controls/FormatConstants.h"
 #include "dialogs/CStopCuttingDlg.h"
 #include "dialogs/CuttingTexts.h"
+#include "dialogs/PreviewFont.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
@@ -39,7 +40,6 @@ constexpr int kShownWidth = 50;
 constexpr int kNumberWidth = 9;  // the line number right-aligned in 8 columns, then "|"
 constexpr int kSentAbove = 4;    // the window keeps three sent lines above the next block
 constexpr int kReadAheadRoom = 6;
-constexpr int kPreviewPoints = 9;
 constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr std::size_t kSkippingFlag = 8 - 1;
 const QColor kTransparent(236, 233, 216);
@@ -123,9 +123,7 @@ CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, 
     preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Clicks cannot move the highlight of the next block.
     preview->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font(LoadString(cut_ids::kPreviewFace), kPreviewPoints);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    const QFont font = PreviewFont();
     preview->setFont(font);
     const QFontMetrics metrics(font);
     preview->setFixedSize(
