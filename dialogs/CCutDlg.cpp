@@ -19,8 +19,8 @@
 #include "app/StringIds.h"
 #include "controls/CImagePushButton.h"
 #include "dialogs/CExportProgressDlg.h"
+#include "dialogs/CuttingShared.h"
 #include "dialogs/CuttingTexts.h"
-#include "dialogs/PreviewFont.h"
 #include "machine/CCGBase.h"
 #include "machine/CDataFileReader.h"
 #include "machine/MachineParam.h"
@@ -67,17 +67,16 @@ bool IsChecked(const QWidget* window, int id) {
     return FindControl<QCheckBox>(window, id)->isChecked();
 }
 
-QString ListFilter() {
-    const QString extension = LoadString(cut_ids::kListExtension);
-    return QStringLiteral("*.%1|*.%1||").arg(extension);
+// The file dialogs of the output-list files.
+platform::FileDialogRequest ListFileRequest() {
+    platform::FileDialogRequest request;
+    request.defaultSuffix = LoadString(cut_ids::kListExtension);
+    request.filter = QStringLiteral("*.%1|*.%1||").arg(request.defaultSuffix);
+    return request;
 }
 
-void Enable(QWidget* window, int id, bool on) {
-    if (auto* picture = FindControl<CImagePushButton>(window, id)) {
-        picture->Enable(on ? 1 : 0);
-    } else {
-        FindControl<QWidget>(window, id)->setEnabled(on);
-    }
+void Warn(QWidget* owner, const QString& text) {
+    CuttingMessage(owner, text, platform::kMbOk | platform::kMbIconExclamation);
 }
 
 }  // namespace
@@ -190,8 +189,7 @@ CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* 
 CCutDlg::~CCutDlg() = default;
 
 QString CCutDlg::NamePart(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 ? path.mid(slash + 1) : path;
+    return FileNamePart(path);
 }
 
 QString CCutDlg::FolderPart(const QString& path) {
@@ -201,10 +199,6 @@ QString CCutDlg::FolderPart(const QString& path) {
 
 bool CCutDlg::NcMode() const {
     return m_settings && m_settings->dwCommandSet == kNcCommandSet;
-}
-
-int CCutDlg::Message(const QString& text, unsigned type) {
-    return platform::MessageBoxes().Show(this, LoadString(ids::kProductName), text, type);
 }
 
 void CCutDlg::OnInitDialog() {
@@ -239,7 +233,7 @@ void CCutDlg::OnInitDialog() {
     }
     ShowPort();
     EnableControls(true);
-    Enable(this, kApplyId, false);
+    EnableControl(this, kApplyId, false);
     m_drillRequested = 0;
     m_testRequested = 0;
     EnableDrillWorkpiece();
@@ -267,7 +261,7 @@ void CCutDlg::ShowPort() {
         printer = platform::FindPrinter(printers, m_settings->szDriverName);
     }
     if (!printer) {
-        Message(LoadString(cut_ids::kNoDriverInfo), platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kNoDriverInfo));
         return;
     }
     auto* port = FindControl<QLineEdit>(this, kPortId);
@@ -329,16 +323,16 @@ void CCutDlg::UpdateButtons() {
     const QList<int> selected = SelectedRows();
     const qsizetype s = selected.size();
     const bool on = m_controlsEnabled != 0;
-    Enable(this, kDeleteId, on && s > 0);
-    Enable(this, kDeleteAllId, on && s > 0);
-    Enable(this, kExportId, on && s > 0 && NcMode());
-    Enable(this, kUpId, on && s == 1 && selected[0] > 0);
-    Enable(this, kDownId, on && s == 1 && selected[0] < n - 1);
+    EnableControl(this, kDeleteId, on && s > 0);
+    EnableControl(this, kDeleteAllId, on && s > 0);
+    EnableControl(this, kExportId, on && s > 0 && NcMode());
+    EnableControl(this, kUpId, on && s == 1 && selected[0] > 0);
+    EnableControl(this, kDownId, on && s == 1 && selected[0] < n - 1);
     FindControl<QWidget>(this, kPreviewId)->setEnabled(s == 1);
-    Enable(this, kTestId, on && n > 0 && NcMode());
-    Enable(this, platform::kIdOk, on && n > 0 && m_coverOpenSeen == 0);
-    Enable(this, kSaveId, on && n > 0);
-    Enable(this, kAddId, on && n < kMaxFiles);
+    EnableControl(this, kTestId, on && n > 0 && NcMode());
+    EnableControl(this, platform::kIdOk, on && n > 0 && m_coverOpenSeen == 0);
+    EnableControl(this, kSaveId, on && n > 0);
+    EnableControl(this, kAddId, on && n < kMaxFiles);
     ShowPreview();
 }
 
@@ -352,8 +346,7 @@ void CCutDlg::ShowPreview() {
     const QString path = m_paths->item(selected[0])->text();
     CDataFileReader reader;
     if (!reader.Open(path)) {
-        Message(LoadString(kFileNotFoundId).arg(path),
-                platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(kFileNotFoundId).arg(path));
         preview->clear();
         return;
     }
@@ -386,24 +379,25 @@ void CCutDlg::EnableControls(bool on) {
     m_controlsEnabled = on ? 1 : 0;
     if (on) {
         UpdateButtons();
-        Enable(this, kOpenId, true);
+        EnableControl(this, kOpenId, true);
     } else {
         for (int id : {kAddId, kDeleteId, kDeleteAllId, kUpId, kDownId, kExportId, kTestId,
                        kDrillWorkpieceId, int(platform::kIdOk), kOpenId, kSaveId, kApplyId}) {
-            Enable(this, id, false);
+            EnableControl(this, id, false);
         }
     }
-    Enable(this, kPauseAtEachFileId, on);
-    Enable(this, platform::kIdCancel, on);
+    EnableControl(this, kPauseAtEachFileId, on);
+    EnableControl(this, platform::kIdCancel, on);
 }
 
 void CCutDlg::EnableDrillWorkpiece() {
-    Enable(this, kDrillWorkpieceId, m_controlsEnabled && m_settings && m_settings->nRotAxis > 0);
+    EnableControl(this, kDrillWorkpieceId,
+                  m_controlsEnabled && m_settings && m_settings->nRotAxis > 0);
 }
 
 void CCutDlg::ListChangedHere() {
     UpdateButtons();
-    Enable(this, kApplyId, m_controlsEnabled != 0);
+    EnableControl(this, kApplyId, m_controlsEnabled != 0);
     FindControl<QLabel>(this, kListFileLabelId)->clear();
 }
 
@@ -424,6 +418,18 @@ void CCutDlg::HandOver() {
     if (m_machine) {
         m_machine->SetOutputFileList(m_pathArray, PauseChecked());
     }
+}
+
+// Before the list is cut or exported: the machine object takes it, with the converter's own
+// Z speed.
+void CCutDlg::HandOverForJob() {
+    if (Count() > 0) {
+        HandOver();
+    }
+    if (m_machine) {
+        m_machine->SetZSpeedOverride(0);
+    }
+    EnableControl(this, kApplyId, false);
 }
 
 void CCutDlg::OnNameSelectionChanged() {
@@ -452,7 +458,7 @@ void CCutDlg::OnAdd() {
     SelectOnly(Count() - 1);
     UpdateButtons();
     m_dataFolder = FolderPart(paths.last());
-    Enable(this, kApplyId, true);
+    EnableControl(this, kApplyId, true);
     FindControl<QLabel>(this, kListFileLabelId)->clear();
 }
 
@@ -475,7 +481,7 @@ void CCutDlg::AddDroppedFiles(const QStringList& paths) {
     SelectOnly(Count() - 1);
     UpdateButtons();
     m_dataFolder = FolderPart(last);
-    Enable(this, kApplyId, true);
+    EnableControl(this, kApplyId, true);
     FindControl<QLabel>(this, kListFileLabelId)->clear();
 }
 
@@ -556,7 +562,7 @@ void CCutDlg::OnApply() {
         return;
     }
     HandOver();
-    Enable(this, kApplyId, false);
+    EnableControl(this, kApplyId, false);
     ForgetUnsavedListFile();
 }
 
@@ -564,13 +570,7 @@ void CCutDlg::accept() {
     if (!m_controlsEnabled) {
         return;
     }
-    if (Count() > 0) {
-        HandOver();
-    }
-    if (m_machine) {
-        m_machine->SetZSpeedOverride(0);
-    }
-    Enable(this, kApplyId, false);
+    HandOverForJob();
     ForgetUnsavedListFile();
     CMachineDialog::accept();
 }
@@ -588,7 +588,7 @@ void CCutDlg::OnTest() {
     if (Count() > 0) {
         HandOver();
     }
-    Enable(this, kApplyId, false);
+    EnableControl(this, kApplyId, false);
     ForgetUnsavedListFile();
     m_drillRequested = 0;
     m_testRequested = 1;
@@ -629,26 +629,19 @@ void CCutDlg::OnExport() {
     }
     // The sources are read while the target is written: one of them may not be the target.
     if (ExportTargetIsSource(*target)) {
-        Message(LoadString(cut_ids::kTargetIsSource),
-                platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kTargetIsSource));
         return;
     }
     // Written beside the target and renamed over it at the end.
     QSaveFile file(*target);
     if (!file.open(QIODevice::WriteOnly)) {
-        Message(LoadString(cut_ids::kCannotSave), platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kCannotSave));
         return;
     }
-    if (Count() > 0) {
-        HandOver();
-    }
-    if (m_machine) {
-        m_machine->SetZSpeedOverride(0);
-    }
-    Enable(this, kApplyId, false);
+    HandOverForJob();
     ConvertInto(file);
     if (!file.commit()) {
-        Message(LoadString(cut_ids::kWriteFailed), platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kWriteFailed));
     }
     ForgetUnsavedListFile();
 }
@@ -670,16 +663,13 @@ void CCutDlg::OnSave() {
     if (!m_controlsEnabled) {
         return;
     }
-    platform::FileDialogRequest request;
-    request.filter = ListFilter();
-    request.defaultSuffix = LoadString(cut_ids::kListExtension);
-    const std::optional<QString> path = platform::FileDialogs().SaveFile(this, request);
+    const std::optional<QString> path = platform::FileDialogs().SaveFile(this, ListFileRequest());
     if (!path) {
         return;
     }
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Message(LoadString(cut_ids::kCannotSave), platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kCannotSave));
         return;
     }
     QByteArray text = LoadString(cut_ids::kListHeader).toUtf8() + "\r\n";
@@ -692,7 +682,7 @@ void CCutDlg::OnSave() {
     }
     // The old list file stays as it was unless the whole new one is on disk.
     if (file.write(text) != text.size() || !file.commit()) {
-        Message(LoadString(cut_ids::kWriteFailed), platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kWriteFailed));
         return;
     }
     OnApply();
@@ -706,24 +696,19 @@ void CCutDlg::OnOpen() {
     if (!m_controlsEnabled) {
         return;
     }
-    platform::FileDialogRequest request;
-    request.filter = ListFilter();
-    request.defaultSuffix = LoadString(cut_ids::kListExtension);
-    const std::optional<QString> path = platform::FileDialogs().OpenFile(this, request);
+    const std::optional<QString> path = platform::FileDialogs().OpenFile(this, ListFileRequest());
     if (!path) {
         return;
     }
     CDataFileReader reader;
     if (!reader.Open(*path)) {
-        Message(LoadString(kFileNotFoundId).arg(*path),
-                platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(kFileNotFoundId).arg(*path));
         return;
     }
     std::string line;
     reader.ReadLine(line);
     if (QString::fromUtf8(line) != LoadString(cut_ids::kListHeader)) {
-        Message(LoadString(cut_ids::kWrongListFormat),
-                platform::kMbOk | platform::kMbIconExclamation);
+        Warn(this, LoadString(cut_ids::kWrongListFormat));
         return;
     }
     // Whole lines, however long: a path is never split.
@@ -765,7 +750,7 @@ void CCutDlg::OnTimer(int timerId) {
         if (open != m_coverOpenSeen) {
             m_coverOpenSeen = open;
             if (open) {
-                Enable(this, platform::kIdOk, false);
+                EnableControl(this, platform::kIdOk, false);
             } else {
                 UpdateButtons();
             }

@@ -101,13 +101,13 @@ private:
     void ListChangedHere();
     QStringList PathsOfList() const;
     void HandOver();
+    void HandOverForJob();
     void ForgetUnsavedListFile();
     void ShowListFileName();
     bool ExportTargetIsSource(const QString& target) const;
     void ConvertInto(QSaveFile& file);
     bool NcMode() const;
     int PauseChecked() const;
-    int Message(const QString& text, unsigned type);
     void ShowPort();
 
     QString& m_dataFolder;

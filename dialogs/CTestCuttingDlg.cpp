@@ -21,8 +21,8 @@
 #include "controls/CRepeatArrow.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CStopCuttingDlg.h"
+#include "dialogs/CuttingShared.h"
 #include "dialogs/CuttingTexts.h"
-#include "dialogs/PreviewFont.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
@@ -94,19 +94,6 @@ int LeadingNumber(const QString& text) {
         value = value * 10 + (c.unicode() - '0');
     }
     return value;
-}
-
-QString NameOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 ? path.mid(slash + 1) : path;
-}
-
-void Enable(QWidget* window, int id, bool on) {
-    if (auto* picture = FindControl<CImagePushButton>(window, id)) {
-        picture->Enable(on ? 1 : 0);
-    } else {
-        FindControl<QWidget>(window, id)->setEnabled(on);
-    }
 }
 
 }  // namespace
@@ -220,10 +207,6 @@ CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, 
 
 CTestCuttingDlg::~CTestCuttingDlg() = default;
 
-int CTestCuttingDlg::Message(const QString& text, unsigned type) {
-    return platform::MessageBoxes().Show(this, LoadString(ids::kProductName), text, type);
-}
-
 void CTestCuttingDlg::OnInitDialog() {
     CMachineDialog::OnInitDialog();
     if (m_settings) {
@@ -240,7 +223,7 @@ void CTestCuttingDlg::OnInitDialog() {
         m_shownMove = static_cast<std::uint16_t>(m_settings->nOvrMoveSpeed);
         m_shownSpindle = static_cast<std::uint16_t>(m_settings->nOvrSpindleRev);
     }
-    Enable(this, kRunId, true);
+    EnableControl(this, kRunId, true);
     m_files.clear();
     if (m_machine) {
         m_machine->GetOutputFileList(m_files);
@@ -262,18 +245,19 @@ void CTestCuttingDlg::OnInitDialog() {
         const QSignalBlocker blocker(m_fileList);
         m_fileList->clear();
         for (const QString& path : m_files) {
-            m_fileList->AddItem(NameOf(path), palette().color(QPalette::Text), kPendingBitmap);
+            m_fileList->AddItem(FileNamePart(path), palette().color(QPalette::Text),
+                                kPendingBitmap);
         }
     }
     m_openFile = -1;
     LoadFile(0);
-    Enable(this, kCancelTestId, true);
+    EnableControl(this, kCancelTestId, true);
     m_passState = 0;
     m_running = 0;
     m_dryRun = 0;
     m_stopRequested = 0;
     FindControl<QPushButton>(this, kQuitCuttingId)->setText(LoadString(cut_ids::kQuitCutting));
-    Enable(this, kQuitCuttingId, false);
+    EnableControl(this, kQuitCuttingId, false);
 }
 
 CTestCuttingDlg::Load CTestCuttingDlg::LoadFile(int index) {
@@ -284,9 +268,10 @@ CTestCuttingDlg::Load CTestCuttingDlg::LoadFile(int index) {
     const QFileInfo info(path);
     CDataFileReader probe;
     if (!info.isFile() || !probe.Open(path)) {
-        const int answer =
-            Message(LoadString(cut_ids::kFileMissing) + QStringLiteral("\r\n\r\n") + NameOf(path),
-                    platform::kMbOkCancel | platform::kMbIconExclamation);
+        const int answer = CuttingMessage(
+            this,
+            LoadString(cut_ids::kFileMissing) + QStringLiteral("\r\n\r\n") + FileNamePart(path),
+            platform::kMbOkCancel | platform::kMbIconExclamation);
         return answer == platform::kIdOk ? Load::Ignored : Load::Refused;
     }
     CloseFile();
@@ -377,7 +362,7 @@ void CTestCuttingDlg::MarkFile(int index, int bitmapId) {
     const QColor colour = bitmapId == kDoneBitmap
                               ? palette().color(QPalette::Disabled, QPalette::Text)
                               : palette().color(QPalette::Text);
-    m_fileList->SetItem(index, NameOf(m_files.value(index)), colour, bitmapId);
+    m_fileList->SetItem(index, FileNamePart(m_files.value(index)), colour, bitmapId);
 }
 
 void CTestCuttingDlg::MarkAllPending() {
@@ -388,7 +373,7 @@ void CTestCuttingDlg::MarkAllPending() {
 
 void CTestCuttingDlg::EnableSteps(bool on) {
     for (int id : {kStepId, kRunId, kDryRunId}) {
-        Enable(this, id, on);
+        EnableControl(this, id, on);
     }
 }
 
@@ -404,7 +389,8 @@ bool CTestCuttingDlg::AskOutputAgain() {
     if (m_passState != 1) {
         return true;
     }
-    if (Message(LoadString(cut_ids::kOutputAgain), platform::kMbOkCancel) != platform::kIdOk) {
+    if (CuttingMessage(this, LoadString(cut_ids::kOutputAgain), platform::kMbOkCancel) !=
+        platform::kIdOk) {
         return false;
     }
     m_passState = 2;
@@ -468,8 +454,8 @@ void CTestCuttingDlg::StepBlock() {
         EnableSteps(false);
         if (m_nextBlock == 0) {
             BeginFile();
-            Enable(this, kCancelTestId, false);
-            Enable(this, kQuitCuttingId, true);
+            EnableControl(this, kCancelTestId, false);
+            EnableControl(this, kQuitCuttingId, true);
         }
         const std::string text =
             m_ring[static_cast<std::size_t>(m_nextBlock % kRingLines)] + "\r\n";
@@ -486,8 +472,8 @@ void CTestCuttingDlg::StepBlock() {
     }
     if (m_nextBlock >= m_linesRead || (m_machine && m_machine->IsConvertError())) {
         LoadNextFile();
-        Enable(this, kCancelTestId, true);
-        Enable(this, kQuitCuttingId, false);
+        EnableControl(this, kCancelTestId, true);
+        EnableControl(this, kQuitCuttingId, false);
     }
     EnableSteps(true);
 }
@@ -504,8 +490,8 @@ void CTestCuttingDlg::RunBlocks() {
     if (m_machine) {
         m_machine->SetZSpeedOverride(0);
     }
-    Enable(this, kCancelTestId, false);
-    Enable(this, kRunId, false);
+    EnableControl(this, kCancelTestId, false);
+    EnableControl(this, kRunId, false);
     if (m_status && m_status->paused) {
         SetChecked(kPauseId, false);
         if (m_machine) {
@@ -528,18 +514,19 @@ void CTestCuttingDlg::RunBlocks() {
         StepBlock();
     }
     SetChecked(kRunId, false);
-    Enable(this, kCancelTestId, true);
+    EnableControl(this, kCancelTestId, true);
     EnableSteps(true);
 }
 
 void CTestCuttingDlg::DryRun() {
-    if (Message(LoadString(cut_ids::kDryRunWarning), platform::kMbYesNo) != platform::kIdYes) {
+    if (CuttingMessage(this, LoadString(cut_ids::kDryRunWarning), platform::kMbYesNo) !=
+        platform::kIdYes) {
         SetChecked(kDryRunId, false);
         return;
     }
     m_dryRun = 1;
-    Enable(this, kCancelTestId, false);
-    Enable(this, kQuitCuttingId, true);
+    EnableControl(this, kCancelTestId, false);
+    EnableControl(this, kQuitCuttingId, true);
     EnableSteps(false);
     LoadFile(0);
     m_stopRequested = 0;
@@ -576,8 +563,8 @@ void CTestCuttingDlg::DryRun() {
     } while (!m_stopRequested && m_running && !MachineLost());
     EnableSteps(true);
     SetChecked(kDryRunId, false);
-    Enable(this, kQuitCuttingId, false);
-    Enable(this, kCancelTestId, true);
+    EnableControl(this, kQuitCuttingId, false);
+    EnableControl(this, kCancelTestId, true);
     preview->setEnabled(true);
     RenderPreview();
     m_dryRun = 0;
@@ -607,7 +594,7 @@ void CTestCuttingDlg::OnPause() {
 void CTestCuttingDlg::AbandonTest(bool cancelOutput) {
     CloseFile();
     for (int id : {kQuitCuttingId, kCancelTestId, kPauseId}) {
-        Enable(this, id, false);
+        EnableControl(this, id, false);
     }
     if (m_machine) {
         if (cancelOutput) {

@@ -117,7 +117,6 @@ private:
     void EnableSteps(bool on);
     void SetChecked(int id, bool on);
     void AbandonTest(bool cancelOutput);
-    int Message(const QString& text, unsigned type);
 
     CIconListBox* m_fileList;
     CDataFileReader m_reader;
