@@ -108,6 +108,11 @@ QString CIconListBox::GetItemText(int index) const {
     return it ? it->text() : QString();
 }
 
+int CIconListBox::ItemBitmap(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? it->data(kBitmapRole).toInt() : 0;
+}
+
 void CIconListBox::mousePressEvent(QMouseEvent* event) {
     if (m_selectable) {
         QListWidget::mousePressEvent(event);

@@ -22,6 +22,8 @@ public:
     // Replaces the item's text, colour and picture; the picture is loaded again when drawn.
     void SetItem(int index, const QString& text, QColor textColour, int bitmapId);
     QString GetItemText(int index) const;
+    // The bitmap id an entry shows, 0 for none.
+    int ItemBitmap(int index) const;
 
     void SetSelectable(int selectable) { m_selectable = selectable; }
     int Selectable() const { return m_selectable; }

@@ -289,6 +289,7 @@ private:
     // Converts and sends what the converter's look-ahead holds; the result as ConvertLine's.
     int FlushConverter();
     int AfterConvert(int error, int wait);
+    void SetNcWorkOffsetCode();
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
     int ExportLine(const char* text);

@@ -87,9 +87,14 @@ void CCG770::ConverterCallback(const char* text) {
     }
 }
 
+// An exported file is cut later as a native file, so it holds exactly the commands that
+// streaming the same programs would write to the machine: the same ones are dropped. The
+// waits and resynchronisations that follow a line act on the machine and are left out.
 void CCG770::OnConverterCommand(const char* text) {
+    const int prefix = MatchCommandPrefix(text);
+    const bool dropped = (prefix == kZSpeed && m_zSpeedOverride == 1) || prefix == kProgramPause;
     if (m_exportMode) {
-        if (ExportLine(text) != 0) {
+        if (!dropped && ExportLine(text) != 0) {
             m_exportFailed = 1;
             m_cancel = 1;
         }
@@ -98,25 +103,25 @@ void CCG770::OnConverterCommand(const char* text) {
     if (m_cancel || m_writeFailed) {
         return;
     }
-    const int prefix = MatchCommandPrefix(text);
     m_lastPrefix = prefix;
-    if (prefix == kZSpeed && m_zSpeedOverride == 1) {
-        return;
-    }
     if (prefix == kWorkOffset) {
         m_lastCoNumber = ParseCommandNumber(text + 3);
     }
-    if (prefix == kProgramPause) {
+    if (dropped) {
         return;
     }
     WriteToMachine(text, static_cast<std::uint32_t>(std::strlen(text)));
 }
 
+// One command a line; a command that brings its own line end gets CR LF in its place.
 int CCG770::ExportLine(const char* text) {
     if (!m_exportFile) {
         return -1;
     }
     QByteArray line(text);
+    if (line.endsWith('\n')) {
+        line.chop(1);
+    }
     line += "\r\n";
     return m_exportFile->write(line) == line.size() ? 0 : -1;
 }

@@ -106,12 +106,7 @@ int CCG770::StartOutput() {
     const QStringList files = m_outputFiles;
     int r = 0;
     if (m_settings && m_settings->dwCommandSet == kNcCommandSet) {
-        if (m_status) {
-            const int coordSys = m_settings->eCoordSys;
-            m_status->workOffsetCode = coordSys >= kG54 && coordSys <= kG59
-                                           ? kWorkOffsetBase + coordSys
-                                           : kDefaultWorkOffsetCode;
-        }
+        SetNcWorkOffsetCode();
         r = OutputNC(files);
     } else {
         if (m_status) {
@@ -121,6 +116,15 @@ int CCG770::StartOutput() {
     }
     LockPort(CPortLock::kUse, 1);
     return r;
+}
+
+// The work offset an NC job starts in: the settings' coordinate system, G54 for any other.
+void CCG770::SetNcWorkOffsetCode() {
+    if (m_status && m_settings) {
+        const int coordSys = m_settings->eCoordSys;
+        m_status->workOffsetCode = coordSys >= kG54 && coordSys <= kG59 ? kWorkOffsetBase + coordSys
+                                                                        : kDefaultWorkOffsetCode;
+    }
 }
 
 void CCG770::UpdateOutputTime() {
@@ -279,14 +283,18 @@ int CCG770::ConvertToFile(QIODevice* file) {
     m_exportMode = 1;
     m_exportFile = file;
     m_exportFailed = 0;
-    ExportFiles(m_outputFiles);
+    // A copy: the list may be replaced while the export dispatches events.
+    const QStringList files = m_outputFiles;
+    ExportFiles(files);
     m_exportMode = 0;
     m_exportFile = nullptr;
     return 0;
 }
 
+// The file starts in the work offset that cutting the same programs would start in.
 void CCG770::ExportFiles(const QStringList& files) {
     m_currentName.clear();
+    SetNcWorkOffsetCode();
     if (BeginConvert() != 0) {
         return;
     }

@@ -203,8 +203,15 @@ TEST_F(NcOutputTest, ExportWritesTheSameCommandsAsStreaming) {
     EXPECT_TRUE(WrittenTexts().empty());
 
     EXPECT_EQ(m_machine.StartOutput(), 0);
-    EXPECT_EQ(SplitCrLf(file.data()), WrittenTexts());
-    EXPECT_EQ(WrittenTexts().size(), 6u);
+    // A command written with its own line end ("!CO54;\n") is one CR LF line of the file.
+    std::vector<std::string> written = WrittenTexts();
+    for (std::string& text : written) {
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+    }
+    EXPECT_EQ(SplitCrLf(file.data()), written);
+    EXPECT_EQ(written.size(), 6u);
 }
 
 struct ExportEndCase {
