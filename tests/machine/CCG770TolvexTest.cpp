@@ -184,8 +184,13 @@ TEST_P(BuiltConverterRoadTest, TheEndOfTheFileSendsWhatTheLookAheadHolds) {
         EXPECT_EQ(m_ncMachine.ConvertToFile(&file), 0);
         ASSERT_EQ(m_ui.boxes.size(), 1u);
         EXPECT_EQ(m_ui.boxes[0].id, 6203u);
+        // A file holds each command on a line of its own: a command's own line end gives way
+        // to the file's.
         std::string lines;
-        for (const std::string& command : kUnterminatedCommands) {
+        for (std::string command : kUnterminatedCommands) {
+            if (command.ends_with('\n')) {
+                command.pop_back();
+            }
             lines += command + "\r\n";
         }
         EXPECT_EQ(file.data().toStdString(), lines);
