@@ -103,6 +103,16 @@ QLabel* MakeText(unsigned stringId) {
     return new QLabel(platform::LoadString(stringId));
 }
 
+// The letter of the axis on row 0 to 3, beside its readout.
+QLabel* AxisLetter(int row, const QFont& font) {
+    auto* letter = new QLabel(QString(QLatin1Char("XYZA"[row])));
+    letter->setFont(font);
+    QPalette palette = letter->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x2f, 0x6f, 0xb0));
+    letter->setPalette(palette);
+    return letter;
+}
+
 CImageStatic* MakeIcon(int id) {
     return platform::RegisterControl(new CImageStatic, id);
 }
@@ -154,7 +164,7 @@ void CCorvaneView::BuildForm() {
     combo->setMinimumContentsLength(24);
     coordRow->addWidget(combo, 1);
     coordRow->addWidget(MakeLabel(kWorkOffsetLabel, m_middleFont));
-    positionGrid->addLayout(coordRow, 0, 0, 1, 3);
+    positionGrid->addLayout(coordRow, 0, 0, 1, 4);
     const int axes[4][3] = {{kXIcon, kXValue, kXUnit},
                             {kYIcon, kYValue, kYUnit},
                             {kZIcon, kZValue, kZUnit},
@@ -163,13 +173,15 @@ void CCorvaneView::BuildForm() {
         QWidget* icon = row < 3 ? static_cast<QWidget*>(MakeIcon(axes[row][0]))
                                 : platform::RegisterControl(new COnOffLamp, axes[row][0]);
         positionGrid->addWidget(icon, row + 1, 0);
+        positionGrid->addWidget(AxisLetter(row, m_largeFont), row + 1, 1);
         QLabel* value = MakeLabel(axes[row][1], m_largeFont, Qt::AlignRight);
         value->setMinimumWidth(QFontMetrics(m_largeFont).horizontalAdvance("-00000.0000"));
-        positionGrid->addWidget(value, row + 1, 1);
-        positionGrid->addWidget(MakeLabel(axes[row][2], m_middleFont), row + 1, 2);
+        positionGrid->addWidget(value, row + 1, 2);
+        positionGrid->addWidget(MakeLabel(axes[row][2], m_middleFont), row + 1, 3);
     }
     Control<QLabel>(kAUnit)->setText(platform::LoadString(kDegText));
-    positionGrid->setColumnStretch(1, 1);
+    positionGrid->setColumnStretch(2, 1);
+    positionGrid->setRowStretch(5, 1);
     root->addWidget(position, 0, 0, 2, 1);
 
     // Spindle, feed and load.
@@ -249,13 +261,14 @@ void CCorvaneView::BuildForm() {
         QWidget* icon = row < 3 ? static_cast<QWidget*>(MakeIcon(distances[row][0]))
                                 : platform::RegisterControl(new COnOffLamp, distances[row][0]);
         distanceGrid->addWidget(icon, row, 0);
+        distanceGrid->addWidget(AxisLetter(row, m_smallFont), row, 1);
         QLabel* value = MakeLabel(distances[row][1], m_smallFont, Qt::AlignRight);
         value->setMinimumWidth(QFontMetrics(m_smallFont).horizontalAdvance("-00000.0000"));
-        distanceGrid->addWidget(value, row, 1);
-        distanceGrid->addWidget(MakeLabel(distances[row][2], font()), row, 2);
+        distanceGrid->addWidget(value, row, 2);
+        distanceGrid->addWidget(MakeLabel(distances[row][2], font()), row, 3);
     }
     Control<QLabel>(kADistanceUnit)->setText(platform::LoadString(kDegText));
-    distanceGrid->setColumnStretch(1, 1);
+    distanceGrid->setColumnStretch(2, 1);
     root->addWidget(distance, 0, 1);
 
     // Overrides: a down arrow, the percentage and an up arrow per row.
@@ -526,6 +539,9 @@ void CCorvaneView::SelectCoordSystem(int index) {
 void CCorvaneView::LoadToolFiles() {
     m_tools.DeleteAll();
     m_toolPaths.clear();
+    if (!CCorvaneApp::Get()) {
+        return;
+    }
     const std::string folder = CCorvaneApp::Get()->Folders().GetUserToolFolder();
     const std::string extension = platform::LoadString(kToolExtension).toStdString();
     for (const std::string& path : platform::FindFiles(folder, extension)) {
@@ -611,19 +627,38 @@ void CCorvaneView::RefreshPanel() {
         m_doc.PollMachine();
         m_machineLost = s.connected == 0 ? 1 : 0;
     }
+    FollowSpindle(s, settings);
+    ApplyOverrides(s, settings);
+    int hours = 0;
+    int minutes = 0;
+    machine->GetOutputTime(hours, minutes);
+    Control<QLabel>(kHoursValue)->setText(Number(hours));
+    Control<QLabel>(kMinutesValue)->setText(Number(minutes));
+    ShowRecord();
+    WatchMagazine(s, settings);
+    if (machine->IsErrorPresent() == 1) {
+        m_doc.SetConnected(0);
+        ShowEmergencyStop();
+        m_doc.SetConnected(1);
+    }
+    CheckNoResponse(s);
+    m_refreshFree = 1;
+}
+
+void CCorvaneView::ShowRecord() {
+    const MachineStatus& s = m_doc.Status();
+    const MachineParam& settings = m_doc.Settings();
     if (s.stateFlags[kOriginSearchFlag]) {
         ClearPositions();
     } else {
         ShowPositions(s, settings);
     }
-    FollowSpindle(s, settings);
     const bool spindleShown = m_doc.GetCurrentSpindleProfile().bCtrlRev == 1;
     Control<QLabel>(kSpindleValue)->setText(Number(spindleShown ? s.spindleSpeed : 0));
     Control<QSpinBox>(kSpindleSpin)->setEnabled(s.working && s.spindleSpeed > 0);
     if (m_levelBarReady) {
         m_levelBar.SetLevel(s.loadLevel);
     }
-    ApplyOverrides(s, settings);
     Control<QLabel>(kWorkOffsetLabel)
         ->setText(s.workOffsetCode == 0 ? platform::LoadString(kNoToolName)
                                         : QStringLiteral("G%1").arg(s.workOffsetCode));
@@ -632,28 +667,15 @@ void CCorvaneView::RefreshPanel() {
         SetToolSensorLamp(sensor);
         m_lastSensorState = sensor;
     }
-    int hours = 0;
-    int minutes = 0;
-    machine->GetOutputTime(hours, minutes);
-    Control<QLabel>(kHoursValue)->setText(Number(hours));
-    Control<QLabel>(kMinutesValue)->setText(Number(minutes));
     if (s.paused != m_lastPaused) {
         SetButtonText(kPauseButton, s.paused ? kResumeText : kPauseText);
         m_lastPaused = s.paused;
     }
     UpdateButtons();
-    WatchMagazine(s, settings);
     ShowStateText(s);
     if (CCorvaneApp::Get() && CCorvaneApp::Get()->MainFrame()) {
         CCorvaneApp::Get()->MainFrame()->SetCloseEnabled(s.stateFlags[kSkippingFlag] == 0);
     }
-    if (machine->IsErrorPresent() == 1) {
-        m_doc.SetConnected(0);
-        ShowEmergencyStop();
-        m_doc.SetConnected(1);
-    }
-    CheckNoResponse(s);
-    m_refreshFree = 1;
 }
 
 void CCorvaneView::CheckHandyPanel(CCGBase& machine, MachineStatus& status) {

@@ -57,6 +57,8 @@ public:
     void OnInitialUpdate();
     void OnTimer(int timerId);
     void RefreshPanel();
+    // The readouts, lamps, buttons and state text from the status record as it stands.
+    void ShowRecord();
     void UpdateButtons();
     // After a reconnect: the combo, the units and the lamps of the new machine.
     void ReinitPanel();
