@@ -89,12 +89,17 @@ bool CCorvaneApp::InitInstance() {
     platform::CommandRouter& router = m_frame->Router();
     router.SetHandler(cmd::kAppAbout, [this] { OnAppAbout(); });
     router.SetHandler(cmd::kFileOpen, [this] { OnFileOpen(); });
-    router.SetHandler(cmd::kFileNew, [this] { m_document->OnNewDocument(); });
+    router.SetHandler(cmd::kFileNew, [this] {
+        if (m_document->OnNewDocument()) {
+            m_document->OnInitialUpdate();
+        }
+    });
     router.SetHandler(cmd::kAppExit, [this] { m_frame->close(); });
 
     if (!m_document->OnNewDocument()) {
         return false;
     }
+    m_document->OnInitialUpdate();
     m_frame->show();
     m_frame->move(Clamp(m_originLeft, 1000), Clamp(m_originTop, 600));
     return true;

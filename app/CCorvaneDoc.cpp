@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include "app/CCorvaneApp.h"
+#include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/ConnectionUi.h"
 #include "app/MachineParamFile.h"
@@ -80,6 +81,10 @@ bool CCorvaneDoc::OnNewDocument() {
     if (!CDocumentBase::OnNewDocument()) {
         return false;
     }
+    if (CCorvaneView* view = View()) {
+        view->SetClosing(0);
+    }
+    m_closePending = 0;
     CCorvaneApp& app = App();
     // Before any machine folder is known the settings are the defaults: nothing is read from or
     // written to a path outside the user's data folder.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include "app/CDocumentBase.h"
@@ -14,6 +16,7 @@
 #include "machine/MachineStatus.h"
 
 class CCGBase;
+class CCorvaneView;
 class ConnectionUi;
 
 namespace platform {
@@ -45,6 +48,8 @@ public:
     ~CCorvaneDoc() override;
 
     bool OnNewDocument() override;
+    // The panel view, made on the first call, shows the machine and starts its timers.
+    void OnInitialUpdate() override;
 
     // 1 when a real machine is connected.
     int ConnectMachine();
@@ -72,6 +77,28 @@ public:
     void SetReconnect(int reconnect) { m_reconnect = reconnect; }
     int IsSimulation() const { return m_simulation; }
     int IsRealMachine() const { return m_realMachine; }
+
+    // Commands, enabling and close (CCorvaneDocClose.cpp).
+    // Ready and not working: the menu commands act only then.
+    bool IsReady() const;
+    void EnableCommands(int flag) { m_commandEnable = flag; }
+    int CommandsEnabled() const { return m_commandEnable; }
+    // The remembered centre of the dialog with the key (193 Cut, 166 Set Base Point...); a
+    // dialog not placed yet is centred on the panel, and that centre is remembered.
+    void LoadDialogPos(int key, int& x, int& y);
+    void SaveDialogPos(int key, int x, int y);
+    // The modal dialog now running, which CloseModalDialog closes as cancelled.
+    void SetOpenDialog(QDialog* dialog) { m_openDialog = dialog; }
+    void CloseModalDialog();
+    // Ends the connection and saves the settings. The document itself ends only at the top of
+    // the event loop, never under a wait or a dialog: with a real machine, or when called
+    // from inside one, the panel's next tick completes it (FinishClose).
+    void OnCloseDocument() override;
+    int IsClosePending() const { return m_closePending; }
+    void FinishClose();
+    CCorvaneView* View() const;
+    // The main frame noted a system suspend.
+    bool IsSuspended() const;
 
 private:
     bool StartSimulatedMachine();
@@ -104,4 +131,9 @@ private:
     CDevIoLib m_devIo;
     // The settings file the settings in use were read from; empty for the defaults.
     std::string m_settingsFile;
+    int m_commandEnable = 1;
+    int m_closePending = 0;
+    QPointer<QDialog> m_openDialog;
+    // The panel view; the main frame owns it.
+    QPointer<QWidget> m_view;
 };

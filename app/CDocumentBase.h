@@ -14,6 +14,8 @@ public:
     // Makes the document anew; false when it cannot be had (at start-up the program then ends).
     // The base only resets the title and the path.
     virtual bool OnNewDocument();
+    // After every successful OnNewDocument: the views show the new document.
+    virtual void OnInitialUpdate() {}
     // Ends the document; the base marks it closed and tells the frame, which then closes. A
     // document whose close completes later calls the base when it does.
     virtual void OnCloseDocument();

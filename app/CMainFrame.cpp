@@ -159,6 +159,10 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_closeEnabled && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     if (m_document && !m_document->IsClosed()) {
         m_document->OnCloseDocument();
     }

@@ -29,6 +29,8 @@ public:
     // flag, either resume clears it; every other event is acknowledged.
     long OnPowerBroadcast(unsigned event);
     bool IsSuspended() const { return m_suspended; }
+    // The close box and Alt+F4 are refused while disabled (the machine skips data).
+    void SetCloseEnabled(bool enabled) { m_closeEnabled = enabled; }
 
     // The panel view, the window's content.
     void SetView(QWidget* view);
@@ -53,6 +55,7 @@ private:
     void UpdateTitle();
 
     bool m_suspended = false;
+    bool m_closeEnabled = true;
     platform::CommandRouter m_router;
     CIconToolBar* m_toolBar = nullptr;
     CDocumentBase* m_document = nullptr;

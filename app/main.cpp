@@ -2,8 +2,11 @@
 
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
+#include "app/CMainFrame.h"
+#include "app/DocumentCommands.h"
 #include "dialogs/DialogConnectionUi.h"
 #include "dialogs/DialogMachineUi.h"
+#include "dialogs/DialogPanelUi.h"
 #include "platform/Fonts.h"
 #include "platform/LogindPower.h"
 #include "platform/system_printer_list.h"
@@ -16,14 +19,22 @@ int main(int argc, char** argv) {
     platform::SystemPrinterList printers;
     // Outlives the document, which hides the Simulation Panel when it goes.
     DialogConnectionUi connectionUi;
-    CCorvaneApp app(SystemEnvironment(), power,
-                    std::make_unique<CCorvaneDoc>(printers, connectionUi));
+    DialogPanelUi panelUi;
+    auto document = std::make_unique<CCorvaneDoc>(printers, connectionUi);
+    CDocumentCommands commands(*document);
+    CCorvaneApp app(SystemEnvironment(), power, std::move(document));
     DialogMachineUi machineUi(app);
     AppLogWriter logWriter(app);
     MachineUi::Set(&machineUi);
     ProcessLogWriter::Set(&logWriter);
-    const int result = app.InitInstance() ? qt.exec() : 0;
+    PanelUi::Set(&panelUi);
+    int result = 0;
+    if (app.InitInstance()) {
+        commands.Register(app.MainFrame()->Router());
+        result = qt.exec();
+    }
     const int exitResult = app.ExitInstance();
+    PanelUi::Set(nullptr);
     ProcessLogWriter::Set(nullptr);
     MachineUi::Set(nullptr);
     return result != 0 ? result : exitResult;

@@ -17,6 +17,10 @@ void PumpMessages();
 // seen within the interval.
 void PumpMessagesWhenDue();
 
+// How many PumpMessages calls of this thread are running now: above 0 while a wait dispatches
+// the events of whoever runs inside it.
+int PumpDepth();
+
 }  // namespace platform
 
 #endif

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+class CCorvaneDoc;
+class CMachineDialog;
+
+namespace platform {
+class CommandRouter;
+}
+
+// The document's menu commands: each command id has one row in DocumentCommands.cpp with the
+// rule that enables it and the handler that opens its dialog; a row without a handler leaves
+// its command disabled. Handlers act only while the machine is ready (the service mode
+// excepted).
+class CDocumentCommands final {
+public:
+    // When a command is enabled: the command-enable flag, and for some a machine option.
+    enum class Rule { kCommands, kAtc, kNcCode, kRotaryAxis, kAlways };
+
+    explicit CDocumentCommands(CCorvaneDoc& document) : m_doc(document) {}
+
+    // Joins every row that has a handler to the router.
+    void Register(platform::CommandRouter& router);
+
+    static bool Allows(Rule rule, CCorvaneDoc& document);
+    // The rule of a command of the table; kAlways for an id the table does not hold.
+    static Rule RuleOf(int commandId);
+
+    // Runs the dialog modally as every document command does: it is given its remembered
+    // centre (a key of 0: none), it is the open dialog while it runs, and its centre is
+    // remembered afterwards whatever the result. Returns the dialog's result.
+    int RunDialog(CMachineDialog& dialog, int positionKey);
+
+    // What the Cut dialog ended with: its result and what it asked for instead of cutting.
+    struct CutOutcome {
+        int result = 0;
+        bool drill = false;
+        bool test = false;
+    };
+    // File > Output: the Cut dialog and what follows it. OK starts the output with the
+    // commands disabled; a drill request runs the drill command; a test request runs Test
+    // Cutting, whose cancel without a machine error brings the Cut dialog back. The two
+    // alternate in a loop, and an Output asked for while one runs is ignored: the dialogs'
+    // loops cannot nest one Output inside another.
+    void RunOutput(const std::function<CutOutcome()>& cutDialog,
+                   const std::function<int()>& testCuttingDialog,
+                   const std::function<void()>& drillCommand);
+
+private:
+    CCorvaneDoc& m_doc;
+    int m_outputRunning = 0;
+};

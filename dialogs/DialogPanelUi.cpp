@@ -1,0 +1,28 @@
+#include "dialogs/DialogPanelUi.h"
+
+#include "dialogs/CEmergencyStopDlg.h"
+#include "dialogs/CHandyPanelWaitDlg.h"
+#include "dialogs/CNoResponseDlg.h"
+#include "dialogs/DialogConnectionUi.h"
+#include "platform/MessageBoxCodes.h"
+
+void DialogPanelUi::RunHandyPanelWait(CCGBase* machine, MachineStatus* status) {
+    CHandyPanelWaitDlg dialog(MainWindow());
+    dialog.m_machine = machine;
+    dialog.m_status = status;
+    dialog.exec();
+}
+
+void DialogPanelUi::RunEmergencyStop() {
+    CEmergencyStopDlg dialog(MainWindow());
+    dialog.exec();
+}
+
+int DialogPanelUi::RunNoResponse(MachineParam*) {
+    CNoResponseDlg dialog(MainWindow());
+    return dialog.exec();
+}
+
+int DialogPanelUi::RunStopCutting(CCGBase*) {
+    return platform::kIdCancel;
+}

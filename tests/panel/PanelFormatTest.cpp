@@ -1,0 +1,51 @@
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+#include "app/PanelFormat.h"
+
+namespace {
+
+TEST(PanelFormat, TheRotaryPositionShowsOnePlaceForEachAngle) {
+    const struct {
+        double degrees;
+        const char* shown;
+    } cases[] = {
+        {-0.0001, "0.000"},    {359.9996, "0.000"}, {-90.0, "270.000"}, {720.5, "0.500"},
+        {359.9994, "359.999"}, {-360.0, "0.000"},   {45.25, "45.250"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(panel_format::Rotary(c.degrees).toStdString(), c.shown) << c.degrees;
+    }
+}
+
+TEST(PanelFormat, LengthsInMillimetresOrInchesWithAPointInEveryLocale) {
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const struct {
+        double mm;
+        int inch;
+        const char* shown;
+    } cases[] = {
+        {25.4, 1, "1.0000"},
+        {12.3449, 0, "12.345"},
+        {-0.004, 0, "-0.004"},
+        {-25.4, 1, "-1.0000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(panel_format::Length(c.mm, c.inch).toStdString(), c.shown) << c.mm;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(PanelFormat, NativeMachineCoordinatesAreShownInHundredths) {
+    EXPECT_EQ(panel_format::Length(panel_format::ToHundredths(12.3449), 0).toStdString(), "12.340");
+    EXPECT_EQ(panel_format::Length(panel_format::ToHundredths(-0.004), 0).toStdString(), "0.000");
+    EXPECT_EQ(panel_format::Length(panel_format::ToHundredths(-12.346), 0).toStdString(),
+              "-12.350");
+}
+
+TEST(PanelFormat, TheRotaryDistanceIsInHundredthsOfADegreeAndUnsigned) {
+    EXPECT_EQ(panel_format::RotaryDistance(-9050.0).toStdString(), "90.500");
+}
+
+}  // namespace
