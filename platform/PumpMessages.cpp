@@ -11,13 +11,20 @@ namespace {
 
 thread_local bool t_dispatched = false;
 thread_local std::int64_t t_lastDispatchMs = 0;
+thread_local int t_depth = 0;
 
 }  // namespace
 
 void PumpMessages() {
     t_dispatched = true;
     t_lastDispatchMs = GetClock().CoarseNowMs();
+    ++t_depth;
     QCoreApplication::processEvents();
+    --t_depth;
+}
+
+int PumpDepth() {
+    return t_depth;
 }
 
 // A clock that reads earlier than the last dispatch is another clock (a test's virtual one

@@ -17,6 +17,10 @@ void PumpMessages();
 // seen within the interval.
 void PumpMessagesWhenDue();
 
+// How many PumpMessages calls are running on this thread's stack: 0 when no wait of a machine
+// operation lies below the caller.
+int PumpDepth();
+
 }  // namespace platform
 
 #endif

@@ -361,6 +361,22 @@ TEST_F(DocumentConnect, AReconnectAfterNoResponseStopsTheSpindleOfThatMachineOnl
     }
 }
 
+// A reconnect asked for while the machine waits for its move (the panel's timers run inside
+// the wait) replaces the machine; the waiting one lives on until its wait has returned.
+TEST_F(DocumentConnect, AReconnectFromInsideAMachinesWaitReplacesItAfterTheWait) {
+    AddMachine("A", 2, "S1");
+    m_operator.steps = {Press(platform::kIdOk), kCloseNotice};
+    ASSERT_TRUE(Start());
+    CCGBase* waiting = m_doc->Machine();
+    m_operator.steps = {Press(platform::kIdOk), kCloseNotice};
+    int reconnected = 0;
+    QTimer::singleShot(0, &m_operator, [&] { reconnected = m_doc->ConnectMachine(); });
+    waiting->MoveToPosition(1, 3);
+    EXPECT_EQ(reconnected, 1);
+    EXPECT_NE(m_doc->Machine(), waiting);
+    EXPECT_EQ(m_doc->IsConnected(), 1);
+}
+
 TEST_F(DocumentConnect, AReconnectKeepsSettingsNotSavedYet) {
     AddMachine("A", 2, "S1");
     m_operator.steps = {Press(platform::kIdOk), kCloseNotice};
