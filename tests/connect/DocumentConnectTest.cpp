@@ -320,6 +320,53 @@ TEST_F(DocumentConnect, TheHiddenKeysStartTheSimulatedMachineWithItsPanel) {
     m_doc->PollMachine();
     EXPECT_EQ(m_doc->Status().stateFlags[8], 1);
     EXPECT_TRUE(m_doc->Status().errorIds.contains(CSimPanelDlg::kErrorId));
+
+    // A machine switched on later replaces the simulated one: the panel lets go of it first.
+    AddMachine("A", 2, "S1");
+    m_operator.steps = {Press(platform::kIdOk), kCloseNotice};
+    ASSERT_EQ(m_doc->ConnectMachine(), 1);
+    EXPECT_EQ(panel->Machine(), nullptr);
+    EXPECT_EQ(panel->Status(), nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(m_doc->GetTitle().contains(QStringLiteral("Simulation")));
+}
+
+// A machine ID the list cannot show stays in view, and OK waits for a valid choice.
+TEST_F(DocumentConnect, AMachineIdOutsideTheListIsNotWrittenBack) {
+    AddMachine("A", 12, "S1");
+    QString shown;
+    m_operator.steps = {
+        [&shown](QDialog* dialog) {
+            auto* ids =
+                platform::FindControl<QComboBox>(dialog, CMachineDetectedDlg::kMachineIdListId);
+            shown = ids->currentText().isEmpty() ? ids->placeholderText() : ids->currentText();
+            EXPECT_EQ(ids->currentIndex(), -1);
+            Press(platform::kIdOk)(dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            ChooseMachineId(4)(dialog);
+        },
+        Press(platform::kIdOk), kCloseNotice};
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(shown, "12");
+    EXPECT_TRUE(Shown(platform::LoadString(41013)));
+    EXPECT_EQ(m_doc->Settings().nMachineID, 4);
+}
+
+// Without its data folder the machine is not connected: its settings would have no place.
+TEST_F(DocumentConnect, AMachineFolderThatCannotBeMadeStopsTheConnection) {
+    AddMachine("A", 2, "S1");
+    // A file where the machine's folder belongs.
+    const QString folder = QString::fromStdString(IdFolder(2));
+    QDir().mkpath(folder.section(QLatin1Char('/'), 0, -2));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_operator.steps = {Press(platform::kIdOk)};
+    EXPECT_FALSE(Start());
+    ASSERT_FALSE(m_boxes.shown.empty());
+    EXPECT_TRUE(m_boxes.shown.back().text.startsWith(
+        QStringLiteral("The data folder of machine 2 could not be created")));
+    EXPECT_EQ(m_doc->IsConnected(), 0);
 }
 
 // After No Response the panel reconnects; only the machine that stopped answering, found again
