@@ -331,6 +331,23 @@ TEST_F(DocumentConnect, TheHiddenKeysStartTheSimulatedMachineWithItsPanel) {
     EXPECT_FALSE(m_doc->GetTitle().contains(QStringLiteral("Simulation")));
 }
 
+// "Set", then the machine stops answering while the operator should press its [ENTER] key:
+// the set-up reports the failure instead of a choice made.
+TEST_F(DocumentConnect, ACommandSetWaitEndedByALostMachineFailsTheSetUp) {
+    AddMachine("A", 2, "S1");
+    m_operator.steps = {Press(platform::kIdOk), kCloseNotice};
+    ASSERT_TRUE(Start());
+    constexpr std::uint32_t kAsksCommandSet = 4;
+    ASSERT_EQ(kt316emu_set_state(Printer("A").c_str(), kAsksCommandSet), 1);
+    m_operator.seen.clear();
+    m_operator.steps = {Press(platform::kIdOk), [this](QDialog*) {
+                            kt316emu_set_fault(Printer("A").c_str(), KT316EMU_FAULT_UNPLUG_AT_CALL,
+                                               1);
+                        }};
+    EXPECT_EQ(m_doc->Machine()->SetupCommandSet(nullptr), 8);
+    EXPECT_EQ(m_operator.seen.join(' '), "CCommandSetDlg CCommandSetWaitDlg");
+}
+
 // A machine ID the list cannot show stays in view, and OK waits for a valid choice.
 TEST_F(DocumentConnect, AMachineIdOutsideTheListIsNotWrittenBack) {
     AddMachine("A", 12, "S1");
