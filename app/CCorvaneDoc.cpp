@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -19,6 +20,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/ProductVersion.h"
+#include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
 #include "platform/printer_list.h"
 
@@ -35,6 +37,7 @@ constexpr int kSimulatedMachineId = -1;
 constexpr int kStartPolls = 4;
 constexpr int kStartPollMs = 100;
 constexpr int kSpindleStopMs = 50;
+constexpr int kRetireCheckMs = 10;
 constexpr std::size_t kReadyFlag = 6 - 1;
 constexpr const char* kSimulatedPrinter = "Trelmar KT-316";
 constexpr const char* kConverterLibrary = "libtolvex.so";
@@ -70,10 +73,17 @@ void WaitMs(int milliseconds) {
 }  // namespace
 
 CCorvaneDoc::CCorvaneDoc(platform::PrinterList& printers, ConnectionUi& ui)
-    : m_printers(printers), m_ui(ui) {}
+    : m_printers(printers), m_ui(ui) {
+    m_retireTimer.setInterval(kRetireCheckMs);
+    QObject::connect(&m_retireTimer, &QTimer::timeout, &m_retireTimer,
+                     [this] { DeleteRetiredMachines(); });
+}
 
 CCorvaneDoc::~CCorvaneDoc() {
-    DeleteMachine();
+    m_ui.DropSimulationPanel();
+    // Nothing waits inside a machine any more: every machine goes with the records it uses.
+    m_retired.clear();
+    m_machine.reset();
     ClearTools();
 }
 
@@ -410,7 +420,22 @@ void CCorvaneDoc::LoadProfileAndTools() {
 void CCorvaneDoc::DeleteMachine() {
     // The panel lets go of the machine before it goes.
     m_ui.DropSimulationPanel();
-    m_machine.reset();
+    if (!m_machine) {
+        return;
+    }
+    // A reconnect can be asked for from a timer or dialog running inside one of the machine's
+    // own waits: the machine is deleted later, from the outermost event loop.
+    m_retired.push_back(std::move(m_machine));
+    m_retireTimer.start();
+}
+
+void CCorvaneDoc::DeleteRetiredMachines() {
+    // Inside a machine's wait, or a dialog opened by one, the machine may still be running.
+    if (platform::PumpDepth() > 0 || QThread::currentThread()->loopLevel() > 1) {
+        return;
+    }
+    m_retireTimer.stop();
+    m_retired.clear();
 }
 
 void CCorvaneDoc::ClearTools() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "app/CDocumentBase.h"
 #include "app/ToolRecordArray.h"
@@ -31,6 +32,21 @@ struct DeviceRecord {
     std::string printerName;
     // The machine's ID; 0 in update mode, -1 when another program holds the machine.
     int machineId = 0;
+};
+
+// A machine object replaced by a reconnect, kept until the event loop has returned to the
+// level that asked for the reconnect.
+class RetiredMachine final : public QObject {
+public:
+    explicit RetiredMachine(std::unique_ptr<CCGBase> machine);
+    ~RetiredMachine() override;
+
+private:
+    std::unique_ptr<CCGBase> m_machine;
+    // Machines replaced by a reconnect, deleted by m_retireTimer once no wait of theirs can
+    // be on the stack.
+    std::vector<std::unique_ptr<CCGBase>> m_retired;
+    QTimer m_retireTimer;
 };
 
 // The program's single document: it holds the machine and every record the program works on.
@@ -109,6 +125,7 @@ private:
     void KeepCurrentSettings();
     void LoadProfileAndTools();
     void DeleteMachine();
+    void DeleteRetiredMachines();
     void ClearTools();
     bool CreateFolder(int machineId);
     // The outcome of one search: -1 = search again, 0 = give up, 1 = connect the index.
@@ -122,6 +139,10 @@ private:
     MachineStatus m_status;
     CToolRecordArray m_tools;
     std::unique_ptr<CCGBase> m_machine;
+    // Machines replaced by a reconnect, deleted by m_retireTimer once no wait of theirs can
+    // be on the stack.
+    std::vector<std::unique_ptr<CCGBase>> m_retired;
+    QTimer m_retireTimer;
     int m_connected = 0;
     int m_reconnect = 0;
     int m_sameMachine = 0;

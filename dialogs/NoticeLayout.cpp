@@ -28,8 +28,8 @@ QLabel* MakeTextLabel(int id, const QString& text) {
         platform::RegisterControl(label, id);
     }
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(260);
+    // The texts break their own lines; wrapping them again split Japanese lines mid-sentence.
+    label->setWordWrap(false);
     return label;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -55,9 +54,14 @@ std::string FindVersion(const std::vector<char>& file) {
 }  // namespace
 
 std::string ReadProductVersion(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> file{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
+    // One read of the whole file: a character-wise copy of a large program takes seconds.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<char> file(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(file.data(), static_cast<std::streamsize>(file.size()))) {
+        return {};
+    }
     if (file.size() < EI_NIDENT || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
         file[EI_DATA] != ELFDATA2LSB) {
         return {};

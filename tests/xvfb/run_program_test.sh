@@ -18,12 +18,14 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -u
   handled=" "
-  # Waits for a visible window of that exact title not answered yet; prints its id.
+  # Waits for a visible window of that exact title not answered yet and leaves its id in
+  # "found" (not printed: a command substitution would run it in a subshell, which forgets
+  # the windows already answered).
   next_window() {
     for _ in $(seq 600); do
       for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
         [ "$(xdotool getwindowname "$id")" = "Simulation Panel" ] && [ "$1" != "Simulation Panel" ] && continue
-        case "$handled" in *" $id "*) ;; *) handled="$handled$id "; echo "$id"; return 0;; esac
+        case "$handled" in *" $id "*) ;; *) handled="$handled$id "; found=$id; return 0;; esac
       done
       sleep 0.1
     done
@@ -31,9 +33,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     return 1
   }
   answer() {
-    id=$(next_window "$1") || return 1
+    next_window "$1" || return 1
     sleep 0.3
-    xdotool windowfocus --sync "$id" key --clearmodifiers "$2"
+    xdotool windowfocus --sync "$found" key --clearmodifiers "$2"
   }
   "$1" & pid=$!
   {
@@ -46,7 +48,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
       xdotool search --onlyvisible --name "^Simulation Panel\$" > /dev/null 2>&1 && break
       answer "(Corvane|Command-set Selection)" Return || break
     done &&
-    next_window "Simulation Panel" > /dev/null &&
+    next_window "Simulation Panel" &&
     "$2" "KT-316[TQL-1] (Simulation Mode) - Corvane" 30
   } || { kill $pid; exit 1; }
   wait $pid' _ "$program" "$close_window"
