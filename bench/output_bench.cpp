@@ -7,6 +7,7 @@
 // the NC figures measure the binding's cost per line (file reading, the convert call, the
 // status check and the event dispatch after each line), not the conversion itself.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "kt316emu.h"
 #include "machine/CCG770.h"
 #include "machine/CDevIoLib.h"
+#include "machine/ConverterApi.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -230,22 +232,64 @@ BENCHMARK(BM_ConvertAndStreamNcProgram)
     ->Iterations(3)
     ->UseRealTime();
 
-// One block of a test cutting: the convert call and what the binding does around it.
-void BM_ConvertLine(benchmark::State& state) {
-    FastForwardClock clock;
+constexpr const char* kTestCuttingLine = "G01 X12.125 Y-6.789 F600\r";
+
+// The bench set up for a test cutting, the converter reset; null as Prepare.
+Bench* BeginTestCutting(benchmark::State& state) {
     Bench* b = Prepare(state, 1, Bench::kNcFile, true);
-    if (!b) {
-        return;
+    if (b) {
+        b->machine.BeginConvert();
     }
-    b->machine.BeginConvert();
-    const std::string line = "G01 X12.125 Y-6.789 F600\r";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(b->machine.ConvertLine(line, 0));
-    }
+    return b;
+}
+
+void CountLines(benchmark::State& state) {
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// One block of a test cutting: the convert call and what the binding does around it.
+void BM_ConvertLine(benchmark::State& state) {
+    FastForwardClock clock;
+    Bench* b = BeginTestCutting(state);
+    if (!b) {
+        return;
+    }
+    const std::string line = kTestCuttingLine;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b->machine.ConvertLine(line, 0));
+    }
+    CountLines(state);
+}
 BENCHMARK(BM_ConvertLine);
+
+// The same block through the converter alone, as the program loaded it, its commands dropped:
+// the part of BM_ConvertLine that is not the binding's.
+void BM_ConvertLineConverterAlone(benchmark::State& state) {
+    FastForwardClock clock;
+    if (!BeginTestCutting(state)) {
+        return;
+    }
+    void* module = ::dlopen(ConverterApi::LibraryName().constData(), RTLD_NOW | RTLD_NOLOAD);
+    const auto setCallback =
+        module ? reinterpret_cast<TolvexSetCallbackFn>(::dlsym(module, "TOLVEX_SetCallback"))
+               : nullptr;
+    const auto convert =
+        module ? reinterpret_cast<TolvexExecConvertFn>(::dlsym(module, "TOLVEX_ExecConvert"))
+               : nullptr;
+    if (!setCallback || !convert) {
+        state.SkipWithError("the converter's calls were not found");
+        return;
+    }
+    setCallback([](const char*) {});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(convert(kTestCuttingLine));
+    }
+    setCallback(&CCG770::ConverterCallback);
+    ::dlclose(module);
+    CountLines(state);
+}
+BENCHMARK(BM_ConvertLineConverterAlone);
 
 }  // namespace
 

@@ -21,7 +21,8 @@ CallRecord StartCall(Emulator& e, int32_t call) {
     CountCall(e);
     CallRecord r;
     r.call = call;
-    if (e.open != nullptr)
+    // Only the transcript shows the printer; without it a long job copies no name per call.
+    if (e.transcript && e.open != nullptr)
         r.printer = e.open->name;
     return r;
 }

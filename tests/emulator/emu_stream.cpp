@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -24,29 +25,53 @@ size_t Room(const Machine& m) {
     return m.streamCapacity > m.streamHeld ? m.streamCapacity - m.streamHeld : 0;
 }
 
+// What a stream text keeps while the transcript is off: enough for a pause command to be seen
+// where it starts before a write.
+constexpr size_t kKeptTail = kPause.size() - 1;
+
+bool PauseAt(const char* text) {
+    return std::equal(kPause.begin(), kPause.end(), text);
+}
+
 // Looks for "!PS" in data, also where it starts in the text taken before. Runs on every write,
 // so it allocates nothing: only the seam between the two can hold a match that neither holds.
 void ScanForPause(Emulator& e, const Machine& m, const uint8_t* data, uint32_t length) {
-    const std::string_view incoming(reinterpret_cast<const char*>(data), length);
-    const size_t tail = std::min<size_t>(m.streamText.size(), kPause.size() - 1);
-    char seam[2 * (kPause.size() - 1)];
-    const size_t head = std::min<size_t>(length, kPause.size() - 1);
-    std::copy_n(m.streamText.end() - static_cast<std::ptrdiff_t>(tail), tail, seam);
-    std::copy_n(incoming.begin(), head, seam + tail);
-    const std::string_view across(seam, tail + head);
-    for (size_t at = across.find(kPause); at != std::string_view::npos;
-         at = across.find(kPause, at + 1)) {
-        if (at < tail)
+    const char* incoming = reinterpret_cast<const char*>(data);
+    const size_t tail = std::min(m.streamText.size(), kKeptTail);
+    const char* before = m.streamText.data() + m.streamText.size() - tail;
+    // Character i of the last tail bytes taken followed by the write.
+    const auto seam = [&](size_t i) { return i < tail ? before[i] : incoming[i - tail]; };
+    for (size_t at = 0; at < tail && at + kPause.size() <= tail + length; ++at) {
+        size_t i = 0;
+        while (i < kPause.size() && seam(at + i) == kPause[i])
+            ++i;
+        if (i == kPause.size())
             Violate(e, m, KT316EMU_VIOLATION_PAUSE_IN_STREAM, 0, length);
     }
-    for (size_t at = incoming.find(kPause); at != std::string_view::npos;
-         at = incoming.find(kPause, at + 1)) {
-        Violate(e, m, KT316EMU_VIOLATION_PAUSE_IN_STREAM, 0, length);
+    // Command text holds few "P"s, so the search runs on them rather than on every "!".
+    if (length < kPause.size())
+        return;
+    const char* const last = incoming + length - 1;
+    for (const char* p = incoming + 1; p < last;) {
+        p = static_cast<const char*>(std::memchr(p, kPause[1], static_cast<size_t>(last - p)));
+        if (p == nullptr)
+            break;
+        if (PauseAt(p - 1))
+            Violate(e, m, KT316EMU_VIOLATION_PAUSE_IN_STREAM, 0, length);
+        ++p;
     }
 }
 
-void Take(Machine& m, const uint8_t* data, size_t length) {
-    m.streamText.append(reinterpret_cast<const char*>(data), length);
+void Take(const Emulator& e, Machine& m, const uint8_t* data, size_t length) {
+    const char* text = reinterpret_cast<const char*>(data);
+    if (e.transcript) {
+        m.streamText.append(text, length);
+    } else if (length >= kKeptTail) {
+        m.streamText.assign(text + length - kKeptTail, kKeptTail);
+    } else {
+        m.streamText.append(text, length);
+        m.streamText.erase(0, m.streamText.size() - std::min(m.streamText.size(), kKeptTail));
+    }
     if (!TakesAtOnce(m))
         m.streamHeld += static_cast<uint32_t>(length);
 }
@@ -81,7 +106,7 @@ int32_t StreamWrite(Emulator& e, std::unique_lock<std::mutex>& lock, Machine& m,
     ScanForPause(e, m, data, length);
     if (!m.writePendingForever && Room(m) >= length) {
         // The machine takes it all at once: no write is left pending.
-        Take(m, data, length);
+        Take(e, m, data, length);
         if (written != nullptr)
             *written = length;
         FinishRecord(o, true, length, 0);
@@ -120,7 +145,7 @@ void MovePendingWrite(Emulator& e, Machine& m) {
         return;
     PendingWrite& w = *m.pending;
     const size_t n = std::min(Room(m), w.data.size() - w.taken);
-    Take(m, w.data.data() + w.taken, n);
+    Take(e, m, w.data.data() + w.taken, n);
     w.taken += n;
     if (w.taken == w.data.size())
         Finish(e, m, true, 0);

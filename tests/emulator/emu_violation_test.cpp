@@ -122,6 +122,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViolationTest, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
+// Without the transcript the stream text keeps only its last two bytes, and a pause command is
+// still found wherever it starts.
+struct UntrackedCase {
+    std::vector<std::string> writes;
+    size_t pauses;
+    std::string kept;
+};
+
+TEST_F(EmulatorTest, PauseCheckHoldsWithoutTranscript) {
+    const UntrackedCase cases[] = {
+        {{"!MC1;!PS;!MC0;"}, 1, "0;"},  {{"Z0,0,0;!P", "S;"}, 1, "S;"},
+        {{"Z0,0,0;!", "PS;"}, 1, "S;"}, {{"!", "P", "S"}, 1, "PS"},
+        {{"!PA;PS;!P", "A;"}, 0, "A;"}, {{"P", "S!", "P"}, 0, "!P"},
+    };
+    for (const UntrackedCase& c : cases) {
+        SCOPED_TRACE(c.writes.front());
+        kt316emu_reset();
+        ASSERT_EQ(kt316emu_add_printer(kPrinter, kMachineId, KT316EMU_MODE_NORMAL), 1);
+        kt316emu_set_transcript(0);
+        ASSERT_EQ(OpenPrinter(), 1);
+        for (const std::string& text : c.writes) {
+            uint32_t n = 0;
+            KestrixOverlapped o = {};
+            ASSERT_EQ(dev.write(text.data(), static_cast<uint32_t>(text.size()), &n, &o), 1);
+        }
+        EXPECT_EQ(ViolationKinds(),
+                  std::vector<int32_t>(c.pauses, KT316EMU_VIOLATION_PAUSE_IN_STREAM));
+        std::string kept(kt316emu_stream_text(kPrinter, nullptr, 0), '\0');
+        kt316emu_stream_text(kPrinter, kept.data(), kept.size());
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(kt316emu_call_count(), 0u);
+    }
+}
+
 TEST_F(EmulatorTest, ViolationNamesCodeLengthAndCall) {
     ASSERT_EQ(OpenPrinter(), 1);
     ASSERT_EQ(WriteBlock({0, 0, 0, 0, 0, 0, 0, 0}), 1);

@@ -134,8 +134,9 @@ typedef struct Kt316EmuRequest {
 KT316EMU_API void kt316emu_reset(void);
 /* Empties the transcript, the request list, the violations and every stream text. */
 KT316EMU_API void kt316emu_clear_records(void);
-/* With on 0 the nine calls are no longer added to the transcript (benchmarks of long jobs, whose
- * transcript would cost more than the job); 1 again after kt316emu_reset. */
+/* With on 0 the nine calls are no longer added to the transcript and each stream text keeps only
+ * its last two bytes (benchmarks of long jobs, whose records would cost more than the job); 1
+ * again after kt316emu_reset. */
 KT316EMU_API void kt316emu_set_transcript(int32_t on);
 
 /* Adds a machine behind printer_name: ready (state 6), at machine position 0, overrides 100,
