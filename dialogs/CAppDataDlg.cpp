@@ -18,6 +18,7 @@
 #include "app/CCorvaneApp.h"
 #include "app/MachineParamFile.h"
 #include "dialogs/AppMessage.h"
+#include "dialogs/NoticeLayout.h"
 #include "dialogs/ServiceTexts.h"
 #include "platform/ControlMap.h"
 #include "platform/FileDialogService.h"
@@ -30,13 +31,6 @@ using platform::LoadString;
 namespace {
 
 constexpr int kFolderColumnWidth = 420;
-
-QPushButton* MakeButton(int id, unsigned textId) {
-    auto* button = platform::RegisterControl(new QPushButton(LoadString(textId)), id);
-    // Enter ends the dialog whichever button has the focus.
-    button->setAutoDefault(false);
-    return button;
-}
 
 // Whether the folder is, or holds, the folder of the machine in use.
 bool HoldsMachineInUse(const QString& folder) {
@@ -63,8 +57,8 @@ CAppDataDlg::CAppDataDlg(MachineParam* settings, QWidget* parent)
     for (int row = 0; row < kRows; ++row) {
         auto* folder = platform::RegisterControl(new QLineEdit, kFolderIds[row]);
         folder->setReadOnly(true);
-        QPushButton* open = MakeButton(kOpenIds[row], kOpen);
-        QPushButton* trash = MakeButton(kDeleteIds[row], kDelete);
+        QPushButton* open = MakeButton(kOpenIds[row], LoadString(kOpen));
+        QPushButton* trash = MakeButton(kDeleteIds[row], LoadString(kDelete));
         grid->addWidget(new QLabel(LoadString(labels[row])), row, 0);
         grid->addWidget(folder, row, 1);
         grid->addWidget(open, row, 2);
@@ -72,11 +66,11 @@ CAppDataDlg::CAppDataDlg(MachineParam* settings, QWidget* parent)
         connect(open, &QPushButton::clicked, this, [this, row] { OnOpen(row); });
         connect(trash, &QPushButton::clicked, this, [this, row] { OnDelete(row); });
     }
-    QPushButton* copy = MakeButton(kCopyId, kCopy);
+    QPushButton* copy = MakeButton(kCopyId, LoadString(kCopy));
     grid->addWidget(copy, 0, 4);
     connect(copy, &QPushButton::clicked, this, &CAppDataDlg::OnCopy);
 
-    QPushButton* exit = MakeButton(platform::kIdCancel, kExit);
+    QPushButton* exit = MakeButton(platform::kIdCancel, LoadString(kExit));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(exit);

@@ -20,7 +20,9 @@
 
 #include "app/CCorvaneApp.h"
 #include "dialogs/AppMessage.h"
+#include "dialogs/NoticeLayout.h"
 #include "dialogs/ParameterImageRows.h"
+#include "dialogs/ReportList.h"
 #include "dialogs/ServiceTexts.h"
 #include "machine/CCGBase.h"
 #include "machine/ParameterImage.h"
@@ -36,35 +38,27 @@ using platform::LoadString;
 namespace {
 
 constexpr int kImageSize = static_cast<int>(ParameterImage::kImageSize);
-constexpr int kListRows = 16;
+constexpr int kListRows = 20;
 
 platform::FileDialogRequest AnyFile() {
     return {QString(), QString(), QString(), QStringLiteral("*.*|*.*||"), QString()};
 }
 
 QTableWidget* MakeList(int id) {
-    auto* list = platform::RegisterControl(new QTableWidget(0, 2), id);
-    list->setShowGrid(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->verticalHeader()->hide();
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTableWidget* list = MakeReportList(id, 2);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value")});
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The name column (two thirds of the width less a tenth) holds the longest name.
     const QFontMetrics metrics(list->font());
+    const int rowHeight = ReportRowHeight(list);
     const int nameColumn = metrics.horizontalAdvance(QStringLiteral("SpindleResetMtr")) + 16;
     const int client = nameColumn * 10 / 6 + 10;
     list->setFixedSize(
         client + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth(),
-        list->horizontalHeader()->sizeHint().height() + kListRows * (metrics.height() + 8) +
+        list->horizontalHeader()->sizeHint().height() + kListRows * rowHeight +
             2 * list->frameWidth());
     return list;
-}
-
-QPushButton* MakeButton(int id, unsigned textId) {
-    return platform::RegisterControl(new QPushButton(LoadString(textId)), id);
 }
 
 // The whole of a regular file of exactly the image's size; empty otherwise. unreadable is set
@@ -114,11 +108,10 @@ CEepromDlg::CEepromDlg(CCGBase* machine, std::uint8_t* image, int size, QWidget*
         grid->addWidget(caption, 0, b);
         grid->addWidget(MakeList(kListIds[b]), 1, b);
     }
-    QPushButton* get = MakeButton(kGetParameterId, kGetParameter);
-    QPushButton* open = MakeButton(kFileOpenId, kFileOpen);
-    QPushButton* put = MakeButton(kPutParameterId, kPutParameter);
-    QPushButton* exit = MakeButton(platform::kIdOk, kExit);
-    exit->setDefault(true);
+    QPushButton* get = MakeButton(kGetParameterId, LoadString(kGetParameter));
+    QPushButton* open = MakeButton(kFileOpenId, LoadString(kFileOpen));
+    QPushButton* put = MakeButton(kPutParameterId, LoadString(kPutParameter));
+    QPushButton* exit = MakeButton(platform::kIdOk, LoadString(kExit), true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(get);
     buttons->addWidget(open);
@@ -149,6 +142,7 @@ void CEepromDlg::OnInitDialog() {
     FillLists();
     FindControl<QPushButton>(this, kGetParameterId)->setEnabled(ImageUsable());
     FindControl<QPushButton>(this, kPutParameterId)->setEnabled(ImageUsable());
+    FindControl<QPushButton>(this, platform::kIdOk)->setFocus();
 }
 
 void CEepromDlg::FillLists() {

@@ -22,6 +22,8 @@
 #include "dialogs/AppMessage.h"
 #include "dialogs/CAppDataDlg.h"
 #include "dialogs/CEepromDlg.h"
+#include "dialogs/NoticeLayout.h"
+#include "dialogs/ReportList.h"
 #include "dialogs/ServiceTexts.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineStatus.h"
@@ -44,31 +46,23 @@ constexpr int kColumnUnits = 26;
 constexpr int kWordColumnUnits = 5;
 constexpr const char* kColumnTitles[kListColumns] = {"", "FATAL", "ERROR", "XY", "ZA", "S1"};
 
-QPushButton* MakeButton(int id, unsigned textId) {
-    return platform::RegisterControl(new QPushButton(LoadString(textId)), id);
-}
-
 QTableWidget* MakeErrorList() {
-    auto* list =
-        platform::RegisterControl(new QTableWidget(0, kListColumns), CServiceModeDlg::kErrorListId);
-    list->setShowGrid(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->verticalHeader()->hide();
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTableWidget* list = MakeReportList(CServiceModeDlg::kErrorListId, kListColumns);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < kListColumns; ++c) {
         auto* title = new QTableWidgetItem(QString::fromLatin1(kColumnTitles[c]));
         title->setTextAlignment(Qt::AlignCenter);
         list->setHorizontalHeaderItem(c, title);
     }
-    // Room for eight rows and, in each word column, eight hexadecimal digits.
+    // Room for eight rows and, in each word column, eight hexadecimal digits; the client width
+    // a whole number of column units.
     const QFontMetrics metrics(list->font());
+    const int rowHeight = ReportRowHeight(list);
     const int wordColumn = metrics.horizontalAdvance(QStringLiteral("00000000")) + 16;
-    const int width = wordColumn * kColumnUnits / kWordColumnUnits + 2 * list->frameWidth();
-    const int rows = CServiceModeDlg::kShownEntries * (metrics.height() + 8);
-    list->setFixedSize(
-        width, list->horizontalHeader()->sizeHint().height() + rows + 2 * list->frameWidth());
+    const int unit = (wordColumn + kWordColumnUnits - 1) / kWordColumnUnits;
+    list->setFixedSize(kColumnUnits * unit + 2 * list->frameWidth(),
+                       list->horizontalHeader()->sizeHint().height() +
+                           CServiceModeDlg::kShownEntries * rowHeight + 2 * list->frameWidth());
     return list;
 }
 
@@ -106,8 +100,8 @@ CServiceModeDlg::CServiceModeDlg(MachineProfile* profile, MachineParam* settings
     auto* rawHex = platform::RegisterControl(new QRadioButton(LoadString(kRawHex)), kRawHexId);
     auto* masked =
         platform::RegisterControl(new QRadioButton(LoadString(kMaskedDecimal)), kMaskedDecimalId);
-    QPushButton* save = MakeButton(kSaveErrorLogId, kSaveErrorLog);
-    QPushButton* clear = MakeButton(kClearErrorLogId, kClearErrorLog);
+    QPushButton* save = MakeButton(kSaveErrorLogId, LoadString(kSaveErrorLog));
+    QPushButton* clear = MakeButton(kClearErrorLogId, LoadString(kClearErrorLog));
     auto* modes = new QHBoxLayout;
     modes->addWidget(rawHex);
     modes->addWidget(masked);
@@ -118,10 +112,9 @@ CServiceModeDlg::CServiceModeDlg(MachineProfile* profile, MachineParam* settings
     logLayout->addLayout(modes);
     logLayout->addWidget(MakeErrorList());
 
-    QPushButton* appData = MakeButton(kAppDataId, kAppData);
-    QPushButton* eeprom = MakeButton(kEepromId, kEeprom);
-    QPushButton* exit = MakeButton(platform::kIdOk, kExit);
-    exit->setDefault(true);
+    QPushButton* appData = MakeButton(kAppDataId, LoadString(kAppData));
+    QPushButton* eeprom = MakeButton(kEepromId, LoadString(kEeprom));
+    QPushButton* exit = MakeButton(platform::kIdOk, LoadString(kExit), true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(appData);
     buttons->addWidget(eeprom);
@@ -157,6 +150,7 @@ void CServiceModeDlg::OnInitDialog() {
     ReadLog();
     ShowLog();
     m_timer.start(kTimerMs);
+    FindControl<QPushButton>(this, platform::kIdOk)->setFocus();
     m_subDialog = nullptr;
 }
 
