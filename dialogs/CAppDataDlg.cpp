@@ -1,0 +1,163 @@
+#include "dialogs/CAppDataDlg.h"
+
+#include <cstdio>
+#include <string>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include "app/CCorvaneApp.h"
+#include "app/MachineParamFile.h"
+#include "dialogs/AppMessage.h"
+#include "dialogs/NoticeLayout.h"
+#include "dialogs/ServiceTexts.h"
+#include "platform/ControlMap.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
+
+using platform::FindControl;
+using platform::LoadString;
+
+namespace {
+
+constexpr int kFolderColumnWidth = 420;
+
+// Whether the folder is, or holds, the folder of the machine in use.
+bool HoldsMachineInUse(const QString& folder) {
+    CCorvaneApp* app = CCorvaneApp::Get();
+    if (!app || app->Folders().GetMachineDataFolder().empty()) {
+        return false;
+    }
+    const QString machine = QFileInfo(QString::fromStdString(app->Folders().GetMachineDataFolder()))
+                                .canonicalFilePath();
+    const QString candidate = QFileInfo(folder).canonicalFilePath();
+    return !machine.isEmpty() && !candidate.isEmpty() &&
+           (machine == candidate || machine.startsWith(candidate + QLatin1Char('/')));
+}
+
+}  // namespace
+
+CAppDataDlg::CAppDataDlg(MachineParam* settings, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_settings(settings) {
+    using namespace service_ids;
+    setWindowTitle(LoadString(kAppDataCaption));
+
+    const unsigned labels[kRows] = {kCurrentMachineData, kAllMachineData, kProcessLog};
+    auto* grid = new QGridLayout(this);
+    for (int row = 0; row < kRows; ++row) {
+        auto* folder = platform::RegisterControl(new QLineEdit, kFolderIds[row]);
+        folder->setReadOnly(true);
+        QPushButton* open = MakeButton(kOpenIds[row], LoadString(kOpen));
+        QPushButton* trash = MakeButton(kDeleteIds[row], LoadString(kDelete));
+        grid->addWidget(new QLabel(LoadString(labels[row])), row, 0);
+        grid->addWidget(folder, row, 1);
+        grid->addWidget(open, row, 2);
+        grid->addWidget(trash, row, 3);
+        connect(open, &QPushButton::clicked, this, [this, row] { OnOpen(row); });
+        connect(trash, &QPushButton::clicked, this, [this, row] { OnDelete(row); });
+    }
+    QPushButton* copy = MakeButton(kCopyId, LoadString(kCopy));
+    grid->addWidget(copy, 0, 4);
+    connect(copy, &QPushButton::clicked, this, &CAppDataDlg::OnCopy);
+
+    QPushButton* exit = MakeButton(platform::kIdCancel, LoadString(kExit));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(exit);
+    grid->addLayout(buttons, kRows, 0, 1, 5);
+    grid->setColumnMinimumWidth(1, kFolderColumnWidth);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    connect(exit, &QPushButton::clicked, this, &CAppDataDlg::reject);
+}
+
+QString CAppDataDlg::Folder(int row) const {
+    CCorvaneApp* app = CCorvaneApp::Get();
+    if (!app || row < 0 || row >= kRows) {
+        return {};
+    }
+    const CAppFolders& folders = app->Folders();
+    const std::string* paths[kRows] = {&folders.GetMachineDataFolder(), &folders.GetDataFolder(),
+                                       &folders.GetProcessLogFolder()};
+    return QString::fromStdString(*paths[row]);
+}
+
+void CAppDataDlg::OnInitDialog() {
+    platform::ExchangeDialog::OnInitDialog();
+    for (int row = 0; row < kRows; ++row) {
+        FindControl<QLineEdit>(this, kFolderIds[row])->setText(Folder(row));
+    }
+}
+
+void CAppDataDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    platform::ExchangeDialog::keyPressEvent(event);
+}
+
+void CAppDataDlg::OnOpen(int row) {
+    const QString folder = Folder(row);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        if (CCorvaneApp* app = CCorvaneApp::Get()) {
+            app->MessageBoxText(QStringLiteral("Explorer was not opened."));
+        }
+    }
+}
+
+void CAppDataDlg::OnDelete(int row) {
+    CCorvaneApp* app = CCorvaneApp::Get();
+    const QString folder = Folder(row);
+    if (!app || folder.isEmpty()) {
+        return;
+    }
+    if (HoldsMachineInUse(folder)) {
+        AppMessageId(service_ids::kFolderInUse, platform::kMbIconExclamation);
+        return;
+    }
+    if (app->MessageBoxTextType(LoadString(service_ids::kConfirmTrash).arg(folder),
+                                platform::kMbOkCancel | platform::kMbIconExclamation |
+                                    platform::kMbDefButton2) != platform::kIdOk) {
+        return;
+    }
+    if (!QFileInfo(folder).isDir() || !QFile::moveToTrash(folder)) {
+        AppMessageId(service_ids::kNotTrashed, platform::kMbIconExclamation);
+    }
+}
+
+void CAppDataDlg::OnCopy() {
+    if (!m_settings) {
+        return;
+    }
+    const std::optional<QString> path = platform::FileDialogs().SaveFile(
+        this, {QString(), QString(), QString(), QStringLiteral("*.*|*.*||"), QString()});
+    if (!path) {
+        return;
+    }
+    // A fresh file beside the chosen one takes the whole record; it then replaces the chosen
+    // file in one step, so nothing of an older file remains and a failed write leaves it whole.
+    QTemporaryFile fresh(*path + QStringLiteral(".XXXXXX"));
+    if (!fresh.open()) {
+        AppMessageId(service_ids::kUnableToSave, platform::kMbOk);
+        return;
+    }
+    fresh.close();
+    const QByteArray freshName = QFile::encodeName(fresh.fileName());
+    if (!WriteMachineParam(*m_settings, freshName.toStdString()) ||
+        std::rename(freshName.constData(), QFile::encodeName(*path).constData()) != 0) {
+        AppMessageId(service_ids::kFileNotWritten, platform::kMbIconExclamation);
+        return;
+    }
+    AppMessageId(service_ids::kSaveCompleted, platform::kMbIconInformation);
+}
