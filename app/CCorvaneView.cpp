@@ -137,11 +137,6 @@ CCorvaneView::CCorvaneView(CCorvaneDoc& document, QWidget* parent)
 
 CCorvaneView::~CCorvaneView() = default;
 
-template <class Widget>
-Widget* CCorvaneView::Control(int id) const {
-    return platform::FindControl<Widget>(this, id);
-}
-
 void CCorvaneView::CreateFonts() {
     m_levelBarReady = 0;
     const QString face = platform::LoadString(kPanelFace);

@@ -13,6 +13,7 @@
 #include "controls/CLampBar.h"
 #include "controls/CLampGroup.h"
 #include "controls/CStockerLabels.h"
+#include "platform/ControlMap.h"
 
 class CCGBase;
 class CCorvaneDoc;
@@ -105,8 +106,11 @@ private:
     void SetButtonText(int controlId, unsigned stringId);
     void DisableMachineButtons();
 
+    // Defined here: the view's source files all reach their controls through it.
     template <class Widget = QWidget>
-    Widget* Control(int id) const;
+    Widget* Control(int id) const {
+        return platform::FindControl<Widget>(this, id);
+    }
 
     CCorvaneDoc& m_doc;
     QFont m_largeFont;
