@@ -11,6 +11,7 @@
 
 #include "app/CDocumentBase.h"
 #include "app/ToolRecordArray.h"
+#include "dialogs/JogDialogState.h"
 #include "machine/CDevIoLib.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
@@ -87,6 +88,9 @@ public:
     MachineStatus& Status() { return m_status; }
     CToolRecordArray& Tools() { return m_tools; }
     CDevIoLib& DevIo() { return m_devIo; }
+    // The printers the machine is found among.
+    platform::PrinterList& Printers() { return m_printers; }
+    JogDialogState& JogState() { return m_jogState; }
     int IsConnected() const { return m_connected; }
     void SetConnected(int connected) { m_connected = connected; }
     // Set by the panel just before it reconnects after the machine stopped answering.
@@ -153,6 +157,7 @@ private:
     // The settings file the settings in use were read from; empty for the defaults.
     std::string m_settingsFile;
     int m_commandEnable = 1;
+    JogDialogState m_jogState;
     int m_closePending = 0;
     QPointer<QDialog> m_openDialog;
     // The panel view; the main frame owns it.

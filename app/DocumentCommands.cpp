@@ -1,15 +1,54 @@
 #include "app/DocumentCommands.h"
 
+#include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
+#include "app/CCorvaneView.h"
 #include "app/CommandIds.h"
+#include "dialogs/CAtcHeightDlg.h"
+#include "dialogs/CAttachToolDlg.h"
+#include "dialogs/CCutDlg.h"
+#include "dialogs/CDrillWorkpieceDlg.h"
 #include "dialogs/CMachineDialog.h"
+#include "dialogs/CMachineSetupDlg.h"
+#include "dialogs/CMagazineSettingsDlg.h"
+#include "dialogs/CMpCompensationPage.h"
+#include "dialogs/CMpKRUPage.h"
+#include "dialogs/CMpMachinePage.h"
+#include "dialogs/CMpNCPage.h"
+#include "dialogs/CMpSheet.h"
+#include "dialogs/CPreferencesDlg.h"
+#include "dialogs/CRegisterToolDlg.h"
+#include "dialogs/CRotCenterDlg.h"
+#include "dialogs/CSetBasePointDlg.h"
+#include "dialogs/CTestCuttingDlg.h"
+#include "dialogs/CToolDiaOffsetDlg.h"
+#include "dialogs/CToolLenOffsetDlg.h"
+#include "dialogs/CToolMoveDlg.h"
 #include "machine/CCGBase.h"
 #include "platform/CommandRouter.h"
 #include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
 
 namespace {
 
 constexpr std::size_t kErrorFlag = 9 - 1;
+// The sensor cable is not on the Z-origin sensor.
+constexpr int kSensorCableDetached = 4;
+constexpr unsigned kAttachSensorCable = 6116;
+constexpr unsigned kRotationCentreDone = 6309;
+
+// The remembered centres of the dialogs that have one.
+constexpr int kCutPos = 193;
+constexpr int kSetBasePointPos = 166;
+constexpr int kToolMovementPos = 169;
+constexpr int kSetupSheetPos = 216;
+constexpr int kPreferencesPos = 141;
+constexpr int kMagazineSettingsPos = 146;
+constexpr int kToolLengthOffsetPos = 150;
+constexpr int kToolDiameterOffsetPos = 231;
+constexpr int kRegisterToolPos = 151;
+constexpr int kAttachToolPos = 148;
+constexpr int kTestCuttingPos = 199;
 
 using Rule = CDocumentCommands::Rule;
 using Handler = void (CDocumentCommands::*)();
@@ -24,22 +63,33 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {cmd::kOutput, Rule::kCommands, true, nullptr},                    // Cut, 193
-    {cmd::kMachineSetup, Rule::kAlways, true, nullptr},                // Machine Setup, 133
-    {cmd::kPreferences, Rule::kCommands, true, nullptr},               // Preferences, 141
-    {cmd::kSetBasePoint, Rule::kCommands, true, nullptr},              // Set Base Point, 166
-    {cmd::kOperationSetup, Rule::kCommands, true, nullptr},            // Setup sheet, 216
-    {cmd::kMagazineSettings, Rule::kAtc, true, nullptr},               // Magazine Settings, 146
-    {cmd::kToolLengthOffset, Rule::kAtc, true, nullptr},               // Tool-length Offset, 150
-    {cmd::kToolDiameterOffset, Rule::kNcCode, true, nullptr},          // Tool-diameter Offset, 231
-    {cmd::kMoveTool, Rule::kCommands, true, nullptr},                  // Tool Movement, 169
-    {cmd::kAddRemoveTool, Rule::kAtc, true, nullptr},                  // Register Tool, 151
-    {cmd::kChangeTool, Rule::kAtc, true, nullptr},                     // Attach/Detach Tool, 148
-    {cmd::kDrillWorkpiece, Rule::kRotaryAxis, true, nullptr},          // Drill Workpiece, 404
-    {cmd::kAdjustAtcHeight, Rule::kAtc, true, nullptr},                // ATC height, 460
-    {cmd::kDetectCenterOfRotation, Rule::kRotaryAxis, true, nullptr},  // rotation centre, 459
-    {cmd::kServiceMode, Rule::kAlways, false, nullptr},                // service mode, 457
+    {cmd::kOutput, Rule::kCommands, true, &CDocumentCommands::OnOutput},
+    {cmd::kMachineSetup, Rule::kAlways, true, &CDocumentCommands::OnMachineSetup},
+    {cmd::kPreferences, Rule::kCommands, true, &CDocumentCommands::OnPreferences},
+    {cmd::kSetBasePoint, Rule::kCommands, true, &CDocumentCommands::OnSetBasePoint},
+    {cmd::kOperationSetup, Rule::kCommands, true, &CDocumentCommands::OnOperationSetup},
+    {cmd::kMagazineSettings, Rule::kAtc, true, &CDocumentCommands::OnMagazineSettings},
+    {cmd::kToolLengthOffset, Rule::kAtc, true, &CDocumentCommands::OnToolLengthOffset},
+    {cmd::kToolDiameterOffset, Rule::kNcCode, true, &CDocumentCommands::OnToolDiameterOffset},
+    {cmd::kMoveTool, Rule::kCommands, true, &CDocumentCommands::OnMoveTool},
+    {cmd::kAddRemoveTool, Rule::kAtc, true, &CDocumentCommands::OnAddRemoveTool},
+    {cmd::kChangeTool, Rule::kAtc, true, &CDocumentCommands::OnChangeTool},
+    {cmd::kDrillWorkpiece, Rule::kRotaryAxis, true, &CDocumentCommands::OnDrillWorkpiece},
+    {cmd::kAdjustAtcHeight, Rule::kAtc, true, &CDocumentCommands::OnAdjustAtcHeight},
+    {cmd::kDetectCenterOfRotation, Rule::kRotaryAxis, true,
+     &CDocumentCommands::OnDetectCenterOfRotation},
+    // The service-mode dialog is not part of the program yet.
+    {cmd::kServiceMode, Rule::kAlways, false, nullptr},
 };
+
+// The jog dialogs select the panel's coordinate system as the operator's choice changes.
+CJogDialog::PanelSystemSelector PanelSelector(CCorvaneDoc& document) {
+    return [&document](int index) {
+        if (CCorvaneView* view = document.View()) {
+            view->SelectCoordSystem(index);
+        }
+    };
+}
 
 }  // namespace
 
@@ -86,16 +136,30 @@ CDocumentCommands::Rule CDocumentCommands::RuleOf(int commandId) {
     return Rule::kAlways;
 }
 
+void CDocumentCommands::RunCommand(int commandId) {
+    for (const CommandRow& row : kCommands) {
+        if (row.id == commandId && row.handler && Allows(row.rule, m_doc) &&
+            (!row.needsReady || m_doc.IsReady())) {
+            (this->*row.handler)();
+        }
+    }
+}
+
 int CDocumentCommands::RunDialog(CMachineDialog& dialog, int positionKey) {
     if (positionKey != 0) {
         m_doc.LoadDialogPos(positionKey, dialog.m_centreX, dialog.m_centreY);
     }
-    m_doc.SetOpenDialog(&dialog);
-    const int result = dialog.exec();
-    m_doc.SetOpenDialog(nullptr);
+    const int result = RunDialog(dialog);
     if (positionKey != 0) {
         m_doc.SaveDialogPos(positionKey, dialog.m_centreX, dialog.m_centreY);
     }
+    return result;
+}
+
+int CDocumentCommands::RunDialog(platform::ExchangeDialog& dialog) {
+    m_doc.SetOpenDialog(&dialog);
+    const int result = dialog.exec();
+    m_doc.SetOpenDialog(nullptr);
     return result;
 }
 
@@ -124,4 +188,165 @@ void CDocumentCommands::RunOutput(const std::function<CutOutcome()>& cutDialog,
         }
     }
     m_outputRunning = 0;
+}
+
+void CDocumentCommands::GiveRecords(CMachineDialog& dialog) {
+    dialog.m_profile = &m_doc.Profile();
+    dialog.m_settings = &m_doc.Settings();
+    dialog.m_status = &m_doc.Status();
+    dialog.m_machine = m_doc.Machine();
+}
+
+void CDocumentCommands::OnOutput() {
+    RunOutput(
+        [this] {
+            CCutDlg dialog(CCorvaneApp::Get()->szData, &m_doc.Printers());
+            GiveRecords(dialog);
+            const int result = RunDialog(dialog, kCutPos);
+            return CutOutcome{result, dialog.m_drillRequested != 0, dialog.m_testRequested != 0};
+        },
+        [this] { return RunTestCutting(); }, [this] { RunCommand(cmd::kDrillWorkpiece); });
+}
+
+int CDocumentCommands::RunTestCutting() {
+    if (!m_doc.IsReady()) {
+        return 0;
+    }
+    CTestCuttingDlg dialog;
+    GiveRecords(dialog);
+    dialog.m_panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
+        if (CCorvaneView* view = m_doc.View()) {
+            view->SetOverrideTexts(spindle, movement, cutting);
+        }
+    };
+    dialog.m_panel.selectCoordSystem = [this](int index) {
+        if (CCorvaneView* view = m_doc.View()) {
+            view->SelectCoordSystem(index);
+        }
+    };
+    return RunDialog(dialog, kTestCuttingPos);
+}
+
+void CDocumentCommands::OnMachineSetup() {
+    CMachineSetupDlg dialog(m_doc.Machine(), &m_doc.Profile(), &m_doc.Settings(), &m_doc,
+                            m_doc.Printers());
+    if (RunDialog(dialog) == platform::kIdOk) {
+        // A Re-seek in the dialog may have replaced the machine object.
+        if (CCGBase* machine = m_doc.Machine()) {
+            machine->SaveParamsToMachine(&m_doc.Settings());
+        }
+    }
+}
+
+void CDocumentCommands::OnPreferences() {
+    CPreferencesDlg dialog;
+    GiveRecords(dialog);
+    dialog.m_unitInch = CCorvaneApp::Get()->bInch;
+    RunDialog(dialog, kPreferencesPos);
+    CCorvaneApp::Get()->bInch = dialog.m_unitInch;
+    if (CCorvaneView* view = m_doc.View()) {
+        view->SetUnitTexts();
+    }
+}
+
+void CDocumentCommands::OnSetBasePoint() {
+    CSetBasePointDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), m_doc.Machine(),
+                            PanelSelector(m_doc), &m_doc.JogState());
+    RunDialog(dialog, kSetBasePointPos);
+}
+
+void CDocumentCommands::OnMoveTool() {
+    CToolMoveDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), m_doc.Machine(),
+                        PanelSelector(m_doc), &m_doc.JogState());
+    RunDialog(dialog, kToolMovementPos);
+}
+
+void CDocumentCommands::OnOperationSetup() {
+    MachineParam* settings = &m_doc.Settings();
+    CMpSheet sheet;
+    sheet.AddPage(new CMpMachinePage(settings, m_doc.Machine(), &m_doc.Status()));
+    sheet.AddPage(new CMpNCPage(settings));
+    sheet.AddPage(new CMpCompensationPage(settings, m_doc.Machine()));
+    sheet.AddPage(new CMpKRUPage(settings));
+    if (RunDialog(sheet, kSetupSheetPos) == platform::kIdOk) {
+        if (CCGBase* machine = m_doc.Machine()) {
+            machine->SaveParamsToMachine(settings);
+        }
+    }
+}
+
+void CDocumentCommands::OnMagazineSettings() {
+    CMagazineSettingsDlg dialog(&m_doc.Settings(), &m_doc.Status(), m_doc.Machine());
+    RunDialog(dialog, kMagazineSettingsPos);
+    if (CCorvaneView* view = m_doc.View()) {
+        view->RefreshStockerLabels();
+    }
+}
+
+void CDocumentCommands::OnToolLengthOffset() {
+    CToolLenOffsetDlg dialog(&m_doc.Settings(), &m_doc.Status(), m_doc.Machine());
+    RunDialog(dialog, kToolLengthOffsetPos);
+}
+
+void CDocumentCommands::OnToolDiameterOffset() {
+    CToolDiaOffsetDlg dialog(&m_doc.Settings(), &m_doc.Status());
+    RunDialog(dialog, kToolDiameterOffsetPos);
+}
+
+void CDocumentCommands::OnAddRemoveTool() {
+    CRegisterToolDlg dialog(&m_doc.Settings(), &m_doc.Status());
+    RunDialog(dialog, kRegisterToolPos);
+    if (CCorvaneView* view = m_doc.View()) {
+        view->RefreshStockerLabels();
+    }
+}
+
+void CDocumentCommands::OnChangeTool() {
+    CAttachToolDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), &m_doc.JogState(),
+                          m_doc.Machine());
+    RunDialog(dialog, kAttachToolPos);
+    if (dialog.m_openMagazineSettings == 1) {
+        RunCommand(cmd::kMagazineSettings);
+    }
+}
+
+void CDocumentCommands::OnDrillWorkpiece() {
+    CDrillWorkpieceDlg dialog;
+    dialog.m_profile = &m_doc.Profile();
+    dialog.m_settings = &m_doc.Settings();
+    dialog.m_status = &m_doc.Status();
+    dialog.m_machine = m_doc.Machine();
+    RunDialog(dialog);
+}
+
+void CDocumentCommands::OnAdjustAtcHeight() {
+    CCGBase* machine = m_doc.Machine();
+    if (machine) {
+        machine->SetSpindle(0);
+    }
+    CAtcHeightDlg dialog;
+    dialog.m_machine = machine;
+    RunDialog(dialog);
+}
+
+void CDocumentCommands::OnDetectCenterOfRotation() {
+    CCGBase* machine = m_doc.Machine();
+    if (machine) {
+        machine->SetSpindle(0);
+    }
+    CCorvaneApp* app = CCorvaneApp::Get();
+    while (m_doc.Status().toolSensorState == kSensorCableDetached) {
+        if (app->MessageBoxIdTypeHelp(kAttachSensorCable, platform::kMbOkCancel, 0) ==
+            platform::kIdCancel) {
+            return;
+        }
+    }
+    CRotCenterDlg dialog;
+    dialog.m_settings = &m_doc.Settings();
+    dialog.m_status = &m_doc.Status();
+    dialog.m_machine = machine;
+    if (RunDialog(dialog) == platform::kIdOk) {
+        app->MessageBoxCaption(platform::LoadString(cmd::kDetectCenterOfRotation),
+                               platform::LoadString(kRotationCentreDone), platform::kMbOk);
+    }
 }

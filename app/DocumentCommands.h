@@ -7,7 +7,8 @@ class CMachineDialog;
 
 namespace platform {
 class CommandRouter;
-}
+class ExchangeDialog;
+}  // namespace platform
 
 // The document's menu commands: each command id has one row in DocumentCommands.cpp with the
 // rule that enables it and the handler that opens its dialog; a row without a handler leaves
@@ -31,6 +32,8 @@ public:
     // centre (a key of 0: none), it is the open dialog while it runs, and its centre is
     // remembered afterwards whatever the result. Returns the dialog's result.
     int RunDialog(CMachineDialog& dialog, int positionKey);
+    // A dialog without a remembered centre: it is only the open dialog while it runs.
+    int RunDialog(platform::ExchangeDialog& dialog);
 
     // What the Cut dialog ended with: its result and what it asked for instead of cutting.
     struct CutOutcome {
@@ -47,7 +50,30 @@ public:
                    const std::function<int()>& testCuttingDialog,
                    const std::function<void()>& drillCommand);
 
+    // The handlers of the commands.
+    void OnOutput();
+    void OnMachineSetup();
+    void OnPreferences();
+    void OnSetBasePoint();
+    void OnOperationSetup();
+    void OnMagazineSettings();
+    void OnToolLengthOffset();
+    void OnToolDiameterOffset();
+    void OnMoveTool();
+    void OnAddRemoveTool();
+    void OnChangeTool();
+    void OnDrillWorkpiece();
+    void OnAdjustAtcHeight();
+    void OnDetectCenterOfRotation();
+
 private:
+    // A command of the table run from another one, as its menu entry would: only while its
+    // rule allows it and, where it needs one, the machine is ready.
+    void RunCommand(int commandId);
+    int RunTestCutting();
+    // Hands the document's records and machine to a dialog.
+    void GiveRecords(CMachineDialog& dialog);
+
     CCorvaneDoc& m_doc;
     int m_outputRunning = 0;
 };

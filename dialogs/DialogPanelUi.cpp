@@ -3,8 +3,8 @@
 #include "dialogs/CEmergencyStopDlg.h"
 #include "dialogs/CHandyPanelWaitDlg.h"
 #include "dialogs/CNoResponseDlg.h"
+#include "dialogs/CStopCuttingDlg.h"
 #include "dialogs/DialogConnectionUi.h"
-#include "platform/MessageBoxCodes.h"
 
 void DialogPanelUi::RunHandyPanelWait(CCGBase* machine, MachineStatus* status) {
     CHandyPanelWaitDlg dialog(MainWindow());
@@ -23,6 +23,7 @@ int DialogPanelUi::RunNoResponse(MachineParam*) {
     return dialog.exec();
 }
 
-int DialogPanelUi::RunStopCutting(CCGBase*) {
-    return platform::kIdCancel;
+int DialogPanelUi::RunStopCutting(CCGBase* machine) {
+    CStopCuttingDlg dialog(machine, MainWindow());
+    return dialog.exec();
 }

@@ -8,6 +8,5 @@ public:
     void RunHandyPanelWait(CCGBase* machine, MachineStatus* status) override;
     void RunEmergencyStop() override;
     int RunNoResponse(MachineParam* settings) override;
-    // The Stop Cutting dialog is not part of the program yet: the job stays paused.
     int RunStopCutting(CCGBase* machine) override;
 };
