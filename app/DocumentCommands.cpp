@@ -19,6 +19,7 @@
 #include "dialogs/CPreferencesDlg.h"
 #include "dialogs/CRegisterToolDlg.h"
 #include "dialogs/CRotCenterDlg.h"
+#include "dialogs/CServiceModeDlg.h"
 #include "dialogs/CSetBasePointDlg.h"
 #include "dialogs/CTestCuttingDlg.h"
 #include "dialogs/CToolDiaOffsetDlg.h"
@@ -78,8 +79,7 @@ const CommandRow kCommands[] = {
     {cmd::kAdjustAtcHeight, Rule::kAtc, true, &CDocumentCommands::OnAdjustAtcHeight},
     {cmd::kDetectCenterOfRotation, Rule::kRotaryAxis, true,
      &CDocumentCommands::OnDetectCenterOfRotation},
-    // The service-mode dialog is not part of the program yet.
-    {cmd::kServiceMode, Rule::kAlways, false, nullptr},
+    {cmd::kServiceMode, Rule::kAlways, false, &CDocumentCommands::OnServiceMode},
 };
 
 // The jog dialogs select the panel's coordinate system as the operator's choice changes.
@@ -327,6 +327,22 @@ void CDocumentCommands::OnAdjustAtcHeight() {
     CAtcHeightDlg dialog;
     dialog.m_machine = machine;
     RunDialog(dialog);
+}
+
+CDocumentCommands::CDocumentCommands(CCorvaneDoc& document) : m_doc(document) {}
+
+CDocumentCommands::~CDocumentCommands() = default;
+
+// The hidden service mode: on the heap while it runs, without the readiness check, the
+// open-dialog pointer or a position slot; a second request while it is open does nothing.
+void CDocumentCommands::OnServiceMode() {
+    if (m_serviceMode) {
+        return;
+    }
+    m_serviceMode = std::make_unique<CServiceModeDlg>(&m_doc.Profile(), &m_doc.Settings(),
+                                                      &m_doc.Status(), m_doc.Machine());
+    m_serviceMode->exec();
+    m_serviceMode.reset();
 }
 
 void CDocumentCommands::OnDetectCenterOfRotation() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class CCorvaneDoc;
 class CMachineDialog;
+class CServiceModeDlg;
 
 namespace platform {
 class CommandRouter;
@@ -19,7 +21,8 @@ public:
     // When a command is enabled: the command-enable flag, and for some a machine option.
     enum class Rule { kCommands, kAtc, kNcCode, kRotaryAxis, kAlways };
 
-    explicit CDocumentCommands(CCorvaneDoc& document) : m_doc(document) {}
+    explicit CDocumentCommands(CCorvaneDoc& document);
+    ~CDocumentCommands();
 
     // Joins every row that has a handler to the router.
     void Register(platform::CommandRouter& router);
@@ -65,6 +68,7 @@ public:
     void OnDrillWorkpiece();
     void OnAdjustAtcHeight();
     void OnDetectCenterOfRotation();
+    void OnServiceMode();
 
 private:
     // A command of the table run from another one, as its menu entry would: only while its
@@ -76,4 +80,5 @@ private:
 
     CCorvaneDoc& m_doc;
     int m_outputRunning = 0;
+    std::unique_ptr<CServiceModeDlg> m_serviceMode;
 };
