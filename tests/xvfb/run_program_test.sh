@@ -43,10 +43,16 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     answer Corvane Return &&
     answer Corvane ctrl+shift+alt+s &&
     # Every question the simulated machine asks at its start is answered with its default button
-    # until the Simulation Panel is up.
-    for _ in $(seq 10); do
-      xdotool search --onlyvisible --name "^Simulation Panel\$" > /dev/null 2>&1 && break
-      answer "(Corvane|Command-set Selection)" Return || break
+    # until the main window shows: it appears only once the start-up has asked its last question
+    # (the Simulation Panel comes up earlier, so it says nothing about the questions left).
+    for _ in $(seq 300); do
+      if xdotool search --onlyvisible --name "^(Corvane|Command-set Selection)\$" > /dev/null 2>&1; then
+        answer "(Corvane|Command-set Selection)" Return || break
+      elif xdotool search --onlyvisible --name "Simulation Mode\) - Corvane\$" > /dev/null 2>&1; then
+        break
+      else
+        sleep 0.2
+      fi
     done &&
     next_window "Simulation Panel" &&
     "$2" "KT-316[TQL-1] (Simulation Mode) - Corvane" 30
