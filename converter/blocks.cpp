@@ -1,5 +1,6 @@
 #include "blocks.h"
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <span>
@@ -242,32 +243,36 @@ constexpr WordRow kSetReference[] = {{'X', word_alt_x}, {'Y', word_alt_y}, {'Z',
 constexpr WordRow kSetCorner[] = {
     {'I', word_g39_i}, {'J', word_g39_j}, {'X', word_alt_x}, {'Y', word_alt_y}};
 
+// A word table by letter, A to Z: the handler or null.
+using LetterTable = std::array<WordHandler, 26>;
+
+constexpr LetterTable by_letter(std::span<const WordRow> rows) {
+    LetterTable table{};
+    for (const WordRow& row : rows) {
+        table[static_cast<size_t>(row.letter - 'A')] = row.handler;
+    }
+    return table;
+}
+
+constexpr LetterTable kMainByLetter = by_letter(kMainTable);
+
 // Indexed by the letter set kind; kind 0 and kind 10 have no set of their own.
-constexpr std::span<const WordRow> kLetterSets[] = {
+constexpr LetterTable kLetterSets[] = {
     {},
-    kSetMove,
-    kSetArc,
-    kSetDwell,
-    kSetCoordinate,
-    kSetCompensation,
-    kSetLengthOffset,
-    kSetScaling,
-    kSetCycle,
-    kSetDataSetting,
+    by_letter(kSetMove),
+    by_letter(kSetArc),
+    by_letter(kSetDwell),
+    by_letter(kSetCoordinate),
+    by_letter(kSetCompensation),
+    by_letter(kSetLengthOffset),
+    by_letter(kSetScaling),
+    by_letter(kSetCycle),
+    by_letter(kSetDataSetting),
     {},
-    kSetReference,
-    kSetCorner,
+    by_letter(kSetReference),
+    by_letter(kSetCorner),
 };
 constexpr int32_t kLetterSetCount = static_cast<int32_t>(std::size(kLetterSets));
-
-const WordRow* find_word(std::span<const WordRow> table, int32_t letter) {
-    for (const WordRow& row : table) {
-        if (row.letter == letter) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 bool is_block_end(int32_t token) {
     return token == '\r' || token == '\n';
@@ -320,17 +325,18 @@ void nc_read_block(nc_block& block) {
 }
 
 int32_t nc_dispatch_word(int32_t letter) {
-    const WordRow* row = nullptr;
-    if (reader.letter_set > 0 && reader.letter_set < kLetterSetCount) {
-        row = find_word(kLetterSets[reader.letter_set], letter);
-    }
-    if (row == nullptr) {
-        row = find_word(kMainTable, letter);
-    }
-    if (row == nullptr || reader.block == nullptr) {
+    if (letter < 'A' || letter > 'Z' || reader.block == nullptr) {
         return kErrorNotAccepted;
     }
-    return row->handler(*reader.block);
+    const auto index = static_cast<size_t>(letter - 'A');
+    WordHandler handler = nullptr;
+    if (reader.letter_set > 0 && reader.letter_set < kLetterSetCount) {
+        handler = kLetterSets[reader.letter_set][index];
+    }
+    if (handler == nullptr) {
+        handler = kMainByLetter[index];
+    }
+    return handler != nullptr ? handler(*reader.block) : kErrorNotAccepted;
 }
 
 void nc_error(int32_t code) {

@@ -2,7 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <string_view>
+#include <cmath>
+#include <cstring>
 
 #include "frame.h"
 #include "offsets.h"
@@ -46,6 +47,15 @@ void put_u16(uint16_t value) {
 
 void put_i32(int32_t value) {
     const auto u = static_cast<uint32_t>(value);
+    if (records.write_pos + 4 <= kRecordSize) {
+        uint8_t* const out = records.buffer.data() + records.write_pos;
+        out[0] = static_cast<uint8_t>(u >> 24);
+        out[1] = static_cast<uint8_t>(u >> 16);
+        out[2] = static_cast<uint8_t>(u >> 8);
+        out[3] = static_cast<uint8_t>(u);
+        records.write_pos += 4;
+        return;
+    }
     put_u16(static_cast<uint16_t>(u >> 16));
     put_u16(static_cast<uint16_t>(u));
 }
@@ -76,6 +86,12 @@ public:
         return static_cast<uint16_t>(high << 8 | u8());
     }
     int32_t i32() {
+        if (pos_ + 4 <= record_.size()) {
+            const uint8_t* const in = record_.data() + pos_;
+            pos_ += 4;
+            return static_cast<int32_t>(uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 |
+                                        uint32_t{in[2]} << 8 | in[3]);
+        }
         const uint32_t high = u16();
         return static_cast<int32_t>(high << 16 | u16());
     }
@@ -92,23 +108,65 @@ class TextBuilder {
 public:
     explicit TextBuilder(std::span<char, kOutputTextSize> text) : text_(text) {}
 
-    void text(std::string_view piece) {
-        if (piece.size() > room()) {
+    // A literal: its length is known here, so the copy becomes a few moves.
+    template <size_t N>
+    void text(const char (&piece)[N]) {
+        constexpr size_t length = N - 1;
+        if (length > room()) {
             cut_ = true;
             return;
         }
-        piece.copy(text_.data() + length_, piece.size());
-        length_ += piece.size();
+        std::memcpy(cursor(), piece, length);
+        length_ += length;
+    }
+    void character(char c) {
+        if (room() < 1) {
+            cut_ = true;
+            return;
+        }
+        text_[length_++] = c;
     }
     // "%d"
     void integer(int32_t value) { finish(std::to_chars(cursor(), limit(), value)); }
-    // "%.3f", always with a decimal point, never a comma.
+    // "%.3f", always with a decimal point, never a comma. Speeds and angles are far from a
+    // rounding tie in thousandths and small: those are written from their rounded integer;
+    // the others, and what does not fit, go through the library.
     void fixed3(double value) {
+        if (room() >= kFixed3Widest && std::fabs(value) < kFixed3Fast) {
+            const double scaled = value * 1000.0;
+            const double rounded = std::nearbyint(scaled);
+            if (std::fabs(std::fabs(scaled - rounded) - 0.5) > kFixed3TieMargin) {
+                write_thousandths(rounded);
+                return;
+            }
+        }
         finish(std::to_chars(cursor(), limit(), value, std::chars_format::fixed, 3));
     }
     size_t length() const { return cut_ ? 0 : length_; }
 
 private:
+    static constexpr double kFixed3Fast = 1e6;
+    static constexpr size_t kFixed3Widest = 12;  // "-999999.999"
+    // The product's rounding error is far below this for values under kFixed3Fast.
+    static constexpr double kFixed3TieMargin = 1e-3;
+
+    // A whole number of thousandths, below 1e9 in size, as "-I.FFF"; the sign of a negative
+    // value that rounds to zero is kept, as the library keeps it.
+    void write_thousandths(double rounded) {
+        char* out = cursor();
+        if (std::signbit(rounded)) {
+            *out++ = '-';
+        }
+        const auto thousandths = static_cast<uint32_t>(std::fabs(rounded));
+        out = std::to_chars(out, out + 7, thousandths / 1000).ptr;
+        const uint32_t fraction = thousandths % 1000;
+        out[0] = '.';
+        out[1] = static_cast<char>('0' + fraction / 100);
+        out[2] = static_cast<char>('0' + fraction / 10 % 10);
+        out[3] = static_cast<char>('0' + fraction % 10);
+        length_ = static_cast<size_t>(out + 4 - text_.data());
+    }
+
     // One byte stays free for the NUL the sender adds.
     size_t room() const { return text_.size() - 1 - length_; }
     char* cursor() { return text_.data() + length_; }
@@ -127,7 +185,7 @@ private:
 };
 
 void decode_motion(uint8_t mask, RecordReader& in, TextBuilder& out) {
-    static constexpr std::string_view kLetters[kAxisCount] = {"X", "Y", "Z", "A"};
+    static constexpr char kLetters[kAxisCount] = {'X', 'Y', 'Z', 'A'};
     if (mask != 0 && nc_g53_active()) {
         out.text("G53");  // machine coordinates
     }
@@ -137,7 +195,7 @@ void decode_motion(uint8_t mask, RecordReader& in, TextBuilder& out) {
             continue;
         }
         const int32_t value = in.i32();
-        out.text(kLetters[axis]);
+        out.character(kLetters[axis]);
         if (axis == 3) {
             out.fixed3(value * 0.001);  // thousandths of a degree to degrees
         } else {

@@ -23,12 +23,8 @@ constexpr uint32_t kOverflowAt = 214748364;
 constexpr int32_t kCr = '\r';
 constexpr int32_t kLf = '\n';
 
-struct TokenState {
-    std::array<int32_t, kRingSize> ring{};
-    uint8_t write = 0;
-    uint8_t read = 0;
-    int count = 0;
-    // Tokenizer.
+// What the tokenizer carries from one character to the next, and over line ends and texts.
+struct Tokenizer {
     int previous = 0;
     bool comment = false;
     bool number = false;
@@ -39,6 +35,14 @@ struct TokenState {
     int32_t pending_letter = 0;
     bool dropping_decimals = false;  // decimals past the fifth are being dropped
     bool round_up = false;           // the first dropped decimal was 5 or more
+};
+
+struct TokenState {
+    std::array<int32_t, kRingSize> ring{};
+    uint8_t write = 0;
+    uint8_t read = 0;
+    int count = 0;
+    Tokenizer tokenizer;
 };
 constinit TokenState tokens;
 
@@ -70,143 +74,217 @@ int32_t ring_take_value_byte() {
     return tokens.count > 0 ? ring_take() : 0;
 }
 
-void number_start() {
-    tokens.number = true;
-    tokens.value = 0;
-    tokens.header = kNumberHeader;
-    tokens.sign = 0;
-    tokens.d = 0;
-    tokens.dropping_decimals = false;
-    tokens.round_up = false;
-}
+// One character produces at most seven ring entries (a finished number of four value bytes
+// with its letter, then the character itself).
+constexpr int kMostPerCharacter = 7;
 
-void number_finish() {
-    if (tokens.round_up) {
-        ++tokens.value;
+// Tokenizes a run of the convert text on a copy of the state, so that the state stays in
+// registers while the text's bytes, which may alias anything, are read; written back at the
+// end of the run.
+class TextRun {
+public:
+    TextRun() : t_(tokens.tokenizer), write_(tokens.write), count_(tokens.count) {}
+    ~TextRun() {
+        tokens.tokenizer = t_;
+        tokens.write = write_;
+        tokens.count = count_;
     }
-    const auto header =
-        static_cast<uint8_t>(tokens.header | (tokens.d & kNumberDecimalsMask) | tokens.sign);
-    tokens.number = false;
-    ring_put(tokens.pending_letter);  // 0 for a number without a letter
-    if (header & kNumberOverflow) {
-        ring_put(header);
-    } else {
-        const uint32_t v = tokens.value;
-        const int extra = v >= 16777216u ? 3 : v >= 65536u ? 2 : v >= 256u ? 1 : 0;
-        ring_put(header | (extra << 4));
-        for (int i = 0; i <= extra; ++i) {
-            ring_put(static_cast<int32_t>((v >> (8 * i)) & 0xFFu));
-        }
-    }
-    tokens.pending_letter = 0;
-}
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
 
-void number_digit(int digit) {
-    if (!tokens.number) {
-        number_start();
-    } else if (tokens.d == kDecimalsFinest) {
-        if (!tokens.dropping_decimals) {
-            tokens.dropping_decimals = true;
-            tokens.round_up = digit >= 5;
-        }
-        return;
-    } else {
-        if (tokens.d != 0 && tokens.d < kDecimalsOverflow) {
-            ++tokens.d;
-        }
-        if (tokens.value >= kOverflowAt) {
-            tokens.d = kDecimalsOverflow;
-            tokens.header |= kNumberOverflow;
-        }
-    }
-    tokens.value = tokens.value * 10u + static_cast<uint32_t>(digit);
-}
+    // Room for another character's entries: a run stops before the ring could drop one.
+    bool has_room() const { return count_ <= kRingSize - kMostPerCharacter; }
 
-void tokenize(int c) {
-    // Of a run of control characters only the first counts, but a line end after another
-    // control character still ends the line.
-    if (is_control(c) && is_control(tokens.previous) &&
-        (!is_line_end(c) || is_line_end(tokens.previous))) {
-        return;
-    }
-    tokens.previous = c;
-    if (tokens.comment) {
-        tokens.comment = c != ')';
-        return;
-    }
-    if (c == '(') {
-        tokens.comment = true;
-        return;
-    }
-    if (c >= '0' && c <= '9') {
-        number_digit(c - '0');
-        return;
-    }
-    if (c == '-' || c == '.') {
-        if (!tokens.number) {
-            number_start();
+    // One character (upper-cased); true when it put a line end into the ring.
+    bool take(int c) {
+        // Of a run of control characters only the first counts, but a line end after another
+        // control character still ends the line.
+        if (is_control(c) && is_control(t_.previous) &&
+            (!is_line_end(c) || is_line_end(t_.previous))) {
+            return false;
         }
-        if (c == '-') {
-            tokens.sign = kNumberMinus;
-        } else {
-            tokens.d = 1;
-            tokens.dropping_decimals = false;
-            tokens.round_up = false;
+        t_.previous = c;
+        if (t_.comment) {
+            t_.comment = c != ')';
+            return false;
         }
-        return;
-    }
-    if (tokens.number) {
-        number_finish();
-    }
-    if (c >= 0x80) {
-        return;  // as a ring entry it would read as a number header
-    }
-    if (char_class_table[static_cast<size_t>(c)] & kClassUpper) {
-        if (tokens.pending_letter != 0) {
-            ring_put(tokens.pending_letter);
+        if (c >= '0' && c <= '9') {
+            digit(c - '0');
+            return false;
         }
-        tokens.pending_letter = c;
-        return;
+        switch (c) {
+            case '(':
+                t_.comment = true;
+                return false;
+            case '-':
+                start_if_needed();
+                t_.sign = kNumberMinus;
+                return false;
+            case '.':
+                start_if_needed();
+                point();
+                return false;
+            default:
+                break;
+        }
+        if (t_.number) {
+            finish_number();
+        }
+        if (c >= 0x80) {
+            return false;  // as a ring entry it would read as a number header
+        }
+        if (char_class_table[static_cast<size_t>(c)] & kClassUpper) {
+            if (t_.pending_letter != 0) {
+                put(t_.pending_letter);
+            }
+            t_.pending_letter = c;
+            return false;
+        }
+        put(c);
+        return is_line_end(c);
     }
-    ring_put(c);
-}
 
-// The text ended without a line end: the block ends here all the same. An open comment and a
-// pending letter carry over to the next text, as they do over a line end.
-void tokenize_end_of_text() {
-    if (tokens.number) {
-        number_finish();
+    // The rest of a number in progress: digits while no decimal is dropped and the value
+    // cannot overflow (each one only counts a decimal and adds to the value), decimal points
+    // and minus signs. Returns the first byte after them.
+    const char* take_number_run(const char* p) {
+        if (!t_.number || t_.comment) {
+            return p;
+        }
+        const char* q = p;
+        for (;; ++q) {
+            const unsigned digit = static_cast<unsigned char>(*q) - unsigned{'0'};
+            if (digit <= 9) {
+                if (t_.d == kDecimalsFinest || t_.value >= kOverflowAt) {
+                    break;
+                }
+                if (t_.d != 0) {
+                    ++t_.d;
+                }
+                t_.value = t_.value * 10u + digit;
+            } else if (*q == '.') {
+                point();
+            } else if (*q == '-') {
+                t_.sign = kNumberMinus;
+            } else {
+                break;
+            }
+        }
+        if (q != p) {
+            t_.previous = static_cast<unsigned char>(q[-1]);
+        }
+        return q;
     }
-    ring_put(kCr);
-    tokens.previous = kCr;
-}
 
-// Tokenizes the convert text until the ring holds a token or the text has ended. Only called
-// while nothing is pushed back, so the bytes come straight from the text, a run at a time.
-void tokenize_text() {
-    const char* p = input_text_rest();
-    while (tokens.count == 0) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == 0) {
-            input_text_skip_to(p);
-            tokenize_end_of_text();
+    // The text ended without a line end: the block ends here all the same. An open comment
+    // and a pending letter carry over to the next text, as they do over a line end.
+    void end_of_text() {
+        if (t_.number) {
+            finish_number();
+        }
+        put(kCr);
+        t_.previous = kCr;
+    }
+
+private:
+    void put(int32_t entry) {
+        if (count_ >= kRingSize) {
             return;
         }
-        ++p;
-        tokenize(char_to_upper(c));
-        // The digits that follow, while no decimal is dropped and the value cannot overflow:
-        // each one only counts a decimal and adds to the value.
-        while (tokens.number && !tokens.comment) {
-            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (digit > 9 || tokens.d == kDecimalsFinest || tokens.value >= kOverflowAt) {
+        tokens.ring[write_++] = entry;
+        ++count_;
+    }
+
+    void start_if_needed() {
+        if (t_.number) {
+            return;
+        }
+        t_.number = true;
+        t_.value = 0;
+        t_.header = kNumberHeader;
+        t_.sign = 0;
+        t_.d = 0;
+        t_.dropping_decimals = false;
+        t_.round_up = false;
+    }
+
+    void point() {
+        t_.d = 1;
+        t_.dropping_decimals = false;
+        t_.round_up = false;
+    }
+
+    void digit(int digit) {
+        if (!t_.number) {
+            start_if_needed();
+        } else if (t_.d == kDecimalsFinest) {
+            if (!t_.dropping_decimals) {
+                t_.dropping_decimals = true;
+                t_.round_up = digit >= 5;
+            }
+            return;
+        } else {
+            if (t_.d != 0 && t_.d < kDecimalsOverflow) {
+                ++t_.d;
+            }
+            if (t_.value >= kOverflowAt) {
+                t_.d = kDecimalsOverflow;
+                t_.header |= kNumberOverflow;
+            }
+        }
+        t_.value = t_.value * 10u + static_cast<uint32_t>(digit);
+    }
+
+    // The letter (0 for a number without one), the header and the value bytes.
+    void finish_number() {
+        if (t_.round_up) {
+            ++t_.value;
+        }
+        const auto header =
+            static_cast<uint8_t>(t_.header | (t_.d & kNumberDecimalsMask) | t_.sign);
+        t_.number = false;
+        put(t_.pending_letter);
+        t_.pending_letter = 0;
+        if (header & kNumberOverflow) {
+            put(header);
+            return;
+        }
+        const uint32_t v = t_.value;
+        const int extra = v >= 16777216u ? 3 : v >= 65536u ? 2 : v >= 256u ? 1 : 0;
+        put(header | (extra << 4));
+        for (int i = 0; i <= extra; ++i) {
+            put(static_cast<int32_t>((v >> (8 * i)) & 0xFFu));
+        }
+    }
+
+    Tokenizer t_;
+    uint8_t write_;
+    int count_;
+};
+
+// Tokenizes the convert text up to the end of its line, or until the ring is nearly full or
+// the text has ended. Only called while the ring is empty and nothing is pushed back, so the
+// tokens come out in the order a character-by-character reader would give them; the block
+// reader takes every token up to the line end, so nothing beyond it is read early. Kept out of
+// line, so that taking a token already in the ring saves no registers.
+[[gnu::noinline]] void tokenize_text() {
+    const char* p = input_text_rest();
+    {
+        TextRun run;
+        for (;;) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == 0) {
+                run.end_of_text();
                 break;
             }
             ++p;
-            if (tokens.d != 0) {
-                ++tokens.d;
+            if (run.take(char_to_upper(c))) {
+                break;
             }
-            tokens.value = tokens.value * 10u + digit;
-            tokens.previous = static_cast<int>('0' + digit);
+            p = run.take_number_run(p);
+            if (!run.has_room()) {
+                break;
+            }
         }
     }
     input_text_skip_to(p);

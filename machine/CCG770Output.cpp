@@ -34,8 +34,9 @@ constexpr unsigned kOutputStoppedId = 6202;
 constexpr unsigned kOutputDoneId = 6203;
 constexpr unsigned kCuttingInProgressId = 6207;
 
+// Read after every line and block sent: the cheap clock, as a whole-minute readout allows.
 std::int64_t NowSeconds() {
-    return platform::GetClock().NowMs() / 1000;
+    return platform::GetClock().CoarseNowMs() / 1000;
 }
 
 // A question about one file, its name after the text.

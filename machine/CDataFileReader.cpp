@@ -87,15 +87,60 @@ int CDataFileReader::NextChar() {
     return m_buffer[m_pos++];
 }
 
+std::size_t CDataFileReader::BufferedRun() const {
+    if (m_pushedBack >= 0 || m_count >= m_length) {
+        return 0;
+    }
+    return std::min(m_end - m_pos, static_cast<std::size_t>(m_length - m_count));
+}
+
+// Buffered bytes are scanned in place and appended a run at a time; a pushed-back character,
+// a refill and the end of the file go through NextChar.
 bool CDataFileReader::ReadLine(std::string& line) {
     line.clear();
     for (;;) {
-        const int c = NextChar();
+        const std::size_t run = BufferedRun();
+        int c = -1;
+        if (run == 0) {
+            c = NextChar();
+            if (c > ' ' || (c > 0 && c != kTab && c != kCr && c != kLf && !line.empty())) {
+                line += static_cast<char>(c);
+                continue;
+            }
+        } else {
+            const unsigned char* const first = m_buffer.data() + m_pos;
+            const unsigned char* const last = first + run;
+            const unsigned char* copied = first;  // first byte not yet appended
+            const unsigned char* p = first;
+            for (; p < last; ++p) {
+                const unsigned char byte = *p;
+                if (byte > ' ') {
+                    continue;
+                }
+                const bool lineEnd = byte == kCr || byte == kLf || byte == 0;
+                if (lineEnd || byte == kTab || (line.empty() && p == copied)) {
+                    line.append(copied, p);
+                    copied = p + 1;
+                    if (lineEnd) {
+                        c = byte;
+                        ++p;
+                        break;
+                    }
+                }
+            }
+            if (c < 0) {
+                line.append(copied, p);
+            }
+            const std::size_t used = static_cast<std::size_t>(p - first);
+            m_pos += used;
+            m_count += static_cast<std::int64_t>(used);
+            if (c < 0) {
+                continue;
+            }
+        }
         switch (c) {
             case -1:
                 return false;
-            case kTab:
-                break;
             case kCr:
                 m_pushedBack = NextChar();
                 if (m_pushedBack == kLf) {
@@ -106,10 +151,7 @@ bool CDataFileReader::ReadLine(std::string& line) {
             case 0:
                 return true;
             default:
-                if (!line.empty() || c > ' ') {
-                    line += static_cast<char>(c);
-                }
-                break;
+                break;  // a TAB, or a blank or control character before the line's first
         }
     }
 }

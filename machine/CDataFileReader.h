@@ -48,6 +48,8 @@ private:
     static constexpr std::size_t kBufferSize = 4096;
 
     bool Refill();
+    // Bytes ReadLine may scan in the buffer: none while a character is pushed back.
+    std::size_t BufferedRun() const;
 
     int m_fd = -1;
     std::array<unsigned char, kBufferSize> m_buffer{};

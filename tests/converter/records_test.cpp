@@ -176,6 +176,33 @@ TEST(OutputDecode, ReadsBigEndianFields) {
     EXPECT_EQ("SP255;\r", decode({0x8B, 0xFF}));
 }
 
+std::vector<uint8_t> big_endian_record(uint8_t kind, int32_t value) {
+    const auto u = static_cast<uint32_t>(value);
+    return {kind, static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
+}
+
+// Speeds and angles are written as printf's "%.3f" writes them, ties and extremes included.
+TEST(OutputDecode, ThreeDecimalsAreThoseOfPrintf) {
+    std::vector<int32_t> values = {INT32_MIN, INT32_MAX, -1, 1, 30, 90, 150, -30, -90};
+    for (int32_t v = -200000; v <= 200000; v += 7) {
+        values.push_back(v);
+    }
+    for (int32_t v = 1; v < 1 << 30; v = v * 3 + 1) {
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    char expected[64];
+    for (const int32_t v : values) {
+        std::snprintf(expected, sizeof expected, "!VZ%.3f;", v / 60000.0);
+        ASSERT_EQ(expected, decode(big_endian_record(0x80, v))) << v;
+        std::snprintf(expected, sizeof expected, "!ZEA%.3f;", v * 0.001);
+        std::vector<uint8_t> motion = big_endian_record(0x08, v);  // A only
+        motion.push_back(0x00);                                    // the mode byte
+        ASSERT_EQ(expected, decode(motion)) << v;
+    }
+}
+
 TEST(OutputDecode, MotionKindTakesItsAxisMaskFromTheLowFourBits) {
     EXPECT_EQ("!ZE;", decode({0x10, 0x00}));
     EXPECT_EQ("!ZEA1.000;", decode({0x78, 0x00, 0x00, 0x03, 0xE8, 0x00}));

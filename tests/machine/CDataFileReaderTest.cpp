@@ -101,6 +101,26 @@ TEST(CDataFileReader, CrLfAcrossTheBufferEdgeIsOneLineEnd) {
     EXPECT_EQ(ReadAllLines(reader), (Lines{{first, true}, {"next", false}}));
 }
 
+// Runs are scanned a buffer at a time: what a byte means must not depend on where a fill ends.
+TEST(CDataFileReader, ABufferEdgeInsideALineChangesNothing) {
+    const std::string first(4093, 'x');  // its LF is byte 4093; the next line starts at 4094
+    for (const std::string& second : {std::string(" \x01\tab c"), std::string("ab\t \x01c"),
+                                      std::string("a\rb"), std::string("\x01\x02\r\nb")}) {
+        ReaderFile file(first + "\n" + second + "\n");
+        CDataFileReader reader;
+        ASSERT_TRUE(reader.Open(file.Path()));
+        std::string line;
+        ASSERT_TRUE(reader.ReadLine(line));
+        ASSERT_EQ(line, first);
+        const Lines rest = ReadAllLines(reader);
+        ReaderFile alone(second + "\n");
+        CDataFileReader unsplit;
+        ASSERT_TRUE(unsplit.Open(alone.Path()));
+        EXPECT_EQ(rest, ReadAllLines(unsplit)) << "after the edge: " << second;
+        EXPECT_EQ(reader.GetCount(), static_cast<std::int64_t>(first.size() + second.size() + 2));
+    }
+}
+
 TEST(CDataFileReader, NextCharGivesThePushedBackCharacterFirst) {
     ReaderFile file("a\rb");
     CDataFileReader reader;

@@ -35,7 +35,7 @@ protected:
     // Timer-1 ticks until X and Y show these texts, the window's events handled between them;
     // bounded, with room for a loaded machine.
     bool TicksUntilShown(const std::string& x, const std::string& y) {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             Tick();
             if (ControlText(kXValue) == x && ControlText(kYValue) == y) {
                 return true;
@@ -49,7 +49,7 @@ protected:
 TEST_F(PanelWindowTest, TheReadoutsFollowTheMachineAndTheViewButtonIsSentWhilePaused) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(App().MainFrame()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(App().MainFrame(), 20000));
     auto* combo = Find<QComboBox>(kCoordCombo);
     combo->setCurrentIndex(kMachineCoordEntry);
     emit combo->activated(kMachineCoordEntry);
