@@ -187,10 +187,8 @@ public:
     }
 
 private:
+    // Unchecked: a run takes a character only while has_room(), and starts on an empty ring.
     void put(int32_t entry) {
-        if (count_ >= kRingSize) {
-            return;
-        }
         tokens.ring[write_++] = entry;
         ++count_;
     }

@@ -94,47 +94,49 @@ std::size_t CDataFileReader::BufferedRun() const {
     return std::min(m_end - m_pos, static_cast<std::size_t>(m_length - m_count));
 }
 
-// Buffered bytes are scanned in place and appended a run at a time; a pushed-back character,
-// a refill and the end of the file go through NextChar.
+// Scanned in place, appended a piece at a time: TABs are dropped, and blanks and control
+// characters before the line's first character.
+int CDataFileReader::AppendBufferedRun(std::string& line, std::size_t run) {
+    const char* const first = reinterpret_cast<const char*>(m_buffer.data()) + m_pos;
+    const char* const last = first + run;
+    const char* copied = first;  // first byte not yet appended
+    const char* p = first;
+    int lineEnd = -1;
+    for (; p < last && lineEnd < 0; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte > ' ') {
+            continue;
+        }
+        const bool ends = byte == kCr || byte == kLf || byte == 0;
+        if (ends || byte == kTab || (line.empty() && p == copied)) {
+            line.append(copied, static_cast<std::size_t>(p - copied));
+            copied = p + 1;
+            lineEnd = ends ? byte : -1;
+        }
+    }
+    if (lineEnd < 0) {
+        line.append(copied, static_cast<std::size_t>(p - copied));
+    }
+    m_pos += static_cast<std::size_t>(p - first);
+    m_count += p - first;
+    return lineEnd;
+}
+
+// Buffered bytes are scanned a run at a time; a pushed-back character, a refill and the end
+// of the file go through NextChar.
 bool CDataFileReader::ReadLine(std::string& line) {
     line.clear();
     for (;;) {
-        const std::size_t run = BufferedRun();
         int c = -1;
-        if (run == 0) {
-            c = NextChar();
-            if (c > ' ' || (c > 0 && c != kTab && c != kCr && c != kLf && !line.empty())) {
-                line += static_cast<char>(c);
+        if (const std::size_t run = BufferedRun(); run > 0) {
+            c = AppendBufferedRun(line, run);
+            if (c < 0) {
                 continue;
             }
         } else {
-            const unsigned char* const first = m_buffer.data() + m_pos;
-            const unsigned char* const last = first + run;
-            const unsigned char* copied = first;  // first byte not yet appended
-            const unsigned char* p = first;
-            for (; p < last; ++p) {
-                const unsigned char byte = *p;
-                if (byte > ' ') {
-                    continue;
-                }
-                const bool lineEnd = byte == kCr || byte == kLf || byte == 0;
-                if (lineEnd || byte == kTab || (line.empty() && p == copied)) {
-                    line.append(copied, p);
-                    copied = p + 1;
-                    if (lineEnd) {
-                        c = byte;
-                        ++p;
-                        break;
-                    }
-                }
-            }
-            if (c < 0) {
-                line.append(copied, p);
-            }
-            const std::size_t used = static_cast<std::size_t>(p - first);
-            m_pos += used;
-            m_count += static_cast<std::int64_t>(used);
-            if (c < 0) {
+            c = NextChar();
+            if (c > ' ' || (c > 0 && c != kTab && c != kCr && c != kLf && !line.empty())) {
+                line += static_cast<char>(c);
                 continue;
             }
         }

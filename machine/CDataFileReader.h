@@ -50,6 +50,9 @@ private:
     bool Refill();
     // Bytes ReadLine may scan in the buffer: none while a character is pushed back.
     std::size_t BufferedRun() const;
+    // Appends run buffered bytes of a line, up to and without its end; the line end, or -1
+    // when the run ended first.
+    int AppendBufferedRun(std::string& line, std::size_t run);
 
     int m_fd = -1;
     std::array<unsigned char, kBufferSize> m_buffer{};

@@ -33,14 +33,6 @@ std::string Lines(int count, const std::string& first = "N1") {
     return text;
 }
 
-int Count(const std::vector<std::string>& calls, const std::string& prefix) {
-    int n = 0;
-    for (const std::string& call : calls) {
-        n += call.rfind(prefix, 0) == 0 ? 1 : 0;
-    }
-    return n;
-}
-
 class TestCuttingTest : public EmulatorMachineTest {
 protected:
     void SetUp() override {
