@@ -38,6 +38,7 @@ constexpr std::int64_t kNativeBytes = 50'000'000;
 constexpr std::int64_t kFullSpeedBytes = 4'000'000;
 constexpr int kNcLines = 500'000;
 constexpr double kMegabyte = 1'000'000.0;
+constexpr double kResetPauseSeconds = 0.1;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -222,9 +223,16 @@ void BM_ConvertAndStreamNcProgram(benchmark::State& state) {
         return;
     }
     DispatchProbe probe;
+    const auto start = std::chrono::steady_clock::now();
     RunOutputs(state, *b, &probe);
-    state.counters["lines/s"] = benchmark::Counter(
-        static_cast<double>(kNcLines) * state.iterations(), benchmark::Counter::kIsRate);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double lines = static_cast<double>(kNcLines) * static_cast<double>(state.iterations());
+    state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
+    // Every job starts with the converter's full reset, which sleeps 100 ms however long the
+    // job is: the rate of the lines themselves.
+    state.counters["lines/s_after_reset"] =
+        lines / (seconds - kResetPauseSeconds * static_cast<double>(state.iterations()));
     state.counters["worst_gap_ms"] = probe.WorstGapMs();
 }
 BENCHMARK(BM_ConvertAndStreamNcProgram)
