@@ -75,10 +75,9 @@ public:
             case State::Error:
             case State::NoResponse:
                 s.stateFlags[8] = 1;
-                s.errorIds = {state == State::Error ? 6500u : 3001u};
-                s.errorTexts = {state == State::Error
-                                    ? QStringLiteral("Emergency stop switch is on.")
-                                    : platform::LoadString(3001)};
+                // A firmware error (emergency stop) or the lost connection.
+                s.errorIds = {state == State::Error ? 7125u : 3001u};
+                s.errorTexts = {platform::LoadString(s.errorIds.front())};
                 break;
         }
         view->ShowRecord();
