@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,14 +85,3 @@ void BM_ExportNcProgram(benchmark::State& state) {
 BENCHMARK(BM_ExportNcProgram)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

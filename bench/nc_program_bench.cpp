@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "heap_count.h"
+#include "convert_texts.h"
 #include "tolvex.h"
 
 namespace {
@@ -96,24 +96,14 @@ void convert_program(benchmark::State& state, const std::vector<std::string>& pr
     TOLVEX_SetCallback(&take_command);
     TOLVEX_Reset(2);
     commands = 0;
-    size_t lines = 0;
-    size_t allocations_in_loop = 0;
-    for (auto _ : state) {
-        const size_t before = heap_allocations();
-        for (const std::string& line : program) {
-            TOLVEX_ExecConvert(line.c_str());
-        }
-        allocations_in_loop += heap_allocations() - before;
-        lines += program.size();
-    }
+    const ConvertedTexts run = convert_texts(state, program);
     TOLVEX_SetCallback(nullptr);
     benchmark::DoNotOptimize(command_bytes);
     state.counters["lines/s"] =
-        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(run.texts), benchmark::Counter::kIsRate);
     state.counters["commands/s"] =
         benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kIsRate);
-    state.counters["allocs/line"] =
-        static_cast<double>(allocations_in_loop) / static_cast<double>(lines == 0 ? 1 : lines);
+    state.counters["allocs/line"] = run.AllocationsPerText();
 }
 
 void BM_SurfacingProgram(benchmark::State& state) {

@@ -18,7 +18,6 @@
 #include <string>
 #include <thread>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -300,14 +299,3 @@ void BM_ConvertLineConverterAlone(benchmark::State& state) {
 BENCHMARK(BM_ConvertLineConverterAlone);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

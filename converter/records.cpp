@@ -146,7 +146,7 @@ public:
 
 private:
     static constexpr double kFixed3Fast = 1e6;
-    static constexpr size_t kFixed3Widest = 12;  // "-999999.999"
+    static constexpr size_t kFixed3Widest = 12;  // "-1000000.000"
     // The product's rounding error is far below this for values under kFixed3Fast.
     static constexpr double kFixed3TieMargin = 1e-3;
 
