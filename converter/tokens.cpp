@@ -47,13 +47,50 @@ struct TokenState {
 constinit TokenState tokens;
 
 // Characters below 0x20 and, read as signed chars, the bytes 0x80-0xFF.
-bool is_control(int c) {
+constexpr bool is_control(int c) {
     return c < 0x20 || c >= 0x80;
 }
 
-bool is_line_end(int c) {
+constexpr bool is_line_end(int c) {
     return c == kCr || c == kLf;
 }
+
+// What a byte of the text is to the tokenizer; lower-case letters are letters.
+enum class CharKind : uint8_t {
+    kOther,
+    kLetter,
+    kDigit,
+    kMinus,
+    kPoint,
+    kOpen,     // a comment starts
+    kControl,  // below 0x20 and 0x80-0xFF
+    kLineEnd,  // CR and LF, control characters too
+};
+
+constexpr std::array<CharKind, 256> make_char_kinds() {
+    std::array<CharKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        CharKind kind = CharKind::kOther;
+        if (is_line_end(c)) {
+            kind = CharKind::kLineEnd;
+        } else if (is_control(c)) {
+            kind = CharKind::kControl;
+        } else if (c >= '0' && c <= '9') {
+            kind = CharKind::kDigit;
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            kind = CharKind::kLetter;
+        } else if (c == '-') {
+            kind = CharKind::kMinus;
+        } else if (c == '.') {
+            kind = CharKind::kPoint;
+        } else if (c == '(') {
+            kind = CharKind::kOpen;
+        }
+        kinds[static_cast<size_t>(c)] = kind;
+    }
+    return kinds;
+}
+constexpr std::array<CharKind, 256> char_kinds = make_char_kinds();
 
 int32_t ring_take() {
     --tokens.count;
@@ -95,12 +132,13 @@ public:
     // Room for another character's entries: a run stops before the ring could drop one.
     bool has_room() const { return count_ <= kRingSize - kMostPerCharacter; }
 
-    // One character (upper-cased); true when it put a line end into the ring.
-    bool take(int c) {
+    // One character of the text; true when it put a line end into the ring.
+    bool take(unsigned char c) {
+        const CharKind kind = char_kinds[c];
         // Of a run of control characters only the first counts, but a line end after another
         // control character still ends the line.
-        if (is_control(c) && is_control(t_.previous) &&
-            (!is_line_end(c) || is_line_end(t_.previous))) {
+        if (kind >= CharKind::kControl && is_control(t_.previous) &&
+            (kind != CharKind::kLineEnd || is_line_end(t_.previous))) {
             return false;
         }
         t_.previous = c;
@@ -108,21 +146,29 @@ public:
             t_.comment = c != ')';
             return false;
         }
-        if (c >= '0' && c <= '9') {
-            digit(c - '0');
-            return false;
-        }
-        switch (c) {
-            case '(':
-                t_.comment = true;
+        switch (kind) {
+            case CharKind::kDigit:
+                digit(c - '0');
                 return false;
-            case '-':
+            case CharKind::kMinus:
                 start_if_needed();
                 t_.sign = kNumberMinus;
                 return false;
-            case '.':
+            case CharKind::kPoint:
                 start_if_needed();
                 point();
+                return false;
+            case CharKind::kOpen:
+                t_.comment = true;
+                return false;
+            case CharKind::kLetter:
+                if (t_.number) {
+                    finish_number();
+                }
+                if (t_.pending_letter != 0) {
+                    put(t_.pending_letter);
+                }
+                t_.pending_letter = char_to_upper(c);
                 return false;
             default:
                 break;
@@ -133,15 +179,8 @@ public:
         if (c >= 0x80) {
             return false;  // as a ring entry it would read as a number header
         }
-        if (char_class_table[static_cast<size_t>(c)] & kClassUpper) {
-            if (t_.pending_letter != 0) {
-                put(t_.pending_letter);
-            }
-            t_.pending_letter = c;
-            return false;
-        }
         put(c);
-        return is_line_end(c);
+        return kind == CharKind::kLineEnd;
     }
 
     // The rest of a number in progress: digits while no decimal is dropped and the value
@@ -276,7 +315,7 @@ private:
                 break;
             }
             ++p;
-            if (run.take(char_to_upper(c))) {
+            if (run.take(c)) {
                 break;
             }
             p = run.take_number_run(p);

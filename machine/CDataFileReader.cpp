@@ -1,7 +1,9 @@
 #include "machine/CDataFileReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -17,6 +19,27 @@ namespace {
 constexpr int kTab = 9;
 constexpr int kLf = 10;
 constexpr int kCr = 13;
+
+// The first byte at or below ' ' from p on (last when there is none), eight bytes at a time:
+// lines are mostly words and numbers. In a word, a byte below 0x21 sets its high bit in
+// (w - 0x21..) & ~w; bytes above it may be marked too, by the borrow, so the lowest mark counts.
+const char* SkipAboveBlank(const char* p, const char* last) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t marks = (word - kOnes * 0x21) & ~word & kHighBits;
+        if (marks != 0) {
+            return p + std::countr_zero(marks) / 8;
+        }
+    }
+    while (p<last&& static_cast<unsigned char>(*p)> ' ') {
+        ++p;
+    }
+    return p;
+}
 
 // read() without giving up on a signal; -1 on an error, whose errno goes to error.
 ssize_t ReadSome(int fd, void* buffer, std::size_t length, int& error) {
@@ -102,17 +125,19 @@ int CDataFileReader::AppendBufferedRun(std::string& line, std::size_t run) {
     const char* copied = first;  // first byte not yet appended
     const char* p = first;
     int lineEnd = -1;
-    for (; p < last && lineEnd < 0; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte > ' ') {
-            continue;
+    while (lineEnd < 0) {
+        p = SkipAboveBlank(p, last);
+        if (p == last) {
+            break;
         }
+        const auto byte = static_cast<unsigned char>(*p);
         const bool ends = byte == kCr || byte == kLf || byte == 0;
         if (ends || byte == kTab || (line.empty() && p == copied)) {
             line.append(copied, static_cast<std::size_t>(p - copied));
             copied = p + 1;
             lineEnd = ends ? byte : -1;
         }
+        ++p;
     }
     if (lineEnd < 0) {
         line.append(copied, static_cast<std::size_t>(p - copied));

@@ -153,13 +153,13 @@ KESTRIX_API int32_t Write(const void* buffer, uint32_t length, uint32_t* bytes_w
     if (m == nullptr || (bytes == nullptr && length > 0)) {
         return EndCall(e, std::move(r), false, m == nullptr ? ENODEV : EFAULT, overlapped);
     }
-    if (e.transcript)
-        r.data.assign(bytes, bytes + length);
+    if (!e.transcript)
+        return StreamWrite(e, lock, *m, bytes, length, bytes_written, overlapped);
+    r.data.assign(bytes, bytes + length);
     const int32_t result = StreamWrite(e, lock, *m, bytes, length, bytes_written, overlapped);
     const int error = errno;
     r.result = result;
-    if (e.transcript)
-        e.calls.push_back(std::move(r));
+    e.calls.push_back(std::move(r));
     errno = error;
     return result;
 }

@@ -121,6 +121,33 @@ TEST(CDataFileReader, ABufferEdgeInsideALineChangesNothing) {
     }
 }
 
+// Lines are scanned several bytes at a time: a byte must mean the same wherever it lies.
+TEST(CDataFileReader, EveryByteMeansTheSameAtEveryPlaceInALine) {
+    const std::string after = "bcdefghijklmnop";
+    for (const int byte : {0x00, 0x01, int{'\t'}, int{'\n'}, int{'\r'}, 0x1F, int{' '}, int{'!'},
+                           0x7F, 0x80, 0xA1, 0xFF}) {
+        for (std::size_t at = 0; at < 18; ++at) {
+            const std::string before(at, 'a');
+            const bool ends = byte == 0 || byte == '\n' || byte == '\r';
+            std::string expected = before;
+            if (!ends && byte != '\t' && (at > 0 || byte > ' ')) {
+                expected += static_cast<char>(byte);
+            }
+            if (!ends) {
+                expected += after;
+            }
+            // The first line fills the buffer, so the second is scanned in it.
+            ReaderFile file("z\n" + before + static_cast<char>(byte) + after + "\n");
+            CDataFileReader reader;
+            ASSERT_TRUE(reader.Open(file.Path()));
+            std::string line;
+            ASSERT_TRUE(reader.ReadLine(line));
+            ASSERT_TRUE(reader.ReadLine(line));
+            EXPECT_EQ(line, expected) << "byte " << byte << " at " << at;
+        }
+    }
+}
+
 TEST(CDataFileReader, NextCharGivesThePushedBackCharacterFirst) {
     ReaderFile file("a\rb");
     CDataFileReader reader;
