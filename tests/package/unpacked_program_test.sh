@@ -46,7 +46,9 @@ owner_of() {
 for elf in "$tree"/bin/*; do
   resolved=$(ldd "$elf")
   while read -r needed; do
-    library=$(awk -v name="$needed" '$1 == name && $2 == "=>" { print $3 }' <<<"$resolved")
+    # ldd shows the dynamic loader by its path alone, without "=>".
+    library=$(awk -v name="$needed" '$1 == name && $2 == "=>" { print $3 }
+      $2 != "=>" && substr($1, length($1) - length(name)) == "/" name { print $1 }' <<<"$resolved")
     [ -n "$library" ] && [ "$library" != "not" ] || fail "$(basename "$elf") needs $needed, not found"
     case $library in "$tree"/*) continue ;; esac
     package=$(owner_of "$library" | head -n1 | cut -d: -f1)
