@@ -744,15 +744,23 @@ void CCorvaneView::ApplyOverrides(const MachineStatus& s, MachineParam& settings
         if (text.isEmpty()) {
             continue;
         }
-        // A typed value is held to the range of the row's arrows.
-        int v = std::clamp(std::atoi(text.toLatin1().constData()), row.low, row.high);
+        int v = 0;
         const std::uint16_t reported = s.*(row.status);
         if (reported != *last[i]) {
             *last[i] = reported;
             v = reported;
-        }
-        if (edit->text() != Number(v)) {
             edit->setText(Number(v));
+        } else {
+            // A typed value is held to the range of the row's arrows, but not while the operator
+            // may still be typing it: "1" is on its way to "150".
+            const int typed = std::atoi(text.toLatin1().constData());
+            v = std::clamp(typed, row.low, row.high);
+            if (v != typed) {
+                if (edit->hasFocus()) {
+                    continue;
+                }
+                edit->setText(Number(v));
+            }
         }
         if (v != settings.*(row.setting)) {
             settings.*(row.setting) = v;

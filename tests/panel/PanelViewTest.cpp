@@ -1,3 +1,5 @@
+#include <string>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -252,6 +254,38 @@ TEST_F(PanelTest, TypedOverridesAreHeldToTheirRangeAndReachTheMachine) {
     Find<QLineEdit>(View(), kCutOverrideEdit)->clear();
     View().OnTimer(CCorvaneView::kPollTimer);
     EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 150);
+}
+
+// The operator types "150" key by key, the panel ticking between the keys: the "1" is not held
+// up to 10 under the cursor, and 150 reaches the machine once it is typed.
+TEST_F(PanelTest, AnOverrideBeingTypedIsNotHeldToItsRangeUntilTheOperatorLeavesIt) {
+    ASSERT_TRUE(Start());
+    Tick();
+    QWidget* window = View().window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* edit = Find<QLineEdit>(View(), kCutOverrideEdit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const char key : std::string("150")) {
+        QTest::keyClick(edit, key);
+        Tick();
+    }
+    EXPECT_EQ(edit->text().toStdString(), "150");
+    EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 150);
+
+    // Left with a value below the range, the edit is held to it.
+    edit->selectAll();
+    QTest::keyClick(edit, '5');
+    Tick();
+    EXPECT_EQ(edit->text().toStdString(), "5");
+    EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 150);
+    Find<QLineEdit>(View(), kMoveOverrideEdit)->setFocus();
+    Tick();
+    EXPECT_EQ(edit->text().toStdString(), "10");
+    EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 10);
 }
 
 TEST_F(PanelTest, TheButtonsFollowTheMachineState) {
