@@ -35,21 +35,6 @@ struct DeviceRecord {
     int machineId = 0;
 };
 
-// A machine object replaced by a reconnect, kept until the event loop has returned to the
-// level that asked for the reconnect.
-class RetiredMachine final : public QObject {
-public:
-    explicit RetiredMachine(std::unique_ptr<CCGBase> machine);
-    ~RetiredMachine() override;
-
-private:
-    std::unique_ptr<CCGBase> m_machine;
-    // Machines replaced by a reconnect, deleted by m_retireTimer once no wait of theirs can
-    // be on the stack.
-    std::vector<std::unique_ptr<CCGBase>> m_retired;
-    QTimer m_retireTimer;
-};
-
 // The program's single document: it holds the machine and every record the program works on.
 // A new document reads the settings, the machine profile and the tools, finds the KT-316 among
 // the printers, lets the operator confirm it and connects it, or starts the simulated machine

@@ -8,12 +8,10 @@
 #include "app/EventLoopTop.h"
 #include "app/MachineParamFile.h"
 #include "machine/CCGBase.h"
-#include "platform/Folders.h"
 
 namespace {
 
 constexpr std::size_t kReadyFlag = 6 - 1;
-constexpr const char* kSettingsFile = "Corvane.ini";
 
 // The dialogs with a remembered centre, by key, in the order of their slots.
 constexpr int kDialogKeys[MachineParam::kDialogPositions] = {193, 166, 169, 216, 141, 146,
@@ -96,9 +94,9 @@ void CCorvaneDoc::OnCloseDocument() {
         m_settings.cWindowPos = IntPair{frame->geometry().left(), frame->geometry().top()};
     }
     // Before a machine has its folder there is no settings file to write.
-    const std::string& folder = app.Folders().GetMachineDataFolder();
-    if (!folder.empty()) {
-        WriteMachineParam(m_settings, platform::JoinPath(folder, kSettingsFile));
+    const std::string file = app.Folders().GetMachineSettingsFile();
+    if (!file.empty()) {
+        WriteMachineParam(m_settings, file);
     }
     if (CCorvaneView* view = View()) {
         view->SetClosing(1);

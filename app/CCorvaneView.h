@@ -85,9 +85,6 @@ public:
     // Joins the menu commands of the panel (Stop Cutting, Help) to the frame's router.
     void RegisterCommands(platform::CommandRouter& router);
 
-    const CToolRecordArray& ViewTools() const { return m_tools; }
-    const std::vector<std::string>& ViewToolPaths() const { return m_toolPaths; }
-
 private:
     void BuildForm();
     void CreateFonts();

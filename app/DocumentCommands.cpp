@@ -55,7 +55,7 @@ using Rule = CDocumentCommands::Rule;
 using Handler = void (CDocumentCommands::*)();
 
 // One command of the document: its id, its rule, whether it waits for a ready machine, and
-// its handler (null while its dialog is not part of the program).
+// its handler.
 struct CommandRow {
     int id;
     Rule rule;
@@ -95,9 +95,6 @@ CJogDialog::PanelSystemSelector PanelSelector(CCorvaneDoc& document) {
 
 void CDocumentCommands::Register(platform::CommandRouter& router) {
     for (const CommandRow& row : kCommands) {
-        if (!row.handler) {
-            continue;
-        }
         router.SetHandler(
             row.id,
             [this, row] {
@@ -138,7 +135,7 @@ CDocumentCommands::Rule CDocumentCommands::RuleOf(int commandId) {
 
 void CDocumentCommands::RunCommand(int commandId) {
     for (const CommandRow& row : kCommands) {
-        if (row.id == commandId && row.handler && Allows(row.rule, m_doc) &&
+        if (row.id == commandId && Allows(row.rule, m_doc) &&
             (!row.needsReady || m_doc.IsReady())) {
             (this->*row.handler)();
         }

@@ -13,9 +13,8 @@ class ExchangeDialog;
 }  // namespace platform
 
 // The document's menu commands: each command id has one row in DocumentCommands.cpp with the
-// rule that enables it and the handler that opens its dialog; a row without a handler leaves
-// its command disabled. Handlers act only while the machine is ready (the service mode
-// excepted).
+// rule that enables it and the handler that opens its dialog. Handlers act only while the
+// machine is ready (the service mode excepted).
 class CDocumentCommands final {
 public:
     // When a command is enabled: the command-enable flag, and for some a machine option.

@@ -2,14 +2,9 @@
 // the built converter, line by line. Measured: throughput (MB/s, lines/s) and the CPU time of
 // the program's thread (the emulator's bulk-write handling runs on it too, so this is an upper
 // bound). At USB full speed the machine takes about 1 MB/s of command text.
-//
-// The converter as it stands reads each line but does not yet turn NC words into moves, so
-// the NC figures measure the binding's cost per line (file reading, the convert call, the
-// status check and the event dispatch after each line), not the conversion itself.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,13 +16,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "emulated_machine.h"
 #include "kt316emu.h"
 #include "machine/CCG770.h"
-#include "machine/CDevIoLib.h"
 #include "machine/ConverterApi.h"
-#include "machine/MachineParam.h"
-#include "machine/MachineProfile.h"
-#include "machine/MachineStatus.h"
 #include "platform/Clock.h"
 #include "tests/machine/FakeClock.h"
 
@@ -45,24 +37,14 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One emulated machine, connected and initialised as the program connects it; the converter
-// is found beside the program by its bare name.
-struct Bench {
-    Bench() : printer("KT-316 bench " + std::to_string(::getpid())) {
-        kt316emu_reset();
-        kt316emu_add_printer(printer.c_str(), 3, KT316EMU_MODE_NORMAL);
-        devIo.LoadDeviceLibrary(QStringLiteral(KT316EMU_LIBRARY_PATH));
-        devIo.OpenDevice(QString::fromStdString(printer));
-        ok = machine.Initialize(QString::fromStdString(printer), &profile, &settings, &status,
-                                &devIo) == 0;
+// The emulated machine with its job files.
+struct Bench : EmulatedMachine {
+    Bench() : EmulatedMachine("KT-316 bench") {
         // A real device keeps no transcript; the emulator's would cost more than the job.
         kt316emu_set_transcript(0);
         WriteNative(Path(kNativeFile), kNativeBytes);
         WriteNative(Path(kFullSpeedFile), kFullSpeedBytes);
-        std::ofstream nc(Path(kNcFile).toStdString(), std::ios::binary);
-        for (int i = 0; i < kNcLines; ++i) {
-            nc << "G01 X" << i % 1000 << ".125 Y-6.789 F600\n";
-        }
+        WriteNcJob(Path(kNcFile), kNcLines);
     }
 
     static void WriteNative(const QString& path, std::int64_t bytes) {
@@ -78,14 +60,7 @@ struct Bench {
     static constexpr const char* kFullSpeedFile = "short.tql";
     static constexpr const char* kNcFile = "job.nc";
 
-    std::string printer;
     QTemporaryDir dir;
-    MachineProfile profile;
-    MachineParam settings;
-    MachineStatus status;
-    CDevIoLib devIo;
-    CCG770 machine;
-    bool ok = false;
 };
 
 // The bench with the command set and a list of one file; null (the run marked failed) when

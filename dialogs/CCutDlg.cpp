@@ -188,10 +188,6 @@ CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* 
 
 CCutDlg::~CCutDlg() = default;
 
-QString CCutDlg::NamePart(const QString& path) {
-    return FileNamePart(path);
-}
-
 QString CCutDlg::FolderPart(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash > 0 ? path.left(slash) : QString();
@@ -288,7 +284,7 @@ void CCutDlg::AppendEntry(const QString& path) {
 }
 
 void CCutDlg::InsertEntry(int row, const QString& path) {
-    m_names->insertItem(row, NamePart(path));
+    m_names->insertItem(row, FileNamePart(path));
     m_paths->insertItem(row, path);
 }
 
@@ -353,7 +349,8 @@ void CCutDlg::ShowPreview() {
     QString text;
     qsizetype counted = 0;
     std::string line;
-    while (reader.GetCount() < reader.GetLength()) {
+    const std::int64_t length = reader.GetLength();
+    while (reader.GetCount() < length) {
         const std::int64_t before = reader.GetCount();
         const bool more = reader.ReadLine(line);
         if (reader.GetCount() == before) {
@@ -404,7 +401,7 @@ void CCutDlg::ListChangedHere() {
 void CCutDlg::ShowListFileName() {
     const QString name =
         m_settings ? QString::fromStdString(m_settings->szOutputFileListName) : QString();
-    FindControl<QLabel>(this, kListFileLabelId)->setText(NamePart(name));
+    FindControl<QLabel>(this, kListFileLabelId)->setText(FileNamePart(name));
 }
 
 void CCutDlg::ForgetUnsavedListFile() {

@@ -69,9 +69,8 @@ public:
     void reject() override;
     void OnTimer(int timerId) override;
 
-    // The name part of a path: what follows its last separator, unless that is its first
-    // character; the folder part: what precedes it.
-    static QString NamePart(const QString& path);
+    // The folder part of a path: what precedes its last separator, unless that is its first
+    // character (the name part is FileNamePart's).
     static QString FolderPart(const QString& path);
 
     int m_pauseAtEachFile = 0;

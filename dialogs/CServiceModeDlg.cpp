@@ -127,8 +127,8 @@ CServiceModeDlg::CServiceModeDlg(MachineProfile* profile, MachineParam* settings
     grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(rawHex, &QRadioButton::clicked, this, &CServiceModeDlg::OnRawHex);
-    connect(masked, &QRadioButton::clicked, this, &CServiceModeDlg::OnMaskedDecimal);
+    connect(rawHex, &QRadioButton::clicked, this, &CServiceModeDlg::ShowLog);
+    connect(masked, &QRadioButton::clicked, this, &CServiceModeDlg::ShowLog);
     connect(save, &QPushButton::clicked, this, &CServiceModeDlg::OnSaveErrorLog);
     connect(clear, &QPushButton::clicked, this, &CServiceModeDlg::OnClearErrorLog);
     connect(appData, &QPushButton::clicked, this, &CServiceModeDlg::OnAppData);
@@ -187,14 +187,6 @@ void CServiceModeDlg::ShowLog() {
             list->setItem(k, c, item);
         }
     }
-}
-
-void CServiceModeDlg::OnRawHex() {
-    ShowLog();
-}
-
-void CServiceModeDlg::OnMaskedDecimal() {
-    ShowLog();
 }
 
 void CServiceModeDlg::OnSaveErrorLog() {

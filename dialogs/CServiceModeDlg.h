@@ -39,8 +39,6 @@ public:
     CServiceModeDlg(MachineProfile* profile, MachineParam* settings, MachineStatus* status,
                     CCGBase* machine, QWidget* parent = nullptr);
 
-    void OnRawHex();
-    void OnMaskedDecimal();
     void OnSaveErrorLog();
     void OnClearErrorLog();
     void OnAppData();

@@ -21,6 +21,7 @@
 #include "controls/CRepeatArrow.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CStopCuttingDlg.h"
+#include "dialogs/CoordSystemRows.h"
 #include "dialogs/CuttingShared.h"
 #include "dialogs/CuttingTexts.h"
 #include "machine/CCGBase.h"
@@ -44,14 +45,11 @@ constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr std::size_t kSkippingFlag = 8 - 1;
 const QColor kTransparent(236, 233, 216);
 
-struct CoordRow {
-    unsigned textId;
-    int code;
-};
-
-constexpr CoordRow kCoordRows[] = {
-    {2002, 3}, {2003, 4}, {2004, 5}, {2005, 6}, {2006, 7}, {2007, 8}, {2008, 2}, {2001, 10},
-};
+// Test cutting runs NC programs only: G54 to G59, EXOFS and the machine system.
+const std::vector<ListRow>& CoordRows() {
+    static const std::vector<ListRow> rows = CoordSystemRows(1, true);
+    return rows;
+}
 
 struct OverrideRow {
     unsigned labelId;
@@ -132,9 +130,7 @@ CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, 
     steps->addStretch(1);
 
     auto* coords = platform::RegisterControl(new QComboBox, kCoordSystemId);
-    for (const CoordRow& row : kCoordRows) {
-        coords->addItem(LoadString(row.textId));
-    }
+    FillList(coords, CoordRows());
     auto* coordRow = new QHBoxLayout;
     coordRow->addWidget(new QLabel(LoadString(cut_ids::kCoordinateSystem)));
     coordRow->addWidget(coords, 1);
@@ -228,13 +224,7 @@ void CTestCuttingDlg::OnInitDialog() {
     if (m_machine) {
         m_machine->GetOutputFileList(m_files);
     }
-    int selected = 0;
-    for (int i = 0; m_settings && i < static_cast<int>(std::size(kCoordRows)); ++i) {
-        if (kCoordRows[i].code == m_settings->eCoordSys) {
-            selected = i;
-            break;
-        }
-    }
+    const int selected = m_settings ? RowOf(CoordRows(), m_settings->eCoordSys) : 0;
     {
         auto* coords = FindControl<QComboBox>(this, kCoordSystemId);
         const QSignalBlocker blocker(coords);
@@ -425,9 +415,8 @@ void CTestCuttingDlg::LoadNextFile() {
         switch (LoadFile(i)) {
             case Load::Loaded:
                 return;
-            case Load::Ignored:
+            case Load::Ignored:  // the file in use stays current until another one loads
                 MarkFile(i, kDoneBitmap);
-                m_currentFile = i;
                 break;
             case Load::Refused:
                 m_stopRequested = 1;
@@ -638,11 +627,11 @@ void CTestCuttingDlg::OnFileSelected() {
 
 void CTestCuttingDlg::OnCoordSystemChanged() {
     const int index = FindControl<QComboBox>(this, kCoordSystemId)->currentIndex();
-    if (index < 0 || index >= static_cast<int>(std::size(kCoordRows))) {
+    if (index < 0 || index >= static_cast<int>(CoordRows().size())) {
         return;
     }
     if (m_settings) {
-        m_settings->eCoordSys = kCoordRows[index].code;
+        m_settings->eCoordSys = CoordRows()[static_cast<std::size_t>(index)].value;
     }
     if (m_panel.selectCoordSystem) {
         m_panel.selectCoordSystem(index);

@@ -15,7 +15,7 @@ class QWidget;
 
 // The system's standard icon of the kind in a label registered under the id.
 QLabel* MakeIconLabel(int id, QStyle::StandardPixmap icon);
-// A text label (word-wrapped, selectable as plain text) under the id, or unregistered for id 0.
+// A plain-text label, selectable, broken only where its text breaks, under the id (none for 0).
 QLabel* MakeTextLabel(int id, const QString& text);
 // A button under the id; the default one is pressed by Enter.
 QPushButton* MakeButton(int id, const QString& text, bool isDefault = false);
