@@ -30,8 +30,6 @@ constexpr int kPortRotaryAbsent = 7;
 constexpr std::size_t kMachineIdByte = 144;
 constexpr int kMachineIdBias = 64;
 
-constexpr unsigned kNotFoundId = 5010;
-
 constexpr const char* kSelfCheckItems[] = {
     "DRAM check",        "FLASH ROM check",   "X axis load check", "Y axis load check",
     "Z axis load check", "A axis load check", "H8S voltage check", "external port check",
@@ -119,11 +117,7 @@ bool CCG770::BindConverter() {
         m_converter.Unload();
         Log(QStringLiteral("\tFreeLibrary"));
     }
-    const QByteArray& name = ConverterApi::LibraryName();
-    if (!m_converter.Open(name)) {
-        const QString text =
-            platform::FillText(platform::LoadString(kNotFoundId), QString::fromUtf8(name));
-        MachineUi::Get().MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
+    if (!m_converter.Open()) {
         return false;
     }
     Log(QStringLiteral("\tLoadLibraryEx"));

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned kNotFoundId = 5010;
 constexpr int kNotInitialized = 2;
 constexpr int kNoAnswer = 3;
 constexpr int kRefused = 8;
@@ -92,11 +91,7 @@ int CCG770Sim::Initialize(const QString& printerName, MachineProfile* profile,
 }
 
 bool CCG770Sim::BindConverter() {
-    const QByteArray& name = ConverterApi::LibraryName();
-    if (!m_converter.Open(name)) {
-        const QString text = QString::asprintf(
-            platform::LoadString(kNotFoundId).toUtf8().constData(), name.constData());
-        MachineUi::Get().MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
+    if (!m_converter.Open()) {
         return false;
     }
     if (!m_converter.Bind()) {

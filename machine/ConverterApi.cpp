@@ -1,17 +1,32 @@
 #include "machine/ConverterApi.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
+#include "machine/MachineUi.h"
+#include "machine/ProcessLogWriter.h"
+#include "platform/Folders.h"
 #include "platform/LibrarySymbols.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
 
 namespace {
 
+constexpr unsigned kNotFoundId = 5010;
+
 QByteArray& LibraryNameStore() {
-    static QByteArray name(ConverterApi::kLibraryName);
+    static QByteArray name = ConverterApi::ProgramFolderLibrary();
     return name;
 }
 
 }  // namespace
+
+QByteArray ConverterApi::ProgramFolderLibrary() {
+    return QByteArray::fromStdString(
+        platform::JoinPath(platform::ParentFolder(platform::ProgramPath()), kLibraryName));
+}
 
 const QByteArray& ConverterApi::LibraryName() {
     return LibraryNameStore();
@@ -21,10 +36,19 @@ void ConverterApi::SetLibraryName(const QByteArray& name) {
     LibraryNameStore() = name;
 }
 
-bool ConverterApi::Open(const QByteArray& name) {
+bool ConverterApi::Open() {
     Unload();
-    m_module = ::dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
-    return m_module != nullptr;
+    // Never unmapped: the C++ runtime linked into the library allocates its exception pool once
+    // and never frees it, so each unload would leak it.
+    m_module = ::dlopen(LibraryName().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (m_module) {
+        return true;
+    }
+    const QString text = platform::FillText(platform::LoadString(kNotFoundId),
+                                            QFileInfo(QFile::decodeName(LibraryName())).fileName());
+    ProcessLogWriter::Get().WriteLog(QLatin1Char('\t') + text);
+    MachineUi::Get().MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
+    return false;
 }
 
 bool ConverterApi::Bind() {

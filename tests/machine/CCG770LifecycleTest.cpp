@@ -147,6 +147,7 @@ struct MissingConverterCase {
     const char* name;
     const char* library;
     bool reported;
+    const char* file;
 };
 
 void PrintTo(const MissingConverterCase& c, std::ostream* os) {
@@ -163,8 +164,9 @@ TEST_P(MissingConverterTest, InitializeFails) {
     EXPECT_EQ(Initialize(fresh, m_printer), 1);
     if (c.reported) {
         ASSERT_EQ(m_ui.boxes.size(), 1u);
+        // The message names the file, not the folder it was looked for in.
         EXPECT_EQ(m_ui.boxes[0].text,
-                  QString::asprintf(platform::LoadString(5010).toUtf8().constData(), c.library));
+                  QString::asprintf(platform::LoadString(5010).toUtf8().constData(), c.file));
         EXPECT_EQ(m_ui.boxes[0].type, platform::kMbOk | platform::kMbIconExclamation);
     } else {
         EXPECT_TRUE(m_ui.boxes.empty());
@@ -173,9 +175,9 @@ TEST_P(MissingConverterTest, InitializeFails) {
 }
 
 const MissingConverterCase kMissingConverterCases[] = {
-    {"Missing", "/nonexistent/libtolvex.so", true},
+    {"Missing", "/nonexistent/libtolvex.so", true, "libtolvex.so"},
     // A library without the converter's calls.
-    {"Incomplete", DEVIO_STUB_PATH, false},
+    {"Incomplete", DEVIO_STUB_PATH, false, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MissingConverterTest, ::testing::ValuesIn(kMissingConverterCases),
                          [](const auto& info) { return std::string(info.param.name); });

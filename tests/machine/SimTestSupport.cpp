@@ -33,7 +33,7 @@ void SimMachineTest::SetUp() {
 
 void SimMachineTest::TearDown() {
     m_sim.reset();
-    ConverterApi::SetLibraryName(ConverterApi::kLibraryName);
+    ConverterApi::SetLibraryName(ConverterApi::ProgramFolderLibrary());
 }
 
 void SimMachineTest::Construct() {

@@ -4,8 +4,9 @@
 # comes from a package it depends on, the installation tree and the system files against the
 # sources, the embedded versions after stripping, the AppStream tree check and the menu entry's
 # launcher and icon. Then starts the unpacked program through its /usr/bin launcher, offscreen
-# with a fresh HOME, closes its windows and checks its clean exit, its process log and the install
-# root it derived from its own location.
+# with a fresh HOME, starts the simulated machine (which loads the converter from the tree),
+# closes its windows and checks its clean exit, its process log and the install root it derived
+# from its own location.
 #   unpacked_program_test.sh CPACK SOURCE_DIR BUILD_DIR OUTPUT_DIR VERSION CLOSE_WINDOWS_PRELOAD
 set -euo pipefail
 cpack=$1
@@ -104,6 +105,8 @@ cat "$out/program.log"
 
 log=$(ls "$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog/"*.txt)
 grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
+grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
+! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
 grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
 # The folders the program starts from default to the install root it found above its own folder.
 profile="$home/.config/Trelmar Corporation/Corvane.ini"

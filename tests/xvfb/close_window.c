@@ -1,11 +1,10 @@
-/* Waits for a top-level window whose title holds TEXT to appear on the X display, then asks it
- * to close as a window manager would (WM_DELETE_WINDOW). Exit status 0 when the window was found
- * and asked, 1 when it did not appear within SECONDS.
- *   close_window TEXT SECONDS */
+/* Asks the viewable top-level window whose title holds TEXT to close, as a window manager would
+ * (WM_DELETE_WINDOW). Exit status 0 when such a window was there and asked, 1 when there was none.
+ * One look, no waiting: the caller decides when to ask again.
+ *   close_window TEXT */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 static xcb_atom_t atom(xcb_connection_t* c, const char* name) {
@@ -36,8 +35,8 @@ static int title_holds(xcb_connection_t* c, xcb_window_t w, xcb_atom_t utf8, con
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s TEXT SECONDS\n", argv[0]);
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s TEXT\n", argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(NULL, NULL);
@@ -49,33 +48,28 @@ int main(int argc, char** argv) {
     xcb_atom_t utf8 = atom(c, "UTF8_STRING");
     xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
     xcb_atom_t del = atom(c, "WM_DELETE_WINDOW");
-    for (int tries = atoi(argv[2]) * 10; tries > 0; --tries) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), NULL);
-        xcb_window_t* children = tree ? xcb_query_tree_children(tree) : NULL;
-        for (int i = 0; tree && i < xcb_query_tree_children_length(tree); ++i) {
-            xcb_get_window_attributes_reply_t* a =
-                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), NULL);
-            int viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-            free(a);
-            if (viewable && title_holds(c, children[i], utf8, argv[1])) {
-                xcb_client_message_event_t e = {0};
-                e.response_type = XCB_CLIENT_MESSAGE;
-                e.format = 32;
-                e.window = children[i];
-                e.type = protocols;
-                e.data.data32[0] = del;
-                e.data.data32[1] = XCB_CURRENT_TIME;
-                xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_STRUCTURE_NOTIFY, (const char*)&e);
-                xcb_flush(c);
-                printf("closed 0x%x\n", children[i]);
-                free(tree);
-                xcb_disconnect(c);
-                return 0;
-            }
+    int asked = 0;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), NULL);
+    xcb_window_t* children = tree ? xcb_query_tree_children(tree) : NULL;
+    for (int i = 0; tree && !asked && i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), NULL);
+        int viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (viewable && title_holds(c, children[i], utf8, argv[1])) {
+            xcb_client_message_event_t e = {0};
+            e.response_type = XCB_CLIENT_MESSAGE;
+            e.format = 32;
+            e.window = children[i];
+            e.type = protocols;
+            e.data.data32[0] = del;
+            e.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_STRUCTURE_NOTIFY, (const char*)&e);
+            xcb_flush(c);
+            asked = 1;
         }
-        free(tree);
-        usleep(100000);
     }
+    free(tree);
     xcb_disconnect(c);
-    return 1;
+    return asked ? 0 : 1;
 }

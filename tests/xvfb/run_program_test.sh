@@ -1,65 +1,89 @@
 #!/usr/bin/env bash
-# Starts the real program on a virtual X display with a fresh HOME and no machine: the
-# operator's answers are typed into the windows as they appear (the no-machine dialog's hidden
-# keys ask for the simulated machine), then the main window with the simulation title and the
-# Simulation Panel must be shown; the main window is closed and a clean exit is checked with the
-# process log's start and exit lines.
+# Starts the real program on a virtual X display of its own with a fresh HOME and no machine, and
+# plays the operator until the program has ended: each question is answered as it comes up (the
+# no-machine dialog's hidden keys ask for the simulated machine, every other question takes its
+# default button), and once the main window with the simulation title and the Simulation Panel
+# are all that is up, the main window is closed. A clean exit is then checked with the process
+# log's start and exit lines, and the log must not show the converter missing.
+#
+# Every step waits on what the display and the process log show, never on time: an answer or a
+# close that the program did not take (a window that could not take keys yet, a close that came
+# while a question was still up) is given again while its window is still there, so a busy machine
+# only makes the run slower.
 #   run_program_test.sh PROGRAM CLOSE_WINDOW
 set -euo pipefail
-program=$1
-close_window=$2
+here=$(dirname "$0")
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/run"
 chmod 700 "$home/run"
 export HOME=$home XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+logs="$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog"
+
+"$here/with_xvfb.sh" bash -c '
   set -u
-  handled=" "
-  # Waits for a visible window of that exact title not answered yet and leaves its id in
-  # "found" (not printed: a command substitution would run it in a subshell, which forgets
-  # the windows already answered).
-  next_window() {
-    for _ in $(seq 600); do
-      for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id")" = "Simulation Panel" ] && [ "$1" != "Simulation Panel" ] && continue
-        case "$handled" in *" $id "*) ;; *) handled="$handled$id "; found=$id; return 0;; esac
-      done
-      sleep 0.1
+  program=$1 close_window=$2 logs=$3
+  main_title="KT-316[TQL-1] (Simulation Mode) - Corvane"
+  logged() { cat "$logs"/*.txt 2>/dev/null | grep -qF "$1"; }
+  # The visible top-level windows as "id title", stacked lowest first.
+  windows() {
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      echo "$id $(xdotool getwindowname "$id" 2>/dev/null)"
     done
-    echo "no window $1" >&2
-    return 1
   }
+  # Per window id: how often it was answered, and at which look last.
+  declare -A answers answered_at
   answer() {
-    next_window "$1" || return 1
-    sleep 0.3
-    xdotool windowfocus --sync "$found" key --clearmodifiers "$2"
+    local id=$1 title=$2 keys=Return n=${answers[$1]:-0}
+    answers[$id]=$((n + 1))
+    answered_at[$id]=$look
+    # Until the simulated machine has started, a question titled "Corvane" may be the
+    # no-machine dialog: its hidden keys first (the other boxes take no such keys), then its
+    # default button, which looks for a machine again and so brings the dialog back.
+    if [ "$title" = Corvane ] && [ $((n % 2)) -eq 0 ] && ! logged "CCG770Sim::Initialize()"; then
+      keys=ctrl+shift+alt+s
+    fi
+    xdotool windowfocus --sync "$id" key --window "$id" --clearmodifiers "$keys" 2>/dev/null || true
   }
-  "$1" & pid=$!
-  {
-    # No printer answers: the driver notice, then the no-machine dialog and its hidden keys.
-    answer Corvane Return &&
-    answer Corvane ctrl+shift+alt+s &&
-    # Every question the simulated machine asks at its start is answered with its default button
-    # until the main window shows: it appears only once the start-up has asked its last question
-    # (the Simulation Panel comes up earlier, so it says nothing about the questions left).
-    for _ in $(seq 300); do
-      if xdotool search --onlyvisible --name "^(Corvane|Command-set Selection)\$" > /dev/null 2>&1; then
-        answer "(Corvane|Command-set Selection)" Return || break
-      elif xdotool search --onlyvisible --name "Simulation Mode\) - Corvane\$" > /dev/null 2>&1; then
-        break
-      else
-        sleep 0.2
+  "$program" & pid=$!
+  look=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ $((look += 1)) -gt 400 ]; then
+      echo "the program has not ended; windows up:" >&2
+      windows >&2
+      kill "$pid"
+      exit 1
+    fi
+    up=$(windows)
+    # Every window but the two that stay is a question; the newest, stacked last, is the one
+    # that takes keys while the others wait under it.
+    question=$(awk -v main="$main_title" '"'"'{ title = $0; sub(/^[0-9]+ /, "", title) }
+      title != main && title != "Simulation Panel"'"'"' <<<"$up" | tail -n1)
+    if [ -n "$question" ]; then
+      id=${question%% *}
+      # A question still up five looks after its answer did not take it: it is answered again.
+      if [ $((look - ${answered_at[$id]:--5})) -ge 5 ]; then
+        answer "$id" "${question#* }"
       fi
-    done &&
-    next_window "Simulation Panel" &&
-    "$2" "KT-316[TQL-1] (Simulation Mode) - Corvane" 30
-  } || { kill $pid; exit 1; }
-  wait $pid' _ "$program" "$close_window"
-log=$(ls "$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog/"*.txt)
-grep -q "CCorvaneApp::Start Corvane" "$log"
-grep -q "CCG770Sim::Initialize()" "$log"
-grep -q "CCorvaneApp::Exit Corvane" "$log"
-test -f "$home/.config/Trelmar Corporation/Corvane.ini"
+    elif grep -q "^[0-9]* Simulation Panel\$" <<<"$up"; then
+      # A close that came while a question was up is dropped: asked again until the end.
+      "$close_window" "$main_title" > /dev/null || true
+    fi
+    sleep 0.2
+  done
+  wait "$pid"
+' _ "$1" "$2" "$logs"
+
+log=$(ls "$logs"/*.txt)
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$log" >&2
+  exit 1
+}
+grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
+grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
+! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
+grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
+test -f "$home/.config/Trelmar Corporation/Corvane.ini" || fail "no Corvane.ini written"
