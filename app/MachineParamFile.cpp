@@ -28,9 +28,10 @@ void ExchangeMachineKeys(ProfileExchange& ex, MachineParam& p) {
     ex.Int("nSpindle", p.nSpindle, 0);
     ex.Int("nRotAxis", p.nRotAxis, 0);
     ex.Int("nATC", p.nATC, 0);
-    ex.Int("nOvrCutSpeed", p.nOvrCutSpeed, 100);
-    ex.Int("nOvrMoveSpeed", p.nOvrMoveSpeed, 100);
-    ex.Int("nOvrSpindleRev", p.nOvrSpindleRev, 100);
+    // The overrides within the panel's ranges.
+    ex.IntWithin("nOvrCutSpeed", p.nOvrCutSpeed, 100, 10, 200);
+    ex.IntWithin("nOvrMoveSpeed", p.nOvrMoveSpeed, 100, 10, 100);
+    ex.IntWithin("nOvrSpindleRev", p.nOvrSpindleRev, 100, 25, 200);
     ex.Triple3("vBaseCompXYZ", p.vBaseCompXYZ, 6, kFactors);
     ex.Triple3("vBaseCompABC", p.vBaseCompABC, 6, kFactors);
     ex.Triple3("vCompXYZ", p.vCompXYZ, 6, kFactors);
@@ -78,8 +79,9 @@ void ExchangeStockParam(ProfileExchange& ex, MachineParam& p, int n) {
 void ExchangeToolComp(ProfileExchange& ex, MachineParam& p, int n) {
     ToolComp& comp = p.toolComp[n - 1];
     ex.Section(NumberedName("ToolComp", n));
-    ex.Double("dCutter", comp.dCutter, 3, "0.0");
-    ex.Double("dLength", comp.dLength, 3, "0.0");
+    // The offsets within the ranges of their dialogs, in millimetres.
+    ex.Double("dCutter", comp.dCutter, 3, "0.0", -10.0, 10.0);
+    ex.Double("dLength", comp.dLength, 3, "0.0", -200.0, 200.0);
 }
 
 void ExchangeAll(ProfileExchange& ex, MachineParam& p) {
