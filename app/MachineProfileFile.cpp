@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QString>
+
 #include "app/CLocaleText.h"
 #include "app/ProfileStore.h"
+#include "machine/ProcessLogWriter.h"
 
 namespace {
 
@@ -147,11 +150,14 @@ MachineProfile ReadDefaults() {
 void ReplaceInvalidEntries(MachineProfile& profile, const std::string& path,
                            const LogLineSink& log) {
     const auto report = [&](const std::string& section, const char* keys) {
+        const std::string line = ctext::Format(
+            "\tMachineProfile::ReadMachineProfile [%s] %s out of range in %s, "
+            "default used",
+            section.c_str(), keys, path.c_str());
         if (log) {
-            log(
-                ctext::Format("\tMachineProfile::ReadMachineProfile [%s] %s out of range in %s, "
-                              "default used",
-                              section.c_str(), keys, path.c_str()));
+            log(line);
+        } else {
+            ProcessLogWriter::Get().WriteLog(QString::fromStdString(line));
         }
     };
     const MachineProfile defaults = ReadDefaults();

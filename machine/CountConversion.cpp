@@ -47,10 +47,12 @@ std::int32_t HeldToField(double value, Rounding rounding, std::int32_t low, std:
 }
 
 std::optional<std::int32_t> CountsOf(double value, double unitsPerCount) {
-    if (!(unitsPerCount > 0.0)) {
+    const double counts = value / unitsPerCount;
+    if (!(unitsPerCount > 0.0) || !std::isfinite(counts)) {
         return std::nullopt;
     }
-    return ToField(value / unitsPerCount, Rounding::CountNudge);
+    bool held = false;
+    return HeldToField(counts, Rounding::CountNudge, kInt32Min, kInt32Max, held);
 }
 
 std::optional<std::int32_t> ThousandthsOf(double value, std::int32_t low, std::int32_t high) {

@@ -31,7 +31,8 @@ std::int32_t HeldToField(double value, Rounding rounding, std::int32_t low, std:
                          bool& held);
 
 // A length or angle in machine counts (value / unitsPerCount, count-nudged); nothing for a
-// resolution that is not positive or a value that is not a 32-bit count.
+// resolution that is not positive or a value that is not finite. A count beyond the 32-bit word
+// is held at its bound (an endless turn of the rotary axis asks for one).
 std::optional<std::int32_t> CountsOf(double value, double unitsPerCount);
 
 // Thousandths of a millimetre (or degree) of value, count-nudged, as the converter takes them;
