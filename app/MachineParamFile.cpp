@@ -34,7 +34,8 @@ void ExchangeMachineKeys(ProfileExchange& ex, MachineParam& p) {
     ex.IntWithin("nOvrSpindleRev", p.nOvrSpindleRev, 100, 25, 200);
     ex.Triple3("vBaseCompXYZ", p.vBaseCompXYZ, 6, kFactors);
     ex.Triple3("vBaseCompABC", p.vBaseCompABC, 6, kFactors);
-    ex.Triple3("vCompXYZ", p.vCompXYZ, 6, kFactors);
+    // The distance correction within the Correction page's 99.96 to 100.04 %.
+    ex.Triple3("vCompXYZ", p.vCompXYZ, 6, kFactors, 0.9996, 1.0004);
     ex.Triple3("vCompABC", p.vCompABC, 6, kFactors);
     ex.Int("bCtrlSpindleRev", p.bCtrlSpindleRev, 1);
     ex.Int("bPauseOnClip", p.bPauseOnClip, 0);
@@ -42,9 +43,11 @@ void ExchangeMachineKeys(ProfileExchange& ex, MachineParam& p) {
     ex.Int("bHandyPanelJapanese", p.bHandyPanelJapanese, 0);
     ex.Int("bKillSpindle", p.bKillSpindle, 0);
     ex.Int("bExpandCuttingArea", p.bExpandCuttingArea, 0);
+    // The sensor height within the set-up page's thickness of 0 to 50 mm (the height is the
+    // thickness less 15 mm).
     ex.Double("dAccel", p.dAccel, 2, "0.20");
     ex.Double("dBaseZ0SensorHeight", p.dBaseZ0SensorHeight, 3, "0.0");
-    ex.Double("dZ0SensorHeight", p.dZ0SensorHeight, 3, "0.0");
+    ex.Double("dZ0SensorHeight", p.dZ0SensorHeight, 3, "0.0", -15.0, 35.0);
     ex.Int("bYAxisMoveDirSameAsTool", p.bYAxisMoveDirSameAsTool, 1);
     ex.Int("bCutterCompType", p.bCutterCompType, 1);
     ex.Int("eCalcType", p.eCalcType, 0);

@@ -81,23 +81,26 @@ void ProfileExchange::Double(const char* key, double& value, int decimals, const
 }
 
 void ProfileExchange::Triple3(const char* key, Triple& value, int decimals,
-                              const char* defaultValue) {
+                              const char* defaultValue, double low, double high) {
     if (m_save) {
         Write(key, ctext::Format("%.*f,%.*f,%.*f", decimals, value[0], decimals, value[1], decimals,
                                  value[2]));
         return;
     }
+    // Only the components the text reached are checked: the others keep what they held.
     const std::string text = Read(key, defaultValue);
-    ctext::Scan(text, "%lf,%lf,%lf", &value[0], &value[1], &value[2]);
-    if (std::all_of(value.begin(), value.end(), [](double v) { return std::isfinite(v); })) {
+    const int read = std::max(ctext::Scan(text, "%lf,%lf,%lf", &value[0], &value[1], &value[2]), 0);
+    const auto reached = value.begin() + std::min<std::size_t>(read, value.size());
+    const auto kept = [low, high](double v) { return std::isfinite(v) && v >= low && v <= high; };
+    if (std::all_of(value.begin(), reached, kept)) {
         return;
     }
     NoteDefaultUsed(key, text);
     Triple defaults{};
     ctext::Scan(defaultValue, "%lf,%lf,%lf", &defaults[0], &defaults[1], &defaults[2]);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!std::isfinite(value[i])) {
-            value[i] = defaults[i];
+    for (auto v = value.begin(); v != reached; ++v) {
+        if (!kept(*v)) {
+            *v = defaults[static_cast<std::size_t>(v - value.begin())];
         }
     }
 }

@@ -29,7 +29,8 @@ public:
     // log), as does one outside [low, high].
     void Double(const char* key, double& value, int decimals, const char* defaultValue,
                 double low = -kUnbounded, double high = kUnbounded);
-    void Triple3(const char* key, Triple& value, int decimals, const char* defaultValue);
+    void Triple3(const char* key, Triple& value, int decimals, const char* defaultValue,
+                 double low = -kUnbounded, double high = kUnbounded);
     // An integer read outside [low, high] takes the default (noted in the process log).
     void IntWithin(const char* key, int& value, int defaultValue, int low, int high);
     void Pair(const char* key, IntPair& value, const char* readPattern, const char* defaultValue);

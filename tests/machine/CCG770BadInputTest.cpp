@@ -100,6 +100,24 @@ public:
     std::string Request(int code, std::size_t words) const {
         return std::to_string(code) + ":" + Words(LastPayload(code), words);
     }
+    // Big-endian fields of the machine's parameter image after the settings went to it:
+    // (image offset, size) each.
+    std::string StoredFields(std::initializer_list<std::pair<std::size_t, int>> fields) {
+        EXPECT_EQ(m_machine.SaveParamsToMachine(&m_settings), 0);
+        std::uint8_t image[588] = {};
+        kt316emu_get_param_image(Printer(), image);
+        std::ostringstream out;
+        for (const auto& [at, size] : fields) {
+            std::uint32_t v = 0;
+            for (int i = 0; i < size; ++i) {
+                v = v << 8 | image[at + static_cast<std::size_t>(i)];
+            }
+            const std::int32_t field =
+                size == 2 ? static_cast<std::int16_t>(v) : static_cast<std::int32_t>(v);
+            out << (out.tellp() > 0 ? "," : "") << field;
+        }
+        return out.str();
+    }
     // Bulk writes so far.
     std::size_t Writes() const { return WrittenTexts().size(); }
 
@@ -249,6 +267,33 @@ const BadInput kBadInputs[] = {
      "3048=-10000 3049=10000",
      {},
      QString()},
+    // Other values of Corvane.ini the machine stores, inside their dialogs' ranges: the
+    // distance correction (USR3PROF words 0 to 2), the Z0 sensor height (its 16-bit value at
+    // 160), the tool length of stocker 1 (USR5PROF word 4).
+    {"CorrectionOutOfRange",
+     [](BadInputTest& t) {
+         t.ReadSettings("[MachineParam]\r\nvCompXYZ=1.5,nan,1.0002\r\n");
+         return t.StoredFields({{152, 4}, {156, 4}, {160, 4}});
+     },
+     "0,0,200",
+     {},
+     QStringLiteral("vCompXYZ=1.5,nan,1.0002 out of range")},
+    {"SensorHeightInfinite",
+     [](BadInputTest& t) {
+         t.ReadSettings("[MachineParam]\r\ndZ0SensorHeight=inf\r\n");
+         return t.StoredFields({{152 + 160, 2}});
+     },
+     "0",
+     {},
+     QStringLiteral("dZ0SensorHeight=inf out of range")},
+    {"ToolLengthHuge",
+     [](BadInputTest& t) {
+         t.ReadSettings("[ToolComp1]\r\ndLength=1e9\r\n");
+         return t.StoredFields({{504 + 16, 4}});
+     },
+     "0",
+     {},
+     QStringLiteral("dLength=1e9 out of range")},
     // Overrides of Corvane.ini, sent after the origin search, inside the panel's ranges.
     {"CutOverride1000",
      [](BadInputTest& t) {
