@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <QString>
@@ -116,6 +117,7 @@ public:
     int SetAcceleration(double g) override;
     int SetScaleCorrection(double x, double y, double z, double ignored1, double ignored2,
                            double ignored3) override;
+    // Tells the machine to drop its job text whenever a job ran or the machine holds some.
     int CancelOutput() override;
 
     // Base points. The axes outside the flags keep the stored base point on the machine too.
@@ -146,16 +148,18 @@ public:
     int DetectAtcHeight() override;
     int SetWorkpieceLength(int micrometres) override;
 
-    // Firmware, in update mode only: 8 when the file cannot be read or a write failed (the
-    // transfer stops there; the machine stays in update mode).
+    // Firmware, in update mode only: 8 when the file cannot be read, a write failed or the boot
+    // loader took no block for 10 s (the transfer stops there; the machine stays in update
+    // mode).
     int SendFirmware(const QString& path) override;
 
     // Job output: native files are streamed in blocks cut at a command end, NC programs go
     // line by line through the converter, whose commands the converter callback writes.
     int SetOutputFileList(const QStringList& files, int pauseBetweenFiles) override;
     int GetOutputFileList(QStringList& files) override;
-    // 0 when the list was sent, cancelled or refused (the operator is told); 3 when a write
-    // failed: the job stopped, error 256 is recorded and the operator told.
+    // 0 when the list was sent, cancelled, stopped or refused (the operator is told); 3 when a
+    // write failed or the machine was lost (error 256): nothing more was sent or asked, and the
+    // operator is told.
     int StartOutput() override;
     // Converts the NC programs of the list into one native command file, one command per line.
     int ConvertToFile(QIODevice* file) override;
@@ -215,6 +219,10 @@ public:
     // Waits for the machine, each with fresh status queries and pumping; they end when the
     // machine is lost.
     int WaitUntilReady();
+    // The same for the road of a job: a cancel, a stop or a lost machine ends it at once.
+    int WaitReady(bool forJob);
+    // The job was cancelled or stopped, or the machine lost.
+    bool JobEnded() const;
     int WaitWhileMoving();
     int WaitWhileSkipping();
 
@@ -278,6 +286,11 @@ private:
     // Output.
     enum class FileStep { Send, Skip, EndOutput };
     FileStep AskBeforeFile(const QString& path);
+    // The machine was lost during the output (recorded as a failed write); true also after a
+    // failed write.
+    bool OutputLost();
+    // The output ended: lost, cancelled, stopped, or no longer running.
+    bool OutputOver();
     void FinishFile();
     int OutputNative(const QStringList& files);
     int OutputNC(const QStringList& files);
@@ -295,6 +308,9 @@ private:
     int ExportLine(const char* text);
     void ResyncConverter(int coordSys);
     void SetConverterPosition(int coordSys);
+    void SetConverterLimits();
+    // The converter's thousandths of tool-diameter offset number (from 1).
+    std::int32_t DiameterOffset(int number) const;
     void ShowStopped(unsigned reasonId, unsigned type);
 
     // Bulk writes. WriteToMachine: 0 written, 1 failed (error 256 recorded, the job stops),
@@ -322,9 +338,12 @@ private:
     int Reload();
     // One request 14 in machine coordinates followed by the wait; false when it failed.
     bool MoveStep(const std::array<std::int32_t, 4>& counts);
-    // Counts of a position in millimetres (A in degrees) in a coordinate system.
-    std::array<std::int32_t, 4> PositionCounts(double x, double y, double z, double a,
-                                               int coordSys) const;
+    // Counts of a position in millimetres (A in degrees) in a coordinate system; nothing when
+    // a value gives no count.
+    std::optional<std::array<std::int32_t, 4>> PositionCounts(double x, double y, double z,
+                                                              double a, int coordSys) const;
+    // The X, Y, Z and A counts of the last status reply.
+    std::array<std::int32_t, 4> ReplyCounts() const;
     // The Z offsets of the rotary unit and of the tool in the spindle, in millimetres.
     Triple MoveOffsets();
     // A tool-changer move of one request, with the waits and the reload around it.
