@@ -43,6 +43,8 @@ public:
         auto* view = new CCorvaneView(m_doc, this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        // The main frame fits the form.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(view);
         view->OnInitialUpdate();
         MachineStatus& s = m_doc.Status();
