@@ -714,7 +714,7 @@ void CCorvaneView::ShowPositions(const MachineStatus& s, const MachineParam& set
         ->setText(rotary ? panel_format::RotaryDistance(s.fourthValue) : QString());
     Control<QLabel>(kAUnit)->setEnabled(rotary);
     Control<QLabel>(kADistanceUnit)->setEnabled(rotary);
-    Control<QLabel>(kFeedValue)->setText(Number(static_cast<int>(s.feedSpeedShown)));
+    Control<QLabel>(kFeedValue)->setText(panel_format::Feed(s.feedSpeedShown, inch));
 }
 
 void CCorvaneView::FollowSpindle(const MachineStatus& s, const MachineParam& settings) {
@@ -752,10 +752,12 @@ void CCorvaneView::ApplyOverrides(const MachineStatus& s, MachineParam& settings
             edit->setText(Number(v));
         } else {
             // A typed value is held to the range of the row's arrows, but not while the operator
-            // may still be typing it: "1" is on its way to "150".
-            const int typed = std::atoi(text.toLatin1().constData());
-            v = std::clamp(typed, row.low, row.high);
-            if (v != typed) {
+            // may still be typing it: "1" is on its way to "150". What is not a number is
+            // refused: the override stays, and the edit shows it again once it is left.
+            bool number = false;
+            const int typed = text.trimmed().toInt(&number);
+            v = number ? std::clamp(typed, row.low, row.high) : settings.*(row.setting);
+            if (!number || v != typed) {
                 if (edit->hasFocus()) {
                     continue;
                 }
@@ -821,9 +823,8 @@ void CCorvaneView::ShowStateText(const MachineStatus& s) {
         }
     } else {
         text = platform::LoadString(kErrorText) + QStringLiteral("\r\n");
-        for (const QString& error : s.errorTexts) {
-            text += error;
-        }
+        // One error per line: the machine's texts carry no line ends of their own.
+        text += s.errorTexts.join(QStringLiteral("\r\n"));
         if (++m_errorDetailCounter >= kErrorDetailTicks) {
             m_errorDetailCounter = 0;
             std::array<int, 6> detail{};

@@ -22,6 +22,11 @@ QString Length(double millimetres, int inch) {
                      : Text(formats::kMillimetres, millimetres / 1.0);
 }
 
+QString Feed(double millimetresPerMinute, int inch) {
+    const double shown = inch == 1 ? millimetresPerMinute / kMmPerInch : millimetresPerMinute;
+    return QString::number(static_cast<int>(shown));
+}
+
 double ToHundredths(double value) {
     const double shifted = value >= 0.0 ? value + 0.005 : value - 0.005;
     return static_cast<int>(shifted * 100.0) * 0.01;

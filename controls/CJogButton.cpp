@@ -29,7 +29,8 @@ CJogButton::CJogButton(QWidget* parent) : CImageButton(parent) {}
 
 // Destruction cannot wait for the machine: one stop request, and every lock hold given back.
 CJogButton::~CJogButton() {
-    if (m_continuousRunning && m_machine) {
+    if (m_jogStarted && m_machine) {
+        m_jogStarted = 0;
         m_continuousRunning = 0;
         m_machine->StopMovementOnce();
     }
@@ -71,7 +72,17 @@ bool CJogButton::Attached() const {
 }
 
 bool CJogButton::HasPress() const {
-    return IsCaptured() || m_pressed || m_continuousRunning || m_lockHolds > 0;
+    return IsCaptured() || m_pressed || m_continuousRunning || m_jogStarted || m_lockHolds > 0;
+}
+
+bool CJogButton::StopStartedJog() {
+    m_continuousRunning = 0;
+    if (!m_jogStarted || !m_machine) {
+        return false;
+    }
+    m_jogStarted = 0;
+    m_machine->StopMovement();
+    return true;
 }
 
 void CJogButton::OnTick() {
@@ -86,10 +97,15 @@ void CJogButton::OnTick() {
     }
     m_pressed = 1;
     m_stepSent = 0;
+    m_clickEndedInTick = false;
     MachineStatus current;
+    m_inTick = true;
+    const int queried = m_machine->QueryMachineStatus(&current);
+    m_inTick = false;
     // Without a position there is nothing to move from; a press that ended meanwhile moves
-    // nothing more.
-    if (m_machine->QueryMachineStatus(&current) != 0 || !m_pressed) {
+    // nothing more, unless it was a click whose step is still to be sent.
+    if (queried != 0 || (!m_pressed && !m_clickEndedInTick)) {
+        m_clickEndedInTick = false;
         ReleaseLocks(m_continuousRunning ? 1 : 0);
         return;
     }
@@ -108,9 +124,12 @@ void CJogButton::OnTick() {
     }
     m_lastDirections = targets.bits;
     if (!m_pressed) {
-        // Released while this tick's machine calls dispatched events.
-        m_continuousRunning = 0;
-        m_machine->StopMovement();
+        // Released while this tick's machine calls dispatched events: a step completes by
+        // itself, a jog started here stops.
+        m_clickEndedInTick = false;
+        m_stepSent = 0;
+        m_tickCount = 0;
+        StopStartedJog();
         ReleaseLocks();
         return;
     }
@@ -133,6 +152,7 @@ void CJogButton::StartMove(int continuous, const double* target, double speed) {
     m_machine->SetPanelBusy(1);
     if (m_machine->JogTo(target[0], target[1], target[2], target[3], target[4], target[5]) == 0) {
         m_continuousRunning = 1;
+        m_jogStarted = 1;
         if (m_movedFlag) {
             *m_movedFlag = 1;
         }
@@ -161,13 +181,40 @@ void CJogButton::mouseReleaseEvent(QMouseEvent* event) {
         ReleaseLocks();
         return;
     }
+    // No tick of this press has counted a step yet: the press was a click.
+    const bool click = IsCaptured() && !jog::IsContinuous(m_stepMode) && m_tickCount == 0;
     ClearPress();
-    if (Attached()) {
+    if (click && m_inTick) {
+        m_clickEndedInTick = true;  // the tick under way sends the step
+        return;
+    }
+    if (click && Attached()) {
+        SendClickStep();
+        return;
+    }
+    if (m_jogStarted && Attached()) {
         WaitWhileWorking();
-        m_continuousRunning = 0;
+        m_jogStarted = 0;
         m_machine->StopMovementOnce();
     }
     m_continuousRunning = 0;
+    ReleaseLocks();
+}
+
+void CJogButton::SendClickStep() {
+    if (!TakeLock()) {
+        return;
+    }
+    MachineStatus current;
+    if (m_machine->QueryMachineStatus(&current) == 0) {
+        const jog::Targets targets = jog::ComputeTargets(platform::ControlId(this), m_stepMode,
+                                                         current, *m_profile, *m_settings);
+        if (targets.bits != 0) {
+            StartMove(0, targets.step.data(), jog::RuleOf(m_stepMode).speed);
+            m_lastDirections = targets.bits;
+        }
+    }
+    m_stepSent = 0;
     ReleaseLocks();
 }
 
@@ -186,10 +233,7 @@ void CJogButton::mouseMoveEvent(QMouseEvent* event) {
     // The pointer left the ellipse: the press is over.
     m_pressed = 0;
     m_tickCount = 0;
-    if (m_continuousRunning) {
-        m_continuousRunning = 0;
-        m_machine->StopMovement();
-    }
+    StopStartedJog();
     ReleaseLocks();
 }
 
@@ -197,15 +241,11 @@ void CJogButton::CancelPress() {
     if (!HasPress()) {
         return;
     }
-    const int running = m_continuousRunning;
     CImageButton::CancelPress();
     m_pressed = 0;
     m_tickCount = 0;
     m_stepSent = 0;
-    m_continuousRunning = 0;
-    if (running && m_machine) {
-        m_machine->StopMovement();
-    }
+    StopStartedJog();
     ReleaseLocks();
 }
 

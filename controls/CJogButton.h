@@ -16,7 +16,10 @@ class MachineStatus;
 // A continuous jog never outlives the press: releasing the button, leaving its ellipse, losing
 // the mouse or the window's focus, a modal window, hiding, disabling or deactivating the
 // button and destroying it all stop the machine, and afterwards the button holds no use lock.
-// The machine object must outlive the button.
+// The button keeps its own record of the jog it started, apart from the running flag that the
+// dialogs clear from the status record, so it stops a jog whatever the status record says: one
+// stop per started jog, none for a jog that never started. A click in a step mode sends its
+// step even when it ends before the first tick. The machine object must outlive the button.
 class CJogButton : public CImageButton {
     Q_OBJECT
 
@@ -38,8 +41,13 @@ public:
     void Enable(int flag);
 
     int IsJogging() const { return m_continuousRunning; }
-    // For the dialogs once they have stopped the machine themselves.
+    // The running flag, which the next tick of a held button reads; the jog this button
+    // started is still stopped when its press ends.
     void ClearJogging() { m_continuousRunning = 0; }
+    // A continuous jog this button started and has not stopped yet.
+    bool HasStartedJog() const { return m_jogStarted != 0; }
+    // Stops the jog this button started, once; false when there was none.
+    bool StopStartedJog();
     bool IsPressed() const { return m_pressed != 0; }
     // Holds of the machine's use lock taken by this button and not given back yet.
     int LockHolds() const { return m_lockHolds; }
@@ -55,6 +63,8 @@ private:
     bool Attached() const;
     bool HasPress() const;
     void StartMove(int continuous, const double* target, double speed);
+    // The step of a click that ended before the first tick sent it.
+    void SendClickStep();
     // Ends the press: normal picture, no capture, no timer, the press state cleared.
     void ClearPress();
     // While the machine works and condition bit 6 is clear; ends when the machine is lost or
@@ -77,7 +87,11 @@ private:
     int m_lastDirections = 0;
     int m_tickCount = 0;
     int m_continuousRunning = 0;
+    int m_jogStarted = 0;
     int m_lockHolds = 0;
+    // A tick's machine calls dispatch events: a release can arrive inside them.
+    bool m_inTick = false;
+    bool m_clickEndedInTick = false;
 };
 
 #endif

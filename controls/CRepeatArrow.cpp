@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 
@@ -47,8 +48,13 @@ void CRepeatArrow::StepBuddy() {
     m_buddy->setText(QString::number(next));
 }
 
+// A click that ends before the first tick steps once, as a longer one does.
 void CRepeatArrow::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = IsCaptured() && m_tickCount == 0 && event->button() == Qt::LeftButton;
     CImageButton::mouseReleaseEvent(event);
+    if (click) {
+        StepBuddy();
+    }
     m_tickCount = 0;
 }
 

@@ -6,7 +6,8 @@
 class QLineEdit;
 
 // A picture arrow that steps the number in its buddy edit while held: one step at the first
-// tick, a pause of three ticks, then one step per tick until the press ends. Values stay within
+// tick (or at the release of a click shorter than that), a pause of three ticks, then one step
+// per tick until the press ends. Values stay within
 // minimum..maximum; a value outside that range is left as it is.
 class CRepeatArrow : public CImageButton {
     Q_OBJECT

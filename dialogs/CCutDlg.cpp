@@ -21,6 +21,7 @@
 #include "dialogs/CExportProgressDlg.h"
 #include "dialogs/CuttingShared.h"
 #include "dialogs/CuttingTexts.h"
+#include "dialogs/SimulatedDestination.h"
 #include "machine/CCGBase.h"
 #include "machine/CDataFileReader.h"
 #include "machine/MachineParam.h"
@@ -251,6 +252,10 @@ bool CCutDlg::Exchange(bool save) {
 }
 
 void CCutDlg::ShowPort() {
+    if (IsSimulatedMachine(m_machine)) {
+        FindControl<QLineEdit>(this, kDestinationId)->setText(SimulatedDestination());
+        return;
+    }
     std::vector<platform::PrinterInfo> printers;
     const platform::PrinterInfo* printer = nullptr;
     if (m_printers && m_settings && m_printers->Enumerate(printers)) {

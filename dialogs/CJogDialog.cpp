@@ -301,10 +301,15 @@ void CJogDialog::FollowSpindleSpeed() {
     }
 }
 
+bool CJogDialog::AnyJogStarted() const {
+    return std::any_of(m_buttons.begin(), m_buttons.end(),
+                       [](const CJogButton* b) { return b && b->HasStartedJog(); });
+}
+
+// The status record decides when a held button may send its next move, never whether a jog
+// this dialog started is still to be stopped: the buttons keep that themselves.
 void CJogDialog::JogProtocol() {
-    const bool jogging = std::any_of(m_buttons.begin(), m_buttons.end(),
-                                     [](const CJogButton* b) { return b->IsJogging() != 0; });
-    if (m_jogMoved == 1 && !jogging) {
+    if (m_jogMoved == 1 && !AnyJogStarted()) {
         m_status->moving = 0;
         m_machine->SetPanelBusy(0);
         m_jogMoved = 0;
@@ -318,7 +323,8 @@ void CJogDialog::JogProtocol() {
 
 void CJogDialog::StopJogging() {
     for (CJogButton* button : m_buttons) {
-        if (button && (button->IsPressed() || button->IsJogging() || button->LockHolds() > 0)) {
+        if (button && (button->IsPressed() || button->IsJogging() || button->HasStartedJog() ||
+                       button->LockHolds() > 0)) {
             const bool active = button->IsActive();
             button->SetActive(0);
             button->SetActive(active ? 1 : 0);
@@ -364,16 +370,11 @@ bool CJogDialog::Validate() {
     return valid;
 }
 
+// A press that lost the mouse to the dialog ends here: its jog stops once, and its next tick
+// starts nothing.
 void CJogDialog::mouseReleaseEvent(QMouseEvent* event) {
-    const bool jogging = std::any_of(m_buttons.begin(), m_buttons.end(),
-                                     [](const CJogButton* b) { return b->IsJogging() != 0; });
-    if (event->button() == Qt::LeftButton && jogging) {
-        // A press that lost the mouse ends too, so that its next tick starts nothing.
+    if (event->button() == Qt::LeftButton && AnyJogStarted()) {
         StopJogging();
-        m_machine->StopMovement();
-        for (CJogButton* button : m_buttons) {
-            button->ClearJogging();
-        }
     }
     CMachineDialog::mouseReleaseEvent(event);
 }

@@ -114,6 +114,7 @@ private:
     QLayout* BuildPanelSystem();
     QLayout* BuildCloseRow();
     void JogProtocol();
+    bool AnyJogStarted() const;
     void FollowSpindleSpeed();
 
     bool m_validating = false;

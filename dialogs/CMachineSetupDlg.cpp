@@ -15,6 +15,7 @@
 #include "dialogs/CTableSelectDlg.h"
 #include "dialogs/OkCancelButtons.h"
 #include "dialogs/SetupTexts.h"
+#include "dialogs/SimulatedDestination.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "platform/ControlMap.h"
@@ -142,6 +143,13 @@ void CMachineSetupDlg::FillTable() {
 }
 
 bool CMachineSetupDlg::FillPrinter() {
+    if (IsSimulatedMachine(m_machine)) {
+        platform::FindControl<QLineEdit>(this, kPrinterNameId)->setText(SimulatedDestination());
+        for (int id : {kPrinterStatusId, kPrinterDriverId, kPrinterPortId, kPrinterCommentId}) {
+            platform::FindControl<QLabel>(this, id)->clear();
+        }
+        return true;
+    }
     std::vector<platform::PrinterInfo> printers;
     if (!m_printers.Enumerate(printers) || printers.empty()) {
         ShowNoDriverInfo();

@@ -1,6 +1,7 @@
 #include "platform/ExchangeDialog.h"
 
 #include "platform/MessageBoxCodes.h"
+#include "platform/WindowPlacement.h"
 
 namespace platform {
 
@@ -28,12 +29,16 @@ void ExchangeDialog::OnInitDialog() {
     Exchange(false);
 }
 
+// The controls are filled before the size is settled, so the dialog opens at the size its
+// filled layout asks for; wherever it was placed, it opens inside the screen.
 void ExchangeDialog::showEvent(QShowEvent* event) {
     if (!m_initialised) {
         m_initialised = true;
         OnInitDialog();
+        FitToLayout(*this);
     }
     QDialog::showEvent(event);
+    KeepOnScreen(*this);
 }
 
 }  // namespace platform

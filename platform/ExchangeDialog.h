@@ -9,7 +9,8 @@ namespace platform {
 // with save false the controls are filled (once, when the dialog is first shown), with save true
 // the members are taken from the controls (when OK is pressed; the dialog stays open when that
 // fails). exec() returns the message-box result values: kIdOk after OK, kIdCancel after Cancel,
-// Escape or the close box, or whatever EndDialog was given.
+// Escape or the close box, or whatever EndDialog was given. It opens at the size its layout asks
+// for and inside the available area of the screen.
 class ExchangeDialog : public QDialog {
     Q_OBJECT
 

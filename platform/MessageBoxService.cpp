@@ -8,6 +8,7 @@
 
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 
 namespace platform {
 namespace {
@@ -71,6 +72,19 @@ int ResultOf(QMessageBox::StandardButton button) {
     }
 }
 
+// A box sizes itself to its text when it is shown, after Qt has centred it on its owner: it is
+// then held inside the screen, also when its owner stands at the screen's edge.
+class OnScreenMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        KeepOnScreen(*this);
+    }
+};
+
 class WidgetMessageBoxes final : public MessageBoxService {
 public:
     int Show(QWidget* owner, const QString& caption, const QString& text, unsigned type) override {
@@ -97,7 +111,7 @@ MessageBoxService* SetMessageBoxes(MessageBoxService* service) {
 
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const QString& caption,
                                              const QString& text, unsigned type) {
-    auto box = std::make_unique<QMessageBox>(owner);
+    std::unique_ptr<QMessageBox> box = std::make_unique<OnScreenMessageBox>(owner);
     box->setWindowTitle(caption);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -175,7 +175,7 @@ TEST_F(RepeatArrowTest, StepsOnTheFirstTickThenFromTheFifth) {
         const char* expected;
     };
     const Case cases[] = {
-        {CRepeatArrow::kUp, "100", 0, "100"},  // released before the first tick
+        {CRepeatArrow::kUp, "100", 0, "110"},  // a click released before the first tick
         {CRepeatArrow::kUp, "100", 1, "110"},  {CRepeatArrow::kUp, "100", 4, "110"},
         {CRepeatArrow::kUp, "100", 5, "120"},  {CRepeatArrow::kUp, "100", 7, "140"},
         {CRepeatArrow::kDown, "100", 6, "70"}, {CRepeatArrow::kUp, "195", 3, "200"},

@@ -145,6 +145,48 @@ TEST_F(JogPadEmulatorTest, AStepPressSendsOneJogOfTheStepSizeHoweverLongItIsHeld
     }
 }
 
+// A click shorter than the first tick sends its step all the same, also when its release
+// arrives while the first tick asks the machine for its position; it sends no stop.
+TEST_F(JogPadEmulatorTest, AQuickClickInAStepModeSendsOneStep) {
+    struct Case {
+        int mode;
+        bool releaseDuringTick;
+    };
+    const Case cases[] = {{CJogButton::kOneStep, false},
+                          {CJogButton::kTenSteps, false},
+                          {CJogButton::kHundredSteps, false},
+                          {CJogButton::kTenSteps, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " in tick " << c.releaseDuringTick);
+        kt316emu_clear_records();
+        SetMotionSteps(3, c.releaseDuringTick ? 2 : 0);
+        PlaceAt(50.0, 80.0, -20.0, 0.0);
+        m_status = MachineStatus{};
+        m_dialog->Pad().SetStepMode(c.mode);
+        CJogButton* button = m_dialog->Button(1271);
+        if (c.releaseDuringTick) {
+            QTest::mousePress(button, Qt::LeftButton, {}, JogDialog::Centre(1271));
+            QTimer::singleShot(0, [this] { m_dialog->Release(1271); });
+            button->Tick();
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton, {}, JogDialog::Centre(1271));
+        }
+        const double n = c.mode == CJogButton::kOneStep    ? 1
+                         : c.mode == CJogButton::kTenSteps ? 10
+                                                           : 100;
+        const std::vector<JogWords> jogs = Jogs();
+        ASSERT_EQ(jogs.size(), 1u);
+        EXPECT_EQ(jogs[0].x, Counts(50.0 + n * m_profile.vReso[0]));
+        EXPECT_EQ(jogs[0].speed, 3000);
+        EXPECT_EQ(CountRequests(kStop), 0);
+        EXPECT_EQ(m_dialog->moved, 1);
+        EXPECT_FALSE(button->IsTimerRunning());
+        EXPECT_TRUE(UseLockFree());
+        PollUntilStill();
+        m_dialog->moved = 0;
+    }
+}
+
 TEST_F(JogPadEmulatorTest, AContinuousPressMovesToTheEndOfTravelAndStopsOnRelease) {
     struct Case {
         int id;

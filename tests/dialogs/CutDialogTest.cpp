@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialogs/CCutDlg.h"
 #include "dialogs/CuttingTexts.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 #include "tests/dialogs/CuttingTestSupport.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/MachineTestSupport.h"
@@ -35,8 +37,10 @@ protected:
         m_printers.printer.portName = "usb://Trelmar/KT-316?serial=7";
     }
 
-    void Open() {
+    void Open(QPoint centre = {400, 300}) {
         m_dialog = std::make_unique<CCutDlg>(m_dataFolder, &m_printers);
+        m_dialog->m_centreX = centre.x();
+        m_dialog->m_centreY = centre.y();
         m_dialog->m_settings = &m_settings;
         m_dialog->m_profile = &m_profile;
         m_dialog->m_status = &m_status;
@@ -96,6 +100,26 @@ TEST_F(CutDialogTest, OpensWithTheStoredFilesThatExistAndThePrintersPort) {
               QString::fromStdString(m_printers.printer.portName));
     EXPECT_TRUE(m_boxes.shown.empty());
     EXPECT_FALSE(Enabled(CCutDlg::kApplyId));
+}
+
+// Each opening at the centre the last one remembered opens the dialog in the same place, at
+// the full size of its filled layout; a centre at the screen's corner opens it inside.
+TEST_F(CutDialogTest, OpensWhereItWasClosedAtItsFullSizeAndInsideTheScreen) {
+    const QStringList files = {m_files.Write("a.nc", "G00 X1\r\n"),
+                               m_files.Write("a-program-with-a-long-name.nc", "G00 X2\r\n")};
+    m_machine.SetOutputFileList(files, 0);
+    QPoint centre(420, 310);
+    for (int opening = 0; opening < 3; ++opening) {
+        Open(centre);
+        EXPECT_GE(m_dialog->width(), m_dialog->sizeHint().width()) << opening;
+        EXPECT_GE(m_dialog->height(), m_dialog->sizeHint().height()) << opening;
+        QTest::mouseClick(FindControl<QPushButton>(m_dialog.get(), platform::kIdCancel),
+                          Qt::LeftButton);
+        EXPECT_EQ(QPoint(m_dialog->m_centreX, m_dialog->m_centreY), centre) << opening;
+    }
+    const QRect area = platform::AvailableAreaAt(centre);
+    Open(area.bottomRight());
+    EXPECT_TRUE(area.contains(m_dialog->frameGeometry()));
 }
 
 TEST_F(CutDialogTest, AnUnreadableSpoolerIsReportedAndLeavesThePortEmpty) {

@@ -117,15 +117,21 @@ std::vector<std::int32_t> JogDialogTest::Words(int code) const {
     return words;
 }
 
-bool JogDialogTest::StoppedAfterLastJog() const {
+int JogDialogTest::StopsAfterLastJog() const {
     const std::vector<int> codes = RequestCodes();
-    int lastJog = -1;
-    int lastStop = -1;
-    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
-        lastJog = codes[static_cast<std::size_t>(i)] == kJog ? i : lastJog;
-        lastStop = codes[static_cast<std::size_t>(i)] == kStop ? i : lastStop;
+    int stops = -1;
+    for (int code : codes) {
+        if (code == kJog) {
+            stops = 0;
+        } else if (code == kStop && stops >= 0) {
+            ++stops;
+        }
     }
-    return lastJog >= 0 && lastStop > lastJog;
+    return stops;
+}
+
+bool JogDialogTest::StoppedAfterLastJog() const {
+    return StopsAfterLastJog() > 0;
 }
 
 bool JogDialogTest::UseLockFree() const {

@@ -46,7 +46,8 @@ protected:
     std::vector<unsigned> ShownIds() const;
     // Words of the last request of the code.
     std::vector<std::int32_t> Words(int code) const;
-    // Whether a stop request came after the last jog request.
+    // Stop requests after the last jog request; -1 when there was no jog.
+    int StopsAfterLastJog() const;
     bool StoppedAfterLastJog() const;
     bool UseLockFree() const;
 

@@ -13,11 +13,13 @@
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 #include "tests/dialogs/JogDialogTestSupport.h"
+#include "tests/dialogs/JogEnds.h"
 
 namespace {
 
 constexpr int kMoveAbsolute = 14;
 constexpr int kJog = 15;
+constexpr int kStop = 16;
 constexpr int kSpindle = 11;
 constexpr double kViewY = KT316EMU_VIEW_Y / 1000.0;
 
@@ -241,56 +243,71 @@ TEST_F(ToolMoveTest, TheSpindleButtonAndTheSpeedFollowUp) {
     EXPECT_EQ(Text(dialog.get(), CJogDialog::kSpindleButtonId), platform::LoadString(32788));
 }
 
-// Whatever ends a continuous jog inside either dialog, the machine is stopped, the use lock is
-// free, and later ticks of the button start nothing.
+// Whatever ends a continuous jog inside either dialog, the machine is stopped (once, when the
+// press ends by a release), the use lock is free, and later ticks of the button start nothing;
+// also after the dialog's timer has read a status record that says the machine stands still.
 TEST_F(ToolMoveTest, EveryEndOfTheDialogsStopsAContinuousJog) {
-    struct End {
-        const char* name;
-        std::function<void(MachineStatus&, QWidget&)> act;
-    };
-    const End ends[] = {
-        {"close box", [](MachineStatus&, QWidget& d) { d.close(); }},
-        {"Close",
-         [](MachineStatus&, QWidget& d) {
-             QTest::mouseClick(platform::FindControl<QAbstractButton>(&d, platform::kIdOk),
-                               Qt::LeftButton);
-         }},
-        {"release on the dialog",
-         [](MachineStatus&, QWidget& d) {
-             QTest::mouseRelease(&d, Qt::LeftButton, {}, {2, 2});
-         }},
-        {"main cover opens",
-         [](MachineStatus& status, QWidget& d) {
-             status.mainCover = 2;
-             static_cast<CMachineDialog&>(d).OnTimer(CMachineDialog::kTimerId);
-         }},
-    };
+    std::vector<JogEnd> ends = JogEnds();
+    ends.push_back({"released on the dialog", [](std::unique_ptr<CJogDialog>& d, CJogButton&) {
+                        QTest::mouseRelease(d.get(), Qt::LeftButton, {}, {2, 2});
+                    }});
+    ends.push_back({"main cover opens", [this](std::unique_ptr<CJogDialog>& d, CJogButton&) {
+                        m_status.mainCover = 2;
+                        d->OnTimer(CMachineDialog::kTimerId);
+                    }});
     const std::function<std::unique_ptr<CJogDialog>()> opens[] = {
         [this] { return std::unique_ptr<CJogDialog>(Open<Dlg>()); },
         [this] { return std::unique_ptr<CJogDialog>(Open<CSetBasePointDlg>()); },
     };
     for (const auto& open : opens) {
-        for (const End& end : ends) {
+        for (const JogEnd& end : ends) {
             SCOPED_TRACE(end.name);
             m_status = MachineStatus{};
-            m_state.stepMode = CJogButton::kLowSpeed;
             kt316emu_clear_records();
             std::unique_ptr<CJogDialog> dialog = open();
-            CJogButton* button = dialog->Pad().Button(5);  // X+
-            QTest::mousePress(button, Qt::LeftButton, {}, {25, 28});
-            button->Tick();
-            ASSERT_EQ(button->IsJogging(), 1);
+            StartJog(*dialog, m_status);
+            CJogButton& button = XPlusButton(*dialog);
+            ASSERT_EQ(CountRequests(kJog), 1);
+            ASSERT_TRUE(button.HasStartedJog());
             ASSERT_FALSE(UseLockFree());
-            end.act(m_status, *dialog);
-            EXPECT_TRUE(StoppedAfterLastJog());
+            const bool release = QString::fromLatin1(end.name).contains(QLatin1String("released"));
+            end.act(dialog, button);
+            if (release) {
+                EXPECT_EQ(StopsAfterLastJog(), 1);
+            } else {
+                EXPECT_TRUE(StoppedAfterLastJog());
+            }
             EXPECT_TRUE(UseLockFree());
-            EXPECT_EQ(button->IsJogging(), 0);
-            // The press is over: no tick of the button will move the machine again.
-            EXPECT_FALSE(button->IsPressed());
-            EXPECT_FALSE(button->IsTimerRunning());
-            EXPECT_FALSE(button->IsCaptured());
+            if (dialog) {
+                EXPECT_FALSE(button.HasStartedJog());
+                // The press is over: no tick of the button will move the machine again.
+                EXPECT_FALSE(button.IsPressed());
+                EXPECT_FALSE(button.IsTimerRunning());
+                EXPECT_FALSE(button.IsCaptured());
+                dialog->OnTimer(CMachineDialog::kTimerId);
+            }
+            EXPECT_EQ(CountRequests(kJog), 1);
         }
     }
+}
+
+// A press that started no jog stops nothing when it ends: the centre button, and a press
+// whose tick found the use lock taken by another program.
+TEST_F(ToolMoveTest, APressThatStartedNoJogSendsNoStop) {
+    std::unique_ptr<Dlg> dialog = Open<Dlg>();
+    dialog->OnStepMode(CJogButton::kLowSpeed);
+    CJogButton* centre = dialog->Pad().Button(4);
+    QTest::mousePress(centre, Qt::LeftButton, {}, {29, 29});
+    centre->Tick();
+    QTest::mouseRelease(centre, Qt::LeftButton, {}, {29, 29});
+    {
+        const ForeignExchangeLock other(m_printer, "_USE");
+        ASSERT_TRUE(other.Held());
+        StartJog(*dialog, m_status);
+        QTest::mouseRelease(&XPlusButton(*dialog), Qt::LeftButton, {}, XPlusCentre());
+    }
+    EXPECT_EQ(CountRequests(kJog), 0);
+    EXPECT_EQ(CountRequests(kStop), 0);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
 #include "platform/ControlMap.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -109,6 +111,27 @@ void CheckTree(const QWidget& parent, std::vector<std::string>& faults) {
     }
 }
 
+// A window smaller than what its layout asks for (as far as the screen holds it) squeezes its
+// controls below their size.
+void CheckWindowSize(const QWidget& window, std::vector<std::string>& faults) {
+    if (!window.isWindow() || !window.layout()) {
+        return;
+    }
+    const QSize wanted = window.layout()->totalSizeHint().boundedTo(
+        platform::AvailableAreaAt(window.geometry().center())
+            .size()
+            .shrunkBy(platform::FrameMarginsOf(window)));
+    const QSize shown = window.size();
+    if (shown.width() < wanted.width() || shown.height() < wanted.height()) {
+        faults.push_back(QStringLiteral("window cut: %1x%2 where its layout asks for %3x%4")
+                             .arg(shown.width())
+                             .arg(shown.height())
+                             .arg(wanted.width())
+                             .arg(wanted.height())
+                             .toStdString());
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckLayout(const QWidget& window, const std::vector<int>& requiredIds) {
@@ -118,6 +141,7 @@ std::vector<std::string> CheckLayout(const QWidget& window, const std::vector<in
             faults.push_back("missing control " + std::to_string(id));
         }
     }
+    CheckWindowSize(window, faults);
     CheckTree(window, faults);
     return faults;
 }

@@ -37,6 +37,21 @@ TEST(PanelFormat, LengthsInMillimetresOrInchesWithAPointInEveryLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+// The feed is shown in the unit of its label, truncated.
+TEST(PanelFormat, TheFeedIsInMillimetresOrInchesPerMinute) {
+    const struct {
+        double mmPerMinute;
+        int inch;
+        const char* shown;
+    } cases[] = {
+        {3000.0, 0, "3000"}, {3000.0, 1, "118"}, {200.9, 0, "200"}, {254.0, 1, "10"}, {0.0, 1, "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(panel_format::Feed(c.mmPerMinute, c.inch).toStdString(), c.shown)
+            << c.mmPerMinute << " " << c.inch;
+    }
+}
+
 TEST(PanelFormat, NativeMachineCoordinatesAreShownInHundredths) {
     EXPECT_EQ(panel_format::Length(panel_format::ToHundredths(12.3449), 0).toStdString(), "12.340");
     EXPECT_EQ(panel_format::Length(panel_format::ToHundredths(-0.004), 0).toStdString(), "0.000");

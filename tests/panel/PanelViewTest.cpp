@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <QComboBox>
@@ -92,6 +93,36 @@ TEST_F(PanelTest, AnErrorShowsItsTextAndClearErrorClearsIt) {
     EXPECT_EQ(CountRequests(slot::kClearError), 1);
     Tick();
     EXPECT_EQ(ControlText(kStatusText), platform::LoadString(3102).toStdString());
+}
+
+// Several machine errors at once: one text per line under "Error".
+TEST_F(PanelTest, SeveralErrorsShowOnePerLine) {
+    ASSERT_TRUE(Start());
+    MachineStatus& s = Doc().Status();
+    s.stateFlags[9 - 1] = 1;
+    s.errorIds = {7001u, 7002u};
+    s.errorTexts = {QStringLiteral("Wrong Number of Parameters"),
+                    QStringLiteral("Address Undefined")};
+    View().ShowRecord();
+    EXPECT_EQ(ControlText(kStatusText), platform::LoadString(3005).toStdString() +
+                                            "\nWrong Number of Parameters\nAddress Undefined");
+}
+
+// The feed is shown in the unit its label names.
+TEST_F(PanelTest, TheFeedIsShownInTheUnitOfItsLabel) {
+    ASSERT_TRUE(Start());
+    const struct {
+        int inch;
+        const char *feed, *unit;
+    } cases[] = {{0, "3000", "mm/min."}, {1, "118", "inch/min."}};
+    for (const auto& c : cases) {
+        App().bInch = c.inch;
+        View().SetUnitTexts();
+        Doc().Status().feedSpeedShown = 3000.0;
+        View().ShowRecord();
+        EXPECT_EQ(ControlText(kFeedValue), c.feed);
+        EXPECT_EQ(ControlText(kFeedUnit), platform::LoadString(c.inch ? 3413 : 3414).toStdString());
+    }
 }
 
 TEST_F(PanelTest, ALostMachineAsksOnceLogsOnceAndReconnects) {
@@ -286,6 +317,36 @@ TEST_F(PanelTest, AnOverrideBeingTypedIsNotHeldToItsRangeUntilTheOperatorLeavesI
     Tick();
     EXPECT_EQ(edit->text().toStdString(), "10");
     EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 10);
+}
+
+// What the operator types that is not a number is refused: the override stays where it is, no
+// request is sent, and the edit shows the override again once it is left.
+TEST_F(PanelTest, ATypedOverrideThatIsNotANumberIsRefused) {
+    ASSERT_TRUE(Start());
+    Tick();
+    QWidget* window = View().window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* edit = Find<QLineEdit>(View(), kMoveOverrideEdit);
+    const int before = Doc().Settings().nOvrMoveSpeed;
+    const QString shown = edit->text();
+    for (const char* typed : {"x", "12abc", "-", " "}) {
+        const int requests = static_cast<int>(RequestCodes().size());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        Tick();
+        EXPECT_EQ(Doc().Settings().nOvrMoveSpeed, before) << typed;
+        Find<QLineEdit>(View(), kCutOverrideEdit)->setFocus();
+        Tick();
+        EXPECT_EQ(edit->text(), shown) << typed;
+        EXPECT_EQ(Doc().Settings().nOvrMoveSpeed, before) << typed;
+        const std::vector<int> codes = RequestCodes();
+        EXPECT_EQ(std::count(codes.begin() + requests, codes.end(), slot::kMoveOverride), 0)
+            << typed;
+    }
 }
 
 TEST_F(PanelTest, TheButtonsFollowTheMachineState) {

@@ -43,6 +43,8 @@ public:
         auto* view = new CCorvaneView(m_doc, this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        // The main frame fits the form.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(view);
         view->OnInitialUpdate();
         MachineStatus& s = m_doc.Status();
@@ -78,6 +80,11 @@ public:
                 // A firmware error (emergency stop) or the lost connection.
                 s.errorIds = {state == State::Error ? 7125u : 3001u};
                 s.errorTexts = {platform::LoadString(s.errorIds.front())};
+                if (state == State::Error) {
+                    // A second error shows on a line of its own.
+                    s.errorIds.append(7130u);
+                    s.errorTexts.append(platform::LoadString(7130u));
+                }
                 break;
         }
         view->ShowRecord();

@@ -1,0 +1,35 @@
+#ifndef PLATFORM_WINDOWPLACEMENT_H
+#define PLATFORM_WINDOWPLACEMENT_H
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace platform {
+
+// Where windows open: at the size their layout asks for and inside the available area of the
+// screen (no panel or dock over them), so that every button can be reached.
+
+// The available area of the screen that shows the point; the primary screen's when no screen
+// does.
+QRect AvailableAreaAt(QPoint point);
+
+// The frame the window manager puts around the window: its own once it is known, before that
+// the frame of the window it belongs to (the same manager decorates both alike).
+QMargins FrameMarginsOf(const QWidget& window);
+
+// Gives a window that is being shown the size its layout asks for, where it had less (Qt's own
+// first size stops at two thirds of the screen, and a dialog may grow after its placement), but
+// no more than the available area holds. An explicitly placed window gets its frame centred on
+// the point the placement centred it on, so that the centre remembered from its frame when it
+// closes is the centre it opened at.
+void FitToLayout(QWidget& window);
+
+// Moves the window so that its frame lies inside the available area of its screen, size
+// unchanged; a frame larger than the area keeps its top-left corner in it.
+void KeepOnScreen(QWidget& window);
+
+}  // namespace platform
+
+#endif
