@@ -200,8 +200,7 @@ void MockKt316::Unplug() {
         unplugged_ = true;
         // The kernel gives back what was under way as shut down.
         for (Urb& urb : flying_) {
-            UrbOf(urb.data)->status = -ESHUTDOWN;
-            ended_.push_back({urb.client, urb.data});
+            ended_.push_back({urb.client, urb.data, -ESHUTDOWN, 0});
             spentRecords_.push_back(std::move(urb.record));
         }
         flying_.clear();
@@ -552,9 +551,7 @@ void MockKt316::ForgetUrbsOf(UMockdevIoctlClient* client) {
 
 void MockKt316::Finish(UMockdevIoctlClient* client, UMockdevIoctlData* urb, int status,
                        int actual) {
-    UrbOf(urb)->status = status;
-    UrbOf(urb)->actual_length = actual;
-    ended_.push_back({client, urb});
+    ended_.push_back({client, urb, status, actual});
 }
 
 void MockKt316::Reap(UMockdevIoctlClient* client) {
@@ -567,6 +564,8 @@ void MockKt316::Reap(UMockdevIoctlClient* client) {
                          [client](const EndedUrb& ended) { return ended.client == client; });
         if (mine != ended_.end()) {
             urb = mine->data;
+            UrbOf(urb)->status = mine->status;
+            UrbOf(urb)->actual_length = mine->actual;
             ended_.erase(mine);
         }
     }

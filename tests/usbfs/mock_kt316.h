@@ -99,9 +99,13 @@ private:
         std::unique_ptr<KestrixOverlapped> record;
         bool handedToMachine = false;
     };
+    // Its end, written into the URB only when it is reaped: on the test bed's thread, which alone
+    // touches the URB's memory.
     struct EndedUrb {
         UMockdevIoctlClient* client;
         UMockdevIoctlData* data;
+        int status;
+        int actual;
     };
 
     static int HandleIoctl(UMockdevIoctlBase* handler, UMockdevIoctlClient* client,
