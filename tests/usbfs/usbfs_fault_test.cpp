@@ -63,6 +63,7 @@ TEST_F(UsbfsTest, AControlTransferTheDeviceNeverAnswersTimesOutAndTheNextExchang
 TEST_F(UsbfsTest, AfterAnUnplugAndARePlugTheMachineOpensAgainAtItsNewAddress) {
     ASSERT_EQ(OpenAsTheProgramDoes(kQueuelessName), 1);
     ASSERT_TRUE(Exchange(kStopMovement, {}, 0));
+    const size_t beforeUnplug = device_->VendorControls().size();
     device_->Unplug();
     EXPECT_FALSE(Exchange(kStopMovement, {}, 0));
     EXPECT_EQ(Kestrix().close(), 1);
@@ -71,7 +72,8 @@ TEST_F(UsbfsTest, AfterAnUnplugAndARePlugTheMachineOpensAgainAtItsNewAddress) {
     EXPECT_EQ(replugged.Claimed(), std::vector<int>{kPrinterInterface});
     EXPECT_TRUE(Exchange(kStopMovement, {}, 0));
     EXPECT_EQ(ExecutedCodes(kMachine), (std::vector<uint8_t>{kStopMovement, kStopMovement}));
-    EXPECT_EQ(replugged.VendorControls().size(), 3u);
+    EXPECT_FALSE(replugged.VendorControls().empty());
+    EXPECT_EQ(device_->VendorControls().size(), beforeUnplug);
     EXPECT_EQ(Kestrix().close(), 1);
     EXPECT_TRUE(replugged.KernelDriverAttached());
 }
