@@ -1,6 +1,7 @@
-// Close while libusb's event thread is ending a write: each write ends exactly once, either done
-// or cancelled, and the machine gets the text of the done ones and nothing else. The TSan stage
-// runs these too, where a data race between the two threads fails the run.
+// Kestrix's two threads at work together: Close while libusb's event thread is ending a write
+// (each write ends exactly once, either done or cancelled, and the machine gets the text of the
+// done ones and nothing else), and exchanges while it ends writes. The TSan stage runs these too,
+// where a data race between the two threads fails the run.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@ namespace usbfs {
 namespace {
 
 constexpr int kRounds = 40;
+constexpr uint8_t kStatusRequest = 1;
+constexpr uint32_t kStatusReplySize = 144;
 
 std::string StreamText(const char* machine) {
     std::string text(kt316emu_stream_text(machine, nullptr, 0), '\0');
@@ -67,6 +70,31 @@ TEST_F(UsbfsTest, ARecordPolledOnOneThreadWhileAnotherClosesEndsCleanly) {
         EXPECT_TRUE(EndedCleanly(record, length));
         device_->SetHoldWrites(false);
     }
+}
+
+// The program's poll goes on while a job streams: status exchanges on the caller's thread while
+// a write waits for room in the machine and the event thread ends it. Every exchange comes back,
+// and the text arrives whole.
+TEST_F(UsbfsTest, StatusExchangesWhileWritesWaitForTheMachineAllComeBackAndTheTextArrivesWhole) {
+    // Four bytes of room, four more worked off per status request: each write needs a few polls.
+    ASSERT_EQ(kt316emu_set_stream(kMachine, 4, 4), 1);
+    ASSERT_EQ(OpenAsTheProgramDoes(kQueuelessName), 1);
+    const std::string text = "!ZE X1 Y2;";
+    const auto length = static_cast<uint32_t>(text.size());
+    std::string expected;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        KestrixOverlapped record{};
+        Kestrix().write(text.data(), length, nullptr, &record);
+        for (int poll = 0; poll < 50 && Pending(record); ++poll) {
+            ASSERT_TRUE(Exchange(kStatusRequest, Bytes(8, 0), kStatusReplySize));
+        }
+        ASSERT_TRUE(WaitUntilFinished(record));
+        ASSERT_TRUE(EndedCleanly(record, length));
+        EXPECT_EQ(record.result, 1);
+        expected += text;
+    }
+    EXPECT_EQ(StreamText(kMachine), expected);
 }
 
 }  // namespace
