@@ -65,7 +65,9 @@ KESTRIX_API int32_t DevIoCtl(uint32_t control_code, const void* in_buffer, uint3
                              KestrixOverlapped* overlapped);
 
 /* Vendor requests: slot n is request 0xF0 + n with the 16-bit value; slots above 7 fail
- * without any transfer. WriteSlot does not write *bytes_written. */
+ * without any transfer. WriteSlot does not write *bytes_written. A request carries at most 4096
+ * data bytes (libusb's limit for a control transfer on Linux, below the 16 bits of its length
+ * field); a longer one fails with EINVAL before anything reaches the device. */
 KESTRIX_API int32_t ReadSlot(void* out_buffer, uint32_t out_length, uint32_t* bytes_returned,
                              KestrixOverlapped* overlapped, uint32_t slot, uint16_t value);
 KESTRIX_API int32_t WriteSlot(const void* data, uint32_t length, uint32_t* bytes_written,

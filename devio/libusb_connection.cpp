@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "devio/device_log.h"
@@ -18,6 +19,67 @@ constexpr unsigned kReadTimeoutMs = 5000;
 constexpr std::chrono::milliseconds kCancelWait{1000};
 // The event thread also looks at its stop flag this often, should an interruption be missed.
 constexpr long kEventWaitSeconds = 1;
+
+// The caller's side of a transfer that the event thread ends.
+struct TransferWait {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+void LIBUSB_CALL OnTransferEnded(libusb_transfer* transfer) {
+    auto* wait = static_cast<TransferWait*>(transfer->user_data);
+    const std::lock_guard lock(wait->mutex);
+    wait->done = true;
+    wait->ended.notify_all();
+}
+
+// Submits the transfer and waits until it has ended (its own time limit bounds the wait); 0 or
+// an errno value. libusb's synchronous calls are not used beside the event thread: when that
+// thread ends their transfer, libusb 1.0.26 still reads it after telling the caller, who may
+// have freed it by then.
+int RunTransfer(libusb_transfer* transfer) {
+    TransferWait wait;
+    transfer->callback = OnTransferEnded;
+    transfer->user_data = &wait;
+    if (const int result = libusb_submit_transfer(transfer)) {
+        return ErrnoFromLibusb(result);
+    }
+    std::unique_lock lock(wait.mutex);
+    wait.ended.wait(lock, [&] { return wait.done; });
+    return ErrnoFromTransferStatus(transfer->status);
+}
+
+// A control transfer with its data stage, run to its end: 0 or an errno value.
+int RunControl(libusb_device_handle* handle, const SetupPacket& setup, uint8_t* stage,
+               uint32_t* transferred) {
+    std::vector<uint8_t> buffer(LIBUSB_CONTROL_SETUP_SIZE + setup.length);
+    libusb_fill_control_setup(buffer.data(), setup.requestType, setup.request, setup.value,
+                              setup.index, setup.length);
+    const bool in = (setup.requestType & LIBUSB_ENDPOINT_DIR_MASK) == LIBUSB_ENDPOINT_IN;
+    if (!in && setup.length > 0) {
+        std::memcpy(buffer.data() + LIBUSB_CONTROL_SETUP_SIZE, stage, setup.length);
+    }
+    libusb_transfer* transfer = libusb_alloc_transfer(0);
+    if (!transfer) {
+        return ENOMEM;
+    }
+    libusb_fill_control_transfer(transfer, handle, buffer.data(), nullptr, nullptr,
+                                 kControlTimeoutMs);
+    const int error = RunTransfer(transfer);
+    const auto actual = static_cast<uint32_t>(transfer->actual_length);
+    libusb_free_transfer(transfer);
+    if (error) {
+        return error;
+    }
+    if (in && actual > 0) {
+        std::memcpy(stage, buffer.data() + LIBUSB_CONTROL_SETUP_SIZE, actual);
+    }
+    if (transferred) {
+        *transferred = actual;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -69,21 +131,11 @@ void LibusbConnection::HandleEvents() {
 }
 
 int LibusbConnection::ControlIn(const SetupPacket& setup, uint8_t* data, uint32_t* transferred) {
-    const int result =
-        libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value, setup.index,
-                                data, setup.length, kControlTimeoutMs);
-    if (result < 0) {
-        return ErrnoFromLibusb(result);
-    }
-    *transferred = static_cast<uint32_t>(result);
-    return 0;
+    return RunControl(handle_, setup, data, transferred);
 }
 
 int LibusbConnection::ControlOut(const SetupPacket& setup, const uint8_t* data) {
-    const int result =
-        libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value, setup.index,
-                                const_cast<uint8_t*>(data), setup.length, kControlTimeoutMs);
-    return result < 0 ? ErrnoFromLibusb(result) : 0;
+    return RunControl(handle_, setup, const_cast<uint8_t*>(data), nullptr);
 }
 
 int LibusbConnection::BulkRead(uint8_t* data, uint32_t length, uint32_t* transferred) {
@@ -93,11 +145,16 @@ int LibusbConnection::BulkRead(uint8_t* data, uint32_t length, uint32_t* transfe
     if (length > INT_MAX) {
         return EINVAL;
     }
-    int count = 0;
-    const int result = libusb_bulk_transfer(handle_, endpoints_.bulkIn, data,
-                                            static_cast<int>(length), &count, kReadTimeoutMs);
-    *transferred = static_cast<uint32_t>(count);
-    return ErrnoFromLibusb(result);
+    libusb_transfer* transfer = libusb_alloc_transfer(0);
+    if (!transfer) {
+        return ENOMEM;
+    }
+    libusb_fill_bulk_transfer(transfer, handle_, endpoints_.bulkIn, data, static_cast<int>(length),
+                              nullptr, nullptr, kReadTimeoutMs);
+    const int error = RunTransfer(transfer);
+    *transferred = static_cast<uint32_t>(transfer->actual_length);
+    libusb_free_transfer(transfer);
+    return error;
 }
 
 int LibusbConnection::SubmitBulkWrite(std::vector<uint8_t> data, unsigned timeoutMs,

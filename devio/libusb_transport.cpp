@@ -87,27 +87,29 @@ int OpenDevice(libusb_device** list, ssize_t count, const BusLocator& locator,
 }  // namespace
 
 LibusbTransport::~LibusbTransport() {
-    if (context_) {
-        libusb_exit(context_);
+    for (libusb_context* context : {context_, scanContext_}) {
+        if (context) {
+            libusb_exit(context);
+        }
     }
 }
 
-libusb_context* LibusbTransport::Context() {
-    if (!context_ && libusb_init(&context_) != 0) {
-        context_ = nullptr;
+libusb_context* LibusbTransport::MadeOnFirstUse(libusb_context*& context) {
+    if (!context && libusb_init(&context) != 0) {
+        context = nullptr;
     }
-    return context_;
+    return context;
 }
 
 std::vector<platform::UsbPrinterDevice> LibusbTransport::ListPrinters() {
-    libusb_context* context = Context();
+    libusb_context* context = MadeOnFirstUse(scanContext_);
     return context ? platform::ScanUsbPrinters(context) : std::vector<platform::UsbPrinterDevice>();
 }
 
 int LibusbTransport::Open(const DeviceLocation& location,
                           std::unique_ptr<UsbConnection>& connection) {
     const std::optional<BusLocator> locator = ParseLocator(location.path);
-    libusb_context* context = Context();
+    libusb_context* context = MadeOnFirstUse(context_);
     if (!locator || !context) {
         return ENODEV;
     }

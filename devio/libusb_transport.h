@@ -6,8 +6,9 @@ struct libusb_context;
 
 namespace kestrix {
 
-// The USB transport on libusb. Its context is made on first use, so loading the library touches
-// no device.
+// The USB transport on libusb. Its contexts are made on first use, so loading the library
+// touches no device. The printer scan has a context of its own: its synchronous transfers must
+// not meet the event thread of an open connection (see libusb_connection.cpp).
 class LibusbTransport final : public UsbTransport {
 public:
     LibusbTransport() = default;
@@ -20,9 +21,10 @@ public:
     int Open(const DeviceLocation& location, std::unique_ptr<UsbConnection>& connection) override;
 
 private:
-    libusb_context* Context();
+    static libusb_context* MadeOnFirstUse(libusb_context*& context);
 
-    libusb_context* context_ = nullptr;
+    libusb_context* context_ = nullptr;      // the connections'
+    libusb_context* scanContext_ = nullptr;  // the printer scan's
 };
 
 }  // namespace kestrix

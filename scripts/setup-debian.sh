@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  libusb-1.0-0-dev libcups2-dev
+  libusb-1.0-0-dev libcups2-dev cups
   umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
   xvfb xauth xdotool

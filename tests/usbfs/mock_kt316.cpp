@@ -130,6 +130,11 @@ MockTestbed::~MockTestbed() {
     g_clear_object(&testbed_);
 }
 
+MockTestbed& MockTestbed::Shared() {
+    static MockTestbed testbed;
+    return testbed;
+}
+
 MockKt316::MockKt316(MockTestbed& testbed, std::string emulatorPrinter, DeviceText text,
                      int busNumber, int deviceAddress)
     : printer_(std::move(emulatorPrinter)), text_(std::move(text)), testbed_(testbed.Get()) {
@@ -184,8 +189,8 @@ MockKt316::~MockKt316() {
     for (Urb& urb : flying_) {
         g_object_unref(urb.data);
     }
-    for (UMockdevIoctlData* urb : ended_) {
-        g_object_unref(urb);
+    for (const EndedUrb& urb : ended_) {
+        g_object_unref(urb.data);
     }
 }
 
@@ -195,8 +200,7 @@ void MockKt316::Unplug() {
         unplugged_ = true;
         // The kernel gives back what was under way as shut down.
         for (Urb& urb : flying_) {
-            UrbOf(urb.data)->status = -ESHUTDOWN;
-            ended_.push_back(urb.data);
+            ended_.push_back({urb.client, urb.data, -ESHUTDOWN, 0});
             spentRecords_.push_back(std::move(urb.record));
         }
         flying_.clear();
@@ -222,6 +226,16 @@ void MockKt316::SetIgnoreDiscards(bool on) {
 void MockKt316::SetStallControls(bool on) {
     const std::lock_guard lock(mutex_);
     stallControls_ = on;
+}
+
+void MockKt316::SetHoldControls(bool on) {
+    const std::lock_guard lock(mutex_);
+    holdControls_ = on;
+}
+
+void MockKt316::SetClaimedElsewhere(bool on) {
+    const std::lock_guard lock(mutex_);
+    claimedElsewhere_ = on;
 }
 
 std::vector<ControlRecord> MockKt316::Controls() {
@@ -259,6 +273,11 @@ int MockKt316::DiscardedWrites() {
     return discarded_;
 }
 
+int MockKt316::DiscardedControls() {
+    const std::lock_guard lock(mutex_);
+    return discardedControls_;
+}
+
 int MockKt316::HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, MockKt316* self) {
     return self->Handle(client);
 }
@@ -268,11 +287,12 @@ void MockKt316::OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient*, MockKt316*
     ++self->clients_;
 }
 
-void MockKt316::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient*, MockKt316* self) {
+void MockKt316::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, MockKt316* self) {
     bool last;
     {
         const std::lock_guard lock(self->mutex_);
         last = --self->clients_ == 0;
+        self->ForgetUrbsOf(client);
     }
     if (last) {
         LetGoOfMachine(self->printer_);
@@ -285,7 +305,10 @@ bool MockKt316::Handle(UMockdevIoctlClient* client) {
         const std::lock_guard lock(mutex_);
         const bool reap = request == USBDEVFS_REAPURB || request == USBDEVFS_REAPURBNDELAY;
         // After an unplug only what was under way can still be collected.
-        if (unplugged_ && !(reap && !ended_.empty())) {
+        const bool endedHere =
+            std::any_of(ended_.begin(), ended_.end(),
+                        [client](const EndedUrb& urb) { return urb.client == client; });
+        if (unplugged_ && !(reap && endedHere)) {
             umockdev_ioctl_client_complete(client, -1, ENODEV);
             return true;
         }
@@ -299,6 +322,11 @@ bool MockKt316::Handle(UMockdevIoctlClient* client) {
         case USBDEVFS_DISCONNECT_CLAIM: {
             const auto* claim = Resolve<usbdevfs_disconnect_claim>(client);
             const std::lock_guard lock(mutex_);
+            // The other holder is a usbfs client too, which the claim does not disconnect.
+            if (claimedElsewhere_) {
+                umockdev_ioctl_client_complete(client, -1, EBUSY);
+                return true;
+            }
             driverAttached_ = false;
             claimed_.push_back(static_cast<int>(claim->interface));
             break;
@@ -306,6 +334,10 @@ bool MockKt316::Handle(UMockdevIoctlClient* client) {
         case USBDEVFS_CLAIMINTERFACE: {
             const int number = static_cast<int>(*Resolve<unsigned>(client));
             const std::lock_guard lock(mutex_);
+            if (claimedElsewhere_) {
+                umockdev_ioctl_client_complete(client, -1, EBUSY);
+                return true;
+            }
             claimed_.push_back(number);
             break;
         }
@@ -358,17 +390,26 @@ void MockKt316::Submit(UMockdevIoctlClient* client) {
         data, G_STRUCT_OFFSET(usbdevfs_urb, buffer), urb->buffer_length, nullptr);
     auto* bytes = buffer->data;
     g_object_unref(buffer);
+    bool holdControl = false;
     if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
+        const std::lock_guard lock(mutex_);
+        holdControl = holdControls_;
+    }
+    if (holdControl) {
+        // Taken, never answered: only the host's cancel ends it.
+        const std::lock_guard lock(mutex_);
+        flying_.push_back(Urb{client, data, nullptr, false});
+    } else if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
         int actual = 0;
         const int status = Control(bytes, urb->buffer_length, actual);
         const std::lock_guard lock(mutex_);
-        Finish(data, status, actual);
+        Finish(client, data, status, actual);
     } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == kBulkOut) {
-        BulkOut(Urb{data, std::make_unique<KestrixOverlapped>()});
+        BulkOut(Urb{client, data, std::make_unique<KestrixOverlapped>()});
     } else {
         // The machine sends nothing on its bulk-in endpoint: such a read waits until cancelled.
         const std::lock_guard lock(mutex_);
-        flying_.push_back(Urb{data, nullptr, false});
+        flying_.push_back(Urb{client, data, nullptr, false});
     }
     umockdev_ioctl_client_complete(client, 0, 0);
 }
@@ -465,11 +506,11 @@ void MockKt316::BulkOut(Urb urb) {
     const std::lock_guard lock(mutex_);
     urb.handedToMachine = true;
     if (result) {
-        Finish(urb.data, 0, static_cast<int>(written));
+        Finish(urb.client, urb.data, 0, static_cast<int>(written));
     } else if (__atomic_load_n(&urb.record->pending, __ATOMIC_ACQUIRE)) {
         flying_.push_back(std::move(urb));
     } else {
-        Finish(urb.data, -error, 0);
+        Finish(urb.client, urb.data, -error, 0);
     }
 }
 
@@ -480,16 +521,37 @@ void MockKt316::CollectFinishedWrites() {
             ++urb;
             continue;
         }
-        Finish(urb->data, record->result ? 0 : -record->error,
+        Finish(urb->client, urb->data, record->result ? 0 : -record->error,
                static_cast<int>(record->transferred));
         urb = flying_.erase(urb);
     }
 }
 
-void MockKt316::Finish(UMockdevIoctlData* urb, int status, int actual) {
-    UrbOf(urb)->status = status;
-    UrbOf(urb)->actual_length = actual;
-    ended_.push_back(urb);
+void MockKt316::ForgetUrbsOf(UMockdevIoctlClient* client) {
+    for (auto urb = flying_.begin(); urb != flying_.end();) {
+        if (urb->client != client) {
+            ++urb;
+            continue;
+        }
+        g_object_unref(urb->data);
+        if (urb->record) {
+            spentRecords_.push_back(std::move(urb->record));
+        }
+        urb = flying_.erase(urb);
+    }
+    for (auto urb = ended_.begin(); urb != ended_.end();) {
+        if (urb->client != client) {
+            ++urb;
+            continue;
+        }
+        g_object_unref(urb->data);
+        urb = ended_.erase(urb);
+    }
+}
+
+void MockKt316::Finish(UMockdevIoctlClient* client, UMockdevIoctlData* urb, int status,
+                       int actual) {
+    ended_.push_back({client, urb, status, actual});
 }
 
 void MockKt316::Reap(UMockdevIoctlClient* client) {
@@ -497,9 +559,14 @@ void MockKt316::Reap(UMockdevIoctlClient* client) {
     {
         const std::lock_guard lock(mutex_);
         CollectFinishedWrites();
-        if (!ended_.empty()) {
-            urb = ended_.front();
-            ended_.pop_front();
+        const auto mine =
+            std::find_if(ended_.begin(), ended_.end(),
+                         [client](const EndedUrb& ended) { return ended.client == client; });
+        if (mine != ended_.end()) {
+            urb = mine->data;
+            UrbOf(urb)->status = mine->status;
+            UrbOf(urb)->actual_length = mine->actual;
+            ended_.erase(mine);
         }
     }
     if (!urb) {
@@ -517,15 +584,16 @@ void MockKt316::Reap(UMockdevIoctlClient* client) {
 void MockKt316::Discard(UMockdevIoctlClient* client) {
     const gulong address = *reinterpret_cast<gulong*>(umockdev_ioctl_client_get_arg(client)->data);
     const std::lock_guard lock(mutex_);
-    const auto urb = std::find_if(flying_.begin(), flying_.end(),
-                                  [&](const Urb& u) { return u.data->client_addr == address; });
+    const auto urb = std::find_if(flying_.begin(), flying_.end(), [&](const Urb& u) {
+        return u.client == client && u.data->client_addr == address;
+    });
     if (urb == flying_.end()) {
         umockdev_ioctl_client_complete(client, -1, EINVAL);
         return;
     }
-    ++discarded_;
+    ++(UrbOf(urb->data)->type == USBDEVFS_URB_TYPE_CONTROL ? discardedControls_ : discarded_);
     if (!ignoreDiscards_) {
-        Finish(urb->data, -ENOENT, 0);
+        Finish(client, urb->data, -ENOENT, 0);
         if (urb->record) {
             spentRecords_.push_back(std::move(urb->record));
         }

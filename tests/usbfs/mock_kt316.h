@@ -43,13 +43,16 @@ struct DeviceText {
     std::string deviceId = "MFG:Trelmar;MDL:KT-316;CMD:TQL-1;CLS:PRINTER;";
 };
 
-// The mocked sysfs and /dev of the process; the devices added to it go with it.
+// The mocked sysfs and /dev of the process; the devices added to it go with it. libusb listens
+// for the uevents of the first test bed of the process only, so a process has one (Shared).
 class MockTestbed {
 public:
     MockTestbed();
     ~MockTestbed();
     MockTestbed(const MockTestbed&) = delete;
     MockTestbed& operator=(const MockTestbed&) = delete;
+
+    static MockTestbed& Shared();
 
     UMockdevTestbed* Get() const { return testbed_; }
 
@@ -69,11 +72,15 @@ public:
     // Faults. Unplug: every later ioctl fails with ENODEV, writes under way end with ESHUTDOWN
     // and the device leaves sysfs. Hold writes: bulk-out URBs are taken but never end.
     // Ignore discards: a cancelled URB is never given back. Stall controls: every control
-    // transfer ends with a stall.
+    // transfer ends with a stall. Hold controls: control transfers are taken but the device
+    // never answers them. Claimed elsewhere: another process holds the printer interface, so
+    // claiming it fails with EBUSY as the kernel answers then.
     void Unplug();
     void SetHoldWrites(bool on);
     void SetIgnoreDiscards(bool on);
     void SetStallControls(bool on);
+    void SetHoldControls(bool on);
+    void SetClaimedElsewhere(bool on);
 
     std::vector<ControlRecord> Controls();
     // Vendor-type control transfers only (requests of the slot protocol).
@@ -81,13 +88,24 @@ public:
     std::vector<int> Claimed();   // interfaces claimed, in order
     std::vector<int> Released();  // interfaces released, in order
     bool KernelDriverAttached();
-    int DiscardedWrites();  // bulk-out URBs cancelled by the host
+    int DiscardedWrites();    // bulk-out URBs cancelled by the host
+    int DiscardedControls();  // control URBs cancelled by the host
 
 private:
+    // A URB belongs to the open device file it was submitted on: only that one reaps it.
     struct Urb {
+        UMockdevIoctlClient* client;
         UMockdevIoctlData* data;  // the URB, its buffer resolved
         std::unique_ptr<KestrixOverlapped> record;
         bool handedToMachine = false;
+    };
+    // Its end, written into the URB only when it is reaped: on the test bed's thread, which alone
+    // touches the URB's memory.
+    struct EndedUrb {
+        UMockdevIoctlClient* client;
+        UMockdevIoctlData* data;
+        int status;
+        int actual;
     };
 
     static int HandleIoctl(UMockdevIoctlBase* handler, UMockdevIoctlClient* client,
@@ -104,7 +122,9 @@ private:
     void BulkOut(Urb urb);
     void CollectFinishedWrites();
     void RemoveFromTestbed();
-    void Finish(UMockdevIoctlData* urb, int status, int actual);
+    // A closed device file takes what it left under way with it.
+    void ForgetUrbsOf(UMockdevIoctlClient* client);
+    void Finish(UMockdevIoctlClient* client, UMockdevIoctlData* urb, int status, int actual);
 
     std::string printer_;
     DeviceText text_;
@@ -118,11 +138,14 @@ private:
     bool holdWrites_ = false;
     bool ignoreDiscards_ = false;
     bool stallControls_ = false;
+    bool holdControls_ = false;
+    bool claimedElsewhere_ = false;
     bool driverAttached_ = true;
     int clients_ = 0;
     int discarded_ = 0;
-    std::list<Urb> flying_;                 // bulk-out URBs not yet ended
-    std::deque<UMockdevIoctlData*> ended_;  // URBs to hand back on the next reap
+    int discardedControls_ = 0;
+    std::list<Urb> flying_;       // bulk-out URBs not yet ended
+    std::deque<EndedUrb> ended_;  // URBs to hand back on their file's next reap
     std::list<std::unique_ptr<KestrixOverlapped>> spentRecords_;  // the emulator may still write
     std::vector<ControlRecord> controls_;
     std::vector<int> claimed_;

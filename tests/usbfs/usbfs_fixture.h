@@ -35,7 +35,7 @@ protected:
     // ready, reply data when replySize is not 0. Nothing when a call failed.
     std::optional<Bytes> Exchange(uint8_t code, const Bytes& payload, uint32_t replySize);
 
-    MockTestbed testbed_;
+    MockTestbed& testbed_ = MockTestbed::Shared();
     std::unique_ptr<MockKt316> device_;
     std::vector<std::unique_ptr<MockKt316>> others_;
 };
