@@ -285,7 +285,7 @@ constexpr StringEntry kStrings[] = {
     {41114, "Normal Error"},
     {41115, "Fatal Error"},
     {41116, "Clear Error"},
-    {41200, "The data folder of machine %1 could not be created in\n%2\nThe machine is not connected."},
+    {41200, "The data folder of machine %1 could not be created:\n%2\nThe machine is not connected."},
     {41300, "Output Destination :"},
     {41301, "Port :"},
     {41302, "Output File List :"},
