@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -195,6 +196,10 @@ void CAttachToolDlg::ShowStockerTool(int index) {
         name->setText(LoadString(kNoStockerTool));
     } else if (const int tool = m_tools.FindPath(path); tool >= 0) {
         name->setText(QString::fromStdString(m_tools.records[tool].szName));
+    } else {
+        // The file is gone: the tool of the stocker chosen before must not stay on show.
+        name->setText(LoadString(kMissingStockerTool)
+                          .arg(QFileInfo(QString::fromStdString(path)).completeBaseName()));
     }
 }
 
