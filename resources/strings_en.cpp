@@ -15,7 +15,7 @@ constexpr StringEntry kStrings[] = {
     {423, "CORVANE_OUTPUT_FILE_LIST"},
     {431, "tol"},
     {432, "ofl"},
-    {434, "Corvane.chm"},
+    {434, "Corvane.html"},
     {435, "CV_KT316"},
     {470, "Cut"},
     {471, "Base Point"},
