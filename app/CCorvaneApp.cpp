@@ -115,6 +115,11 @@ bool CCorvaneApp::InitInstance() {
 
 int CCorvaneApp::ExitInstance() {
     m_sessionEndLimit.stop();
+    // A run that ends without its close sequence (a session end that could not wait for it, or
+    // an event loop ended from outside) still keeps its settings.
+    if (m_running && !m_document->IsClosed()) {
+        m_document->SaveSettings();
+    }
     m_running = false;
     // A second copy has loaded nothing and saves nothing: the first one's profile stays as it is.
     if (m_secondInstance) {
@@ -145,10 +150,6 @@ void CCorvaneApp::EndSession() {
 }
 
 void CCorvaneApp::EndNow() {
-    // During the start-up the settings are still those read from the file.
-    if (m_running) {
-        m_document->SaveSettings();
-    }
     ExitInstance();
     // What is still on the stack (a wait, a dialog) never returns to the event loop.
     std::_Exit(0);

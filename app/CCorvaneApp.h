@@ -42,7 +42,8 @@ public:
     // The one application object while it lives.
     static CCorvaneApp* Get();
 
-    // Start: false ends the program (a second copy, or no document); ExitInstance then runs.
+    // Start: false ends the program (a second copy, or no document); ExitInstance then runs. A
+    // run whose document was not closed saves the document's settings at its exit.
     bool InitInstance();
     int ExitInstance();
 

@@ -226,6 +226,31 @@ TEST_F(AppShell, AShutdownNoticeClosesTheMainWindow) {
     app->ExitInstance();
 }
 
+// A run that ends without its close sequence (its event loop ended from outside) still saves
+// the document's settings; a closed document has saved them itself.
+TEST_F(AppShell, ARunEndedWithoutItsCloseSequenceSavesTheSettings) {
+    struct CountingDocument final : CDocumentBase {
+        void SaveSettings() override { ++saves; }
+        int saves = 0;
+    };
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        auto document = std::make_unique<CountingDocument>();
+        CountingDocument& counted = *document;
+        CCorvaneApp app(m_environment, m_power, std::move(document));
+        ASSERT_TRUE(app.InitInstance());
+        if (closed) {
+            app.MainFrame()->close();
+            ASSERT_TRUE(counted.IsClosed());
+        }
+        app.ExitInstance();
+        EXPECT_EQ(counted.saves, closed ? 0 : 1);
+        // A second exit saves nothing more.
+        app.ExitInstance();
+        EXPECT_EQ(counted.saves, closed ? 0 : 1);
+    }
+}
+
 // The built program, started with a fresh HOME and driven to the simulated machine by a preloaded
 // operator, who moves the main window; then the session ends by a signal.
 class SessionEnd : public testing::Test {
