@@ -1,5 +1,5 @@
 // The operator's guide as the build tree holds it beside the program, where the package installs
-// it too: both languages, and every picture and link target a page names.
+// it too: both languages, and every picture, style sheet and link target a page names.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,12 +16,12 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(HelpPages, EveryPictureOfEachPageIsBesideIt) {
+TEST(HelpPages, EveryPictureAndTheStyleOfEachPageAreBesideIt) {
     for (const char* page : {"Corvane.html", "Corvane_ja.html"}) {
         SCOPED_TRACE(page);
         const std::string html = ReadAll(platform::JoinPath(CORVANE_BUILD_BIN, page));
         ASSERT_FALSE(html.empty());
-        const std::regex picture(R"re(<img src="([^"]+)")re");
+        const std::regex picture(R"re((?:<img src|<link rel="stylesheet" href)="([^"]+)")re");
         int pictures = 0;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), picture);
              it != std::sregex_iterator(); ++it, ++pictures) {
