@@ -1,7 +1,6 @@
 #include "platform/TerminationSignals.h"
 
 #include <cerrno>
-#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +9,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 volatile std::sig_atomic_t g_received = 0;
 volatile std::sig_atomic_t g_writeFd = -1;
@@ -31,18 +28,6 @@ extern "C" void OnSignal(int signal) {
     errno = saved;
 }
 
-bool SetHandler(void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    bool ok = true;
-    for (const int signal : kSignals) {
-        ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
-    }
-    return ok;
-}
-
 }  // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
@@ -51,7 +36,9 @@ TerminationSignals::~TerminationSignals() {
     if (m_pipe[0] < 0) {
         return;
     }
-    SetHandler(SIG_DFL);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
     g_writeFd = -1;
     g_received = 0;
     ::close(m_pipe[0]);
@@ -70,7 +57,19 @@ bool TerminationSignals::Install() {
     g_writeFd = m_pipe[1];
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnReadable);
-    return SetHandler(&OnSignal);
+    struct sigaction action {};
+    action.sa_handler = &OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    bool ok = true;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ok = ::sigaction(kSignals[i], nullptr, &m_previous[i]) == 0 && ok;
+        // A signal the process was started to ignore (nohup) stays ignored.
+        if (m_previous[i].sa_handler != SIG_IGN) {
+            ok = ::sigaction(kSignals[i], &action, nullptr) == 0 && ok;
+        }
+    }
+    return ok;
 }
 
 void TerminationSignals::OnReadable() {
