@@ -442,7 +442,7 @@ constexpr StringEntry kStrings[] = {
     {41622, "A tool file of this name is already in the tool folder.\nChoose another name."},
     {41623, "This tool name is too long."},
     {41624, "The tool file could not be written:\n%1"},
-    {41625, "Missing: %1"},
+    {41625, "Tool file missing"},
     {41630, "Magazine Settings"},
     {41631, "No."},
     {41632, "Tool"},

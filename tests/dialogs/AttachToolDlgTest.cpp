@@ -88,9 +88,11 @@ TEST_F(AttachToolTest, AStockersMissingToolFileIsShownAsMissing) {
     auto* stocker = FindControl<QComboBox>(dialog.get(), 1133);
     stocker->setFocus();
     QTest::keyClick(stocker, Qt::Key_Up);
-    EXPECT_EQ(name->text(), "Missing: Gone 3mm");
+    EXPECT_EQ(name->text(), "Tool file missing");
+    EXPECT_EQ(name->toolTip().toStdString(), UserToolFolder() + "/Gone 3mm.tol");
     QTest::keyClick(stocker, Qt::Key_Down);
     EXPECT_EQ(name->text(), "Ball 2");
+    EXPECT_EQ(name->toolTip(), "");
 }
 
 TEST_F(AttachToolTest, TheCoverOpensOnlyWithTheTableBackAndAFreshPosition) {
