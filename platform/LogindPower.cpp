@@ -27,6 +27,11 @@ bool LogindPower::KeepAwake() {
     if (!m_bus.isConnected()) {
         return false;
     }
+    // Heard whether or not sleep can be refused; without the delay the shutdown still ends the
+    // program, by its signal.
+    m_shutdownDelay = Inhibit(QStringLiteral("shutdown"), QStringLiteral("delay"));
+    m_bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForShutdown"), this,
+                  SLOT(OnPrepareForShutdown(bool)));
     const QDBusUnixFileDescriptor inhibitor =
         Inhibit(QStringLiteral("sleep:idle"), QStringLiteral("block"));
     if (!inhibitor.isValid()) {
@@ -35,10 +40,6 @@ bool LogindPower::KeepAwake() {
     m_inhibitor = inhibitor;
     m_bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForSleep"), this,
                   SLOT(OnPrepareForSleep(bool)));
-    // Without the delay the shutdown still ends the program, by its signal.
-    m_shutdownDelay = Inhibit(QStringLiteral("shutdown"), QStringLiteral("delay"));
-    m_bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForShutdown"), this,
-                  SLOT(OnPrepareForShutdown(bool)));
     return true;
 }
 
