@@ -23,6 +23,12 @@ std::string Made(const std::string& path) {
     return platform::FolderExists(path) || platform::CreateFolder(path) ? path : std::string();
 }
 
+// <data home>/Trelmar Corporation/<name>, as a text even when the data home is not known.
+std::string DataFolderPath(const std::string& name, const std::string& dataHome) {
+    return (dataHome.empty() ? std::string("$XDG_DATA_HOME") : dataHome) + "/" + kCompanyFolder +
+           "/" + name;
+}
+
 // <data home>/Trelmar Corporation/<name>, made as needed; empty when any level cannot be made.
 std::string ResolveDataFolder(const std::string& name, const std::string& dataHome) {
     std::error_code error;
@@ -43,6 +49,7 @@ bool CAppFolders::SetupFolders(const std::string& programPath, const std::string
     m_machineLibraryFolder = platform::JoinPath(lib, kMachineFolder);
     m_toolFolder = platform::JoinPath(lib, kToolFolder);
 
+    m_wantedIdFolder = DataFolderPath(kDataFolderName, dataHome) + "/" + kIdFolder;
     m_dataFolder = ResolveDataFolder(kDataFolderName, dataHome);
     m_processLogFolder = Made(platform::JoinPath(m_dataFolder, kProcessLogFolder));
     if (m_processLogFolder.empty()) {
@@ -57,8 +64,10 @@ bool CAppFolders::CreateIndividualFolder(int id, CProcessLog& log) {
     log.WriteLogRaw(ctext::Format("CCorvaneApp::CreateIndividualFolder(%d)", id), true);
     m_machineFolder.clear();
     m_userToolFolder.clear();
+    const std::string name = ctext::Format("%d", id);
+    m_failedFolder = m_wantedIdFolder + "/" + name;
 
-    const std::string folder = platform::JoinPath(m_idFolder, ctext::Format("%d", id));
+    const std::string folder = platform::JoinPath(m_idFolder, name);
     const bool existed = platform::FolderExists(folder);
     if (Made(folder).empty()) {
         log.WriteLogRaw(":新しいIDの準備に失敗しました", false);
@@ -66,11 +75,13 @@ bool CAppFolders::CreateIndividualFolder(int id, CProcessLog& log) {
     }
     // The machine's folder holds its settings whether or not its tool folder can be made.
     m_machineFolder = folder;
-    const std::string tools = Made(platform::JoinPath(folder, kToolFolder));
+    m_failedFolder = platform::JoinPath(folder, kToolFolder);
+    const std::string tools = Made(m_failedFolder);
     if (tools.empty()) {
         log.WriteLogRaw(":ユーザー用ツールフォルダの作成に失敗しました", false);
         return false;
     }
+    m_failedFolder.clear();
     m_userToolFolder = tools;
     log.WriteLogRaw(existed ? ":It's already exists\r\n" : ":done\r\n", false);
     return true;

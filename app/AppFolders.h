@@ -33,6 +33,9 @@ public:
     const std::string& GetUserToolFolder() const { return m_userToolFolder; }
     // The machine's "Corvane.ini"; empty until a machine folder has been made.
     std::string GetMachineSettingsFile() const;
+    // The folder the last CreateIndividualFolder could not make, named in full even when the
+    // data tree above it is missing; empty after a success.
+    const std::string& GetFailedFolder() const { return m_failedFolder; }
 
 private:
     std::string m_programFolder;
@@ -44,4 +47,6 @@ private:
     std::string m_idFolder;
     std::string m_machineFolder;
     std::string m_userToolFolder;
+    std::string m_wantedIdFolder;
+    std::string m_failedFolder;
 };

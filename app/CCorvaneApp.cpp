@@ -1,5 +1,7 @@
 #include "app/CCorvaneApp.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 
 #include "app/CAboutDlg.h"
@@ -39,9 +41,14 @@ CCorvaneApp::CCorvaneApp(AppEnvironment environment, platform::PowerService& pow
                          std::unique_ptr<CDocumentBase> document)
     : m_environment(std::move(environment)), m_power(power), m_document(std::move(document)) {
     g_app = this;
+    m_sessionEndLimit.setSingleShot(true);
+    QObject::connect(&m_sessionEndLimit, &QTimer::timeout, [this] { EndNow(); });
+    m_sessionEndNotice = QObject::connect(&m_power, &platform::PowerService::SessionEnding,
+                                          [this] { EndSession(); });
 }
 
 CCorvaneApp::~CCorvaneApp() {
+    QObject::disconnect(m_sessionEndNotice);
     g_app = nullptr;
 }
 
@@ -102,10 +109,18 @@ bool CCorvaneApp::InitInstance() {
     m_document->OnInitialUpdate();
     m_frame->show();
     m_frame->move(Clamp(m_originLeft, 1000), Clamp(m_originTop, 600));
+    m_running = true;
     return true;
 }
 
 int CCorvaneApp::ExitInstance() {
+    m_sessionEndLimit.stop();
+    // A run that ends without its close sequence (a session end that could not wait for it, or
+    // an event loop ended from outside) still keeps its settings.
+    if (m_running && !m_document->IsClosed()) {
+        m_document->SaveSettings();
+    }
+    m_running = false;
     // A second copy has loaded nothing and saves nothing: the first one's profile stays as it is.
     if (m_secondInstance) {
         return 0;
@@ -118,6 +133,26 @@ int CCorvaneApp::ExitInstance() {
     }
     m_instanceLock.Close();
     return 0;
+}
+
+void CCorvaneApp::EndSession() {
+    if (m_sessionEnding) {
+        return;
+    }
+    m_sessionEnding = true;
+    m_log.WriteLog("CCorvaneApp::EndSession");
+    // A start-up under way holds the connection's dialogs and waits: nothing to close yet.
+    if (!m_running) {
+        EndNow();
+    }
+    m_sessionEndLimit.start(kSessionEndMs);
+    m_frame->close();
+}
+
+void CCorvaneApp::EndNow() {
+    ExitInstance();
+    // What is still on the stack (a wait, a dialog) never returns to the event loop.
+    std::_Exit(0);
 }
 
 bool CCorvaneApp::LoadAppProfile() {
@@ -149,7 +184,12 @@ bool CCorvaneApp::LoadAppProfile() {
 
 bool CCorvaneApp::SaveAppProfile() {
     platform::IniFile profile;
-    LoadProfile(std::nullopt, profile);
+    // Saving what could not be read would replace every section the program does not write.
+    if (!LoadProfile(std::nullopt, profile)) {
+        m_log.WriteLog("CCorvaneApp::SaveAppProfile " + AppProfilePath() +
+                       " could not be read and is kept as it is");
+        return false;
+    }
     CProfileStore("Preference", profile).WriteInt("bInch", bInch);
     CProfileStore folders("Folder", profile);
     const QString* const sources[] = {&szOpen, &szData, &szParam, &szFirm, &szBoot, &szSysRep};
@@ -165,8 +205,7 @@ bool CCorvaneApp::SaveAppProfile() {
     for (int i = 1; i <= recentFiles.size(); ++i) {
         recent.WriteString(NumberedName("File", i), recentFiles[i - 1].toStdString());
     }
-    SaveProfile(std::nullopt, profile);
-    return true;
+    return SaveProfile(std::nullopt, profile);
 }
 
 void CCorvaneApp::OnFileOpen() {

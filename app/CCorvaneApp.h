@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include "app/AppFolders.h"
 #include "app/ProcessLog.h"
@@ -40,9 +42,18 @@ public:
     // The one application object while it lives.
     static CCorvaneApp* Get();
 
-    // Start: false ends the program (a second copy, or no document); ExitInstance then runs.
+    // Start: false ends the program (a second copy, or no document); ExitInstance then runs. A
+    // run whose document was not closed saves the document's settings at its exit.
     bool InitInstance();
     int ExitInstance();
+
+    // The session ends (logout, shutdown, a terminating signal): the main window is closed as
+    // the operator closes it, so the close sequence runs. When the program has not ended within
+    // kSessionEndMs (a wait or a dialog the sequence cannot close), the settings and the
+    // profile are saved, the exit is logged and the process ends; while the program is still
+    // starting, that happens at once, without the settings, which are still those of the file.
+    void EndSession();
+    static constexpr int kSessionEndMs = 5000;
 
     bool LoadAppProfile();
     bool SaveAppProfile();
@@ -86,6 +97,7 @@ public:
     static constexpr int kRecentFiles = 8;
 
 private:
+    [[noreturn]] void EndNow();
     void AddToRecentFileList(const QString& path);
     QWidget* Owner() const;
 
@@ -98,6 +110,10 @@ private:
     platform::NamedLock m_instanceLock;
     bool m_secondInstance = false;
     bool m_keptAwake = false;
+    bool m_running = false;  // InitInstance has returned true
+    bool m_sessionEnding = false;
+    QTimer m_sessionEndLimit;
+    QMetaObject::Connection m_sessionEndNotice;
     int m_originLeft = 0;
     int m_originTop = 0;
     std::array<QString, 5> m_versions;

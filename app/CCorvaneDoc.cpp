@@ -448,7 +448,7 @@ bool CCorvaneDoc::CreateFolder(int machineId) {
         return true;
     }
     // Without its folder the machine's settings and tools would have no place.
-    const QString folder = QString::fromStdString(app.Folders().GetIdFolder());
+    const QString folder = QString::fromStdString(app.Folders().GetFailedFolder());
     app.MessageBoxTextType(platform::LoadString(kNoDataFolderId).arg(machineId).arg(folder),
                            platform::kMbOk | platform::kMbIconExclamation);
     return false;

@@ -99,6 +99,8 @@ public:
     // the event loop, never under a wait or a dialog: with a real machine, or when called
     // from inside one, the panel's next tick completes it (FinishClose).
     void OnCloseDocument() override;
+    // The main window's position into the settings, and the settings into the machine's file.
+    void SaveSettings() override;
     int IsClosePending() const { return m_closePending; }
     void FinishClose();
     CCorvaneView* View() const;

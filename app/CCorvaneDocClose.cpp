@@ -83,27 +83,32 @@ void CCorvaneDoc::CloseModalDialog() {
 }
 
 void CCorvaneDoc::OnCloseDocument() {
-    CCorvaneApp& app = *CCorvaneApp::Get();
     SetConnected(0);
     CloseModalDialog();
     if (m_machine) {
         m_machine->StopPolling();
         m_machine->Finalize();
     }
-    if (CMainFrame* frame = app.MainFrame()) {
-        m_settings.cWindowPos = IntPair{frame->geometry().left(), frame->geometry().top()};
-    }
-    // Before a machine has its folder there is no settings file to write.
-    const std::string file = app.Folders().GetMachineSettingsFile();
-    if (!file.empty()) {
-        WriteMachineParam(m_settings, file);
-    }
+    SaveSettings();
     if (CCorvaneView* view = View()) {
         view->SetClosing(1);
     }
     m_closePending = 1;
     if (m_realMachine == 0 && AtTopOfEventLoop()) {
         FinishClose();
+    }
+}
+
+void CCorvaneDoc::SaveSettings() {
+    CCorvaneApp& app = *CCorvaneApp::Get();
+    if (CMainFrame* frame = app.MainFrame()) {
+        m_settings.cWindowPos = IntPair{frame->geometry().left(), frame->geometry().top()};
+    }
+    // Before a machine has its folder there is no settings file to write.
+    const std::string file = app.Folders().GetMachineSettingsFile();
+    if (!file.empty() && !WriteMachineParam(m_settings, file)) {
+        // A file that could not be read is kept as it is: saving it would lose what it holds.
+        app.WriteLog("CCorvaneDoc::SaveSettings " + file + " was not written");
     }
 }
 

@@ -19,6 +19,8 @@ public:
     // Ends the document; the base marks it closed and tells the frame, which then closes. A
     // document whose close completes later calls the base when it does.
     virtual void OnCloseDocument();
+    // Writes what the document keeps between runs, as its close does; the base keeps nothing.
+    virtual void SaveSettings() {}
 
     bool IsClosed() const { return m_closed; }
 

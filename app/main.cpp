@@ -9,6 +9,7 @@
 #include "dialogs/DialogPanelUi.h"
 #include "platform/Fonts.h"
 #include "platform/LogindPower.h"
+#include "platform/TerminationSignals.h"
 #include "platform/system_printer_list.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     auto document = std::make_unique<CCorvaneDoc>(printers, connectionUi);
     CDocumentCommands commands(*document);
     CCorvaneApp app(SystemEnvironment(), power, std::move(document));
+    platform::TerminationSignals endSignals;
+    QObject::connect(&endSignals, &platform::TerminationSignals::Received,
+                     [&app] { app.EndSession(); });
+    endSignals.Install();
     DialogMachineUi machineUi(app);
     AppLogWriter logWriter(app);
     MachineUi::Set(&machineUi);

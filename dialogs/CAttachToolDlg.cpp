@@ -191,10 +191,15 @@ void CAttachToolDlg::ShowStockerTool(int index) {
     }
     auto* name = FindControl<QLabel>(this, kToolNameId);
     const std::string& path = m_settings->stockParam[static_cast<std::size_t>(index)].szToolPath;
+    name->setToolTip(QString());
     if (path.empty()) {
         name->setText(LoadString(kNoStockerTool));
     } else if (const int tool = m_tools.FindPath(path); tool >= 0) {
         name->setText(QString::fromStdString(m_tools.records[tool].szName));
+    } else {
+        // The file is gone: the tool of the stocker chosen before must not stay on show.
+        name->setText(LoadString(kMissingStockerTool));
+        name->setToolTip(QString::fromStdString(path));
     }
 }
 

@@ -41,6 +41,10 @@ namespace {
 constexpr int kNcCommandSet = 1;
 constexpr int kCoverOpen = 2;
 constexpr int kPreviewLimit = 32768;
+// A path of this system is shorter; a longer line makes the file no list file.
+constexpr std::size_t kLongestListLine = 4096;
+// A UTF-8 byte gives at most one UTF-16 unit, and three bytes at least one.
+constexpr std::size_t kBytesPerUnit = 3;
 constexpr unsigned kFileNotFoundId = 61729;  // "%1\nCannot find this file..."
 const QColor kTransparent(236, 233, 216);
 
@@ -357,12 +361,18 @@ void CCutDlg::ShowPreview() {
     const std::int64_t length = reader.GetLength();
     while (reader.GetCount() < length) {
         const std::int64_t before = reader.GetCount();
-        const bool more = reader.ReadLine(line);
-        if (reader.GetCount() == before) {
+        // Each line counts with its CR LF: a line fits when it is shorter than room. One that
+        // fills what is read of it has room characters at least: it is never read whole.
+        const qsizetype room = kPreviewLimit - counted - 2;
+        if (room <= 0) {
+            break;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(room) * kBytesPerUnit;
+        const bool more = reader.ReadLine(line, bytes);
+        if (reader.GetCount() == before || line.size() == bytes) {
             break;
         }
         const QString shown = QString::fromUtf8(line);
-        // Each line counts with its CR LF.
         if (shown.size() + counted + 2 >= kPreviewLimit) {
             break;
         }
@@ -708,22 +718,25 @@ void CCutDlg::OnOpen() {
         return;
     }
     std::string line;
-    reader.ReadLine(line);
-    if (QString::fromUtf8(line) != LoadString(cut_ids::kListHeader)) {
+    const QByteArray header = LoadString(cut_ids::kListHeader).toUtf8();
+    reader.ReadLine(line, static_cast<std::size_t>(header.size()) + 1);
+    if (line != header.toStdString()) {
         Warn(this, LoadString(cut_ids::kWrongListFormat));
         return;
     }
-    // Whole lines, however long: a path is never split.
+    // Whole lines: a path is never split, and a line longer than any path is no entry.
     QStringList entries;
-    for (;;) {
+    while (entries.size() < kMaxFiles) {
         const std::int64_t before = reader.GetCount();
-        const bool more = reader.ReadLine(line);
+        const bool more = reader.ReadLine(line, kLongestListLine);
         if (reader.GetCount() == before) {
             break;
         }
-        if (entries.size() < kMaxFiles) {
-            entries.append(QString::fromUtf8(line));
+        if (line.size() == kLongestListLine) {
+            Warn(this, LoadString(cut_ids::kWrongListFormat));
+            return;
         }
+        entries.append(QString::fromUtf8(line));
         if (!more) {
             break;
         }

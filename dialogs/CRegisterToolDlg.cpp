@@ -469,10 +469,10 @@ void CRegisterToolDlg::OnRename() {
     }
     ToolProfile& tool = m_tools.records[selected];
     auto* edit = FindControl<QLineEdit>(this, kNameId);
-    const std::string name = edit->text().toStdString();
-    if (name == tool.szName) {
+    if (!NameEdited()) {
         return;
     }
+    const std::string name = edit->text().toStdString();
     std::string& path = m_tools.paths[static_cast<std::size_t>(selected)];
     const std::string folder = platform::ParentFolder(path);
     const std::string newPath = path.empty() ? std::string() : ToolFilePath(folder, name);
@@ -506,6 +506,14 @@ void CRegisterToolDlg::OnRename() {
         }
         path = newPath;
     }
+}
+
+// A name read in another encoding than UTF-8 is shown with replacement characters: only a
+// text that differs from what is shown is a new name, so the stored bytes stay as they are.
+bool CRegisterToolDlg::NameEdited() const {
+    const int selected = Selected();
+    return selected >= 0 && FindControl<QLineEdit>(this, kNameId)->text() !=
+                                QString::fromStdString(m_tools.records[selected].szName);
 }
 
 void CRegisterToolDlg::OnAdd() {
@@ -590,40 +598,51 @@ void CRegisterToolDlg::OnReset() {
     Exchange(true);
 }
 
+// A new tool's file is named by the tool, and never replaces another file.
+unsigned CRegisterToolDlg::NewToolRefusal(const ToolProfile& tool) const {
+    const std::string target = ToolFilePath(m_userToolFolder, tool.szName);
+    if (!IsToolFileName(tool.szName)) {
+        return kForbiddenCharacters;
+    }
+    if (!FitsToolFileName(tool.szName)) {
+        return kNameTooLong;
+    }
+    if (platform::FileExists(target) || m_tools.FindPath(target) >= 0) {
+        return kToolFileExists;
+    }
+    return 0;
+}
+
+// Every new tool's name is checked before any file is written, so a refusal leaves the files
+// as they were.
 bool CRegisterToolDlg::WriteUserTools() {
+    for (int i = 0; i < m_tools.Size(); ++i) {
+        const ToolProfile& tool = m_tools.records[i];
+        if (tool.bPreset == 1 || !m_tools.paths[static_cast<std::size_t>(i)].empty()) {
+            continue;
+        }
+        if (const unsigned refusal = NewToolRefusal(tool); refusal != 0) {
+            Select(i);
+            ShowTool();
+            ShowMessageId(refusal);
+            return false;
+        }
+    }
     for (int i = 0; i < m_tools.Size(); ++i) {
         const ToolProfile& tool = m_tools.records[i];
         if (tool.bPreset == 1) {
             continue;
         }
         std::string& path = m_tools.paths[static_cast<std::size_t>(i)];
-        unsigned refusal = 0;
-        if (path.empty()) {
-            // A new tool's file is named by the tool, and never replaces another file.
-            const std::string target = ToolFilePath(m_userToolFolder, tool.szName);
-            if (!IsToolFileName(tool.szName)) {
-                refusal = kForbiddenCharacters;
-            } else if (!FitsToolFileName(tool.szName)) {
-                refusal = kNameTooLong;
-            } else if (platform::FileExists(target) || m_tools.FindPath(target) >= 0) {
-                refusal = kToolFileExists;
-            } else if (WriteToolProfile(tool, target)) {
-                path = target;
-                continue;
-            }
-        } else if (WriteToolProfile(tool, path)) {
+        const std::string target =
+            path.empty() ? ToolFilePath(m_userToolFolder, tool.szName) : path;
+        if (WriteToolProfile(tool, target)) {
+            path = target;
             continue;
         }
         Select(i);
         ShowTool();
-        if (refusal != 0) {
-            ShowMessageId(refusal);
-        } else {
-            ShowMessageText(
-                LoadString(kToolFileNotWritten)
-                    .arg(QString::fromStdString(
-                        path.empty() ? ToolFilePath(m_userToolFolder, tool.szName) : path)));
-        }
+        ShowMessageText(LoadString(kToolFileNotWritten).arg(QString::fromStdString(target)));
         return false;
     }
     return true;
@@ -642,11 +661,7 @@ void CRegisterToolDlg::ClearLostStockerTools() {
 
 void CRegisterToolDlg::accept() {
     // A name typed and not yet taken (OK reached from the keyboard) is taken first.
-    const int selected = Selected();
-    if (selected >= 0 && FindControl<QLineEdit>(this, kNameId)->text().toStdString() !=
-                             m_tools.records[selected].szName) {
-        OnRename();
-    }
+    OnRename();
     // The values are checked before anything is written.
     RememberCentre();
     if (!Exchange(true) || !WriteUserTools()) {

@@ -77,10 +77,14 @@ private:
     void EnableByType(int type);
     void OnEditLeft(const std::function<void(CRegisterToolDlg*)>& work);
     void OnRename();
+    // Whether the name edit holds another name than the selected tool's.
+    bool NameEdited() const;
     void OnAdd();
     void OnCopy();
     void OnDelete();
     void OnReset();
+    // The message that refuses a new tool's file name, or 0.
+    unsigned NewToolRefusal(const ToolProfile& tool) const;
     bool WriteUserTools();
     void ClearLostStockerTools();
     void AppendToList(const ToolProfile& tool);

@@ -38,6 +38,8 @@ using platform::LoadString;
 namespace {
 
 constexpr int kShownWidth = 50;
+// A longer block goes on in the next line of the window.
+constexpr std::size_t kLongestBlock = 4094;
 constexpr int kNumberWidth = 9;  // the line number right-aligned in 8 columns, then "|"
 constexpr int kSentAbove = 4;    // the window keeps three sent lines above the next block
 constexpr int kReadAheadRoom = 6;
@@ -291,7 +293,7 @@ int CTestCuttingDlg::ReadNextLine() {
         return 0;
     }
     std::string line;
-    m_reader.ReadLine(line);
+    m_reader.ReadLine(line, kLongestBlock);
     if (m_reader.GetCount() == m_bytesConsumed) {
         CloseFile();
         return 0;

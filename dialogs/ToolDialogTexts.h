@@ -48,6 +48,8 @@ inline constexpr unsigned kReset = 41621;
 inline constexpr unsigned kToolFileExists = 41622;
 inline constexpr unsigned kNameTooLong = 41623;
 inline constexpr unsigned kToolFileNotWritten = 41624;
+// The stocker's tool file no longer exists (its path in the tip).
+inline constexpr unsigned kMissingStockerTool = 41625;
 
 inline constexpr unsigned kMagazineCaption = 41630;
 inline constexpr unsigned kNumberHead = 41631;

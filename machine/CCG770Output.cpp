@@ -23,6 +23,8 @@ constexpr int kWorkOffsetBase = 51;
 constexpr int kDefaultWorkOffsetCode = 54;
 
 constexpr std::size_t kBlockSize = 4096;
+// A longer line of an NC program goes on in the next one, as the machine's files always did.
+constexpr std::size_t kLongestNcLine = 4095;
 constexpr int kIdleSleepMs = 10;
 constexpr int kIdlePasses = 100;
 // Condition bit 6 of the status flags: the machine works on received data.
@@ -62,7 +64,7 @@ void ShowReadError(const QString& path, int error) {
 
 // One line of an NC program with the CR the converter expects; false at the end of the file.
 bool NextNcLine(CDataFileReader& reader, std::string& line) {
-    const bool ended = !reader.ReadLine(line);
+    const bool ended = !reader.ReadLine(line, kLongestNcLine);
     if (ended && line.empty()) {
         return false;
     }

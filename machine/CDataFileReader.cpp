@@ -147,13 +147,20 @@ int CDataFileReader::AppendBufferedRun(std::string& line, std::size_t run) {
     return lineEnd;
 }
 
-// Buffered bytes are scanned a run at a time; a pushed-back character, a refill and the end
-// of the file go through NextChar.
-bool CDataFileReader::ReadLine(std::string& line) {
+// Buffered bytes are scanned a run at a time, never more than the limit leaves room for (every
+// byte scanned is stored at most once); a pushed-back character, a refill and the end of the
+// file go through NextChar.
+bool CDataFileReader::ReadLine(std::string& line, std::size_t limit) {
     line.clear();
     for (;;) {
         int c = -1;
-        if (const std::size_t run = BufferedRun(); run > 0) {
+        if (line.size() >= limit) {
+            c = NextChar();
+            if (c != -1 && c != kCr && c != kLf && c != 0) {
+                m_pushedBack = c;
+                return true;
+            }
+        } else if (const std::size_t run = std::min(BufferedRun(), limit - line.size()); run > 0) {
             c = AppendBufferedRun(line, run);
             if (c < 0) {
                 continue;

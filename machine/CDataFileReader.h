@@ -26,10 +26,11 @@ public:
     // tells the two apart.
     int NextChar();
     // One line into line: it ends at LF, CR, CR LF or NUL (not stored); TABs are dropped, and
-    // blanks and control characters before its first character are skipped. A line is
-    // returned whole however long it is. False at the end of the file, with the characters
-    // read before it in line.
-    bool ReadLine(std::string& line);
+    // blanks and control characters before its first character are skipped. At most limit
+    // bytes (at least 1) are stored: a longer line is cut there, its end taken with it when it
+    // follows at once, and the rest comes with the next call. False at the end of the file,
+    // with the characters read before it in line.
+    bool ReadLine(std::string& line, std::size_t limit = std::string::npos);
     // Up to length bytes; returns how many were read (fewer at the end of the file or on a
     // read error).
     std::size_t Read(char* buffer, std::size_t length);

@@ -157,10 +157,16 @@ bool IniFile::Save(const std::string& path) const {
     static std::atomic<unsigned> counter{0};
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
+    // The temporary name is short whatever the file's name, so every name the file system takes
+    // can be saved.
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temp = folder + ".ini-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+               ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             return false;

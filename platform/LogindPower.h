@@ -11,7 +11,8 @@ namespace platform {
 // Power handling through systemd-logind on the system bus: a "block" inhibitor of sleep and
 // idle, held as a file descriptor while the program runs, so that logind refuses to suspend;
 // and its PrepareForSleep signal, which announces a suspend that happens anyway (true) and
-// the resume after it (false).
+// the resume after it (false). A "delay" inhibitor of shutdown gives the program logind's
+// delay to save its settings when PrepareForShutdown announces the end.
 class LogindPower final : public PowerService {
     Q_OBJECT
 
@@ -24,10 +25,14 @@ public:
 
 private slots:
     void OnPrepareForSleep(bool start);
+    void OnPrepareForShutdown(bool start);
 
 private:
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& mode);
+
     QDBusConnection m_bus;
     QDBusUnixFileDescriptor m_inhibitor;
+    QDBusUnixFileDescriptor m_shutdownDelay;
 };
 
 }  // namespace platform

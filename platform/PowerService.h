@@ -31,6 +31,8 @@ public:
 signals:
     // One of the power events above.
     void PowerBroadcast(unsigned event);
+    // The system is about to shut down or reboot: the program ends as when it is closed.
+    void SessionEnding();
 };
 
 }  // namespace platform

@@ -79,6 +79,9 @@ TEST_F(AppFoldersSetUp, FolderThatCannotBeMadeIsAnErrorAndKeepsNoOldMachine) {
     EXPECT_EQ(folders.GetMachineSettingsFile(), "");
     EXPECT_NE(LogText().find("CreateIndividualFolder(7):新しいIDの準備に失敗しました"),
               std::string::npos);
+    EXPECT_EQ(folders.GetFailedFolder(), folders.GetIdFolder() + "/7");
+    ASSERT_TRUE(folders.CreateIndividualFolder(1, log));
+    EXPECT_EQ(folders.GetFailedFolder(), "");
 }
 
 // Without its Tool folder the machine keeps its folder and settings file: the settings are read
@@ -96,6 +99,7 @@ TEST_F(AppFoldersSetUp, AToolFolderThatCannotBeMadeKeepsTheMachinesSettings) {
     EXPECT_NE(LogText().find(":ユーザー用ツールフォルダの作成に失敗しました"), std::string::npos);
     EXPECT_EQ(folders.GetMachineDataFolder(), machine);
     EXPECT_EQ(folders.GetUserToolFolder(), "");
+    EXPECT_EQ(folders.GetFailedFolder(), machine + "/Tool");
     ASSERT_EQ(folders.GetMachineSettingsFile(), machine + "/Corvane.ini");
 
     MachineParam loaded;
@@ -117,6 +121,8 @@ TEST(AppFolders, FailedSetUpLeavesNoPathAtTheRoot) {
     EXPECT_EQ(folders.GetIdFolder(), "");
     EXPECT_FALSE(folders.CreateIndividualFolder(12345, log));
     EXPECT_FALSE(fs::exists("/12345"));
+    // Without a data home the folder is still named, after the variable that would place it.
+    EXPECT_EQ(folders.GetFailedFolder(), "$XDG_DATA_HOME/Trelmar Corporation/CV_KT316/Id/12345");
     EXPECT_EQ(folders.GetMachineDataFolder(), "");
     EXPECT_EQ(folders.GetMachineSettingsFile(), "");
 }

@@ -1,11 +1,18 @@
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -161,6 +168,183 @@ TEST_F(AppShell, OpeningASettingFileTitlesTheDocumentAndKeepsItsFolder) {
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].filter, platform::LoadString(129));
     app->ExitInstance();
+}
+
+// A profile that exists but cannot be read is kept as it is, and the log says so: saving would
+// replace it with the program's keys alone.
+TEST_F(AppShell, AProfileThatCannotBeReadIsKept) {
+    const std::string path = AppProfilePath();
+    QDir().mkpath(QString::fromStdString(platform::ParentFolder(path)));
+    const struct {
+        const char* title;
+        bool (*make)(const std::string& path);
+    } cases[] = {
+        {"a folder in its place",
+         [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
+        {"a pipe in its place",
+         [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(c.make(path));
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        app->bInch = 1;
+        EXPECT_FALSE(app->SaveAppProfile());
+        app->ExitInstance();
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_NE(ReadAll(app->Log().GetPath())
+                      .find("CCorvaneApp::SaveAppProfile " + path +
+                            " could not be read and is kept as it is\r\n"),
+                  std::string::npos);
+        QDir(QString::fromStdString(path)).removeRecursively();
+        ::unlink(path.c_str());
+    }
+    // A file that can be read keeps the sections the program does not write.
+    { std::ofstream(path) << "[Other]\r\nkey=kept\r\n"; }
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    app->ExitInstance();
+    EXPECT_NE(ReadAll(path).find("[Other]\r\nkey=kept\r\n"), std::string::npos);
+    EXPECT_NE(ReadAll(path).find("bInch=0"), std::string::npos);
+}
+
+// The system's notice of a shutdown closes the main window as the operator does: the document
+// closes and so does the window.
+TEST_F(AppShell, AShutdownNoticeClosesTheMainWindow) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    emit m_power.SessionEnding();
+    EXPECT_TRUE(app->Document().IsClosed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->isVisible(); }, 10000));
+    EXPECT_NE(ReadAll(app->Log().GetPath()).find("CCorvaneApp::EndSession\r\n"), std::string::npos);
+    app->ExitInstance();
+}
+
+// A run that ends without its close sequence (its event loop ended from outside) still saves
+// the document's settings; a closed document has saved them itself.
+TEST_F(AppShell, ARunEndedWithoutItsCloseSequenceSavesTheSettings) {
+    struct CountingDocument final : CDocumentBase {
+        void SaveSettings() override { ++saves; }
+        int saves = 0;
+    };
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        auto document = std::make_unique<CountingDocument>();
+        CountingDocument& counted = *document;
+        CCorvaneApp app(m_environment, m_power, std::move(document));
+        ASSERT_TRUE(app.InitInstance());
+        if (closed) {
+            app.MainFrame()->close();
+            ASSERT_TRUE(counted.IsClosed());
+        }
+        app.ExitInstance();
+        EXPECT_EQ(counted.saves, closed ? 0 : 1);
+        // A second exit saves nothing more.
+        app.ExitInstance();
+        EXPECT_EQ(counted.saves, closed ? 0 : 1);
+    }
+}
+
+// The built program, started with a fresh HOME and driven to the simulated machine by a preloaded
+// operator, who moves the main window; then the session ends by a signal.
+class SessionEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        m_home = testing::TempDir() + "corvane-session-" + std::to_string(::getpid());
+        QDir(QString::fromStdString(m_home)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_home + "/run")));
+    }
+    void TearDown() override { QDir(QString::fromStdString(m_home)).removeRecursively(); }
+
+    // Starts the program and waits for the operator's report of the window's new position.
+    void Start(bool holdBox) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(m_home));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_home + "/run"));
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("XDG_DATA_HOME");
+        env.insert("LANG", "C.UTF-8");
+        env.remove("LC_ALL");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LD_PRELOAD", SESSION_OPERATOR_PRELOAD);
+        env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+        env.insert("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS);
+        if (holdBox) {
+            env.insert("CORVANE_TEST_HOLD_BOX", "1");
+        }
+        m_program.setProcessEnvironment(env);
+        m_program.start(CORVANE_PROGRAM, {});
+        ASSERT_TRUE(m_program.waitForStarted(30000));
+        const QRegularExpression moved(QStringLiteral("moved (-?\\d+),(-?\\d+)\n"));
+        const QByteArray awaited = holdBox ? "held\n" : "moved";
+        QDeadlineTimer deadline(120000);
+        while (!m_errors.contains(awaited) && !deadline.hasExpired() &&
+               m_program.state() == QProcess::Running) {
+            m_program.waitForReadyRead(1000);
+            m_errors += m_program.readAllStandardError();
+        }
+        const QRegularExpressionMatch match = moved.match(QString::fromUtf8(m_errors));
+        ASSERT_TRUE(match.hasMatch() && m_errors.contains(awaited)) << m_errors.toStdString();
+        m_position = match.captured(1) + "," + match.captured(2);
+    }
+
+    // Ends the session with the signal and waits for the program to end.
+    void EndWith(int signal) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(m_program.processId()), signal), 0);
+        ASSERT_TRUE(m_program.waitForFinished(120000));
+        m_errors += m_program.readAllStandardError();
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << m_errors.toStdString();
+        EXPECT_EQ(m_program.exitCode(), 0) << m_errors.toStdString();
+    }
+
+    std::string DataFolder() const { return m_home + "/.local/share/Trelmar Corporation/CV_KT316"; }
+    std::string Log() const {
+        const std::vector<std::string> logs =
+            platform::FindFiles(DataFolder() + "/ProcessLog", "txt");
+        return logs.size() == 1 ? ReadAll(logs[0]) : std::string();
+    }
+    // The settings file of the simulated machine holds the position the window was moved to.
+    void ExpectTheSettingsKept() const {
+        const std::string settings = ReadAll(DataFolder() + "/Id/-1/Corvane.ini");
+        EXPECT_NE(settings.find("cWindowPos=" + m_position.toStdString() + "\r\n"),
+                  std::string::npos)
+            << settings;
+        EXPECT_NE(ReadAll(m_home + "/.config/Trelmar Corporation/Corvane.ini").find("[Window]"),
+                  std::string::npos);
+        const std::string log = Log();
+        EXPECT_NE(log.find("CCorvaneApp::EndSession\r\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("CCorvaneApp::Exit Corvane\r\n"), std::string::npos) << log;
+    }
+
+    std::string m_home;
+    QProcess m_program;
+    QByteArray m_errors;
+    QString m_position;
+};
+
+TEST_F(SessionEnd, ATerminatingSignalRunsTheCloseSequence) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Start(false);
+        EndWith(signal);
+        ExpectTheSettingsKept();
+        TearDown();
+        SetUp();
+        m_errors.clear();
+    }
+}
+
+// A question left open holds the close sequence: within its bound the program saves and ends.
+TEST_F(SessionEnd, AQuestionLeftOpenDoesNotKeepTheProgramRunning) {
+    Start(true);
+    EndWith(SIGTERM);
+    ExpectTheSettingsKept();
 }
 
 TEST(MainFrame, SuspendIsRefusedAndNotedUntilResume) {

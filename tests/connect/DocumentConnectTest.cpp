@@ -383,6 +383,9 @@ TEST_F(DocumentConnect, AMachineFolderThatCannotBeMadeStopsTheConnection) {
     ASSERT_FALSE(m_boxes.shown.empty());
     EXPECT_TRUE(m_boxes.shown.back().text.startsWith(
         QStringLiteral("The data folder of machine 2 could not be created")));
+    // The box names the folder it could not make.
+    EXPECT_TRUE(m_boxes.shown.back().text.contains(QLatin1Char('\n') + folder + QLatin1Char('\n')))
+        << m_boxes.shown.back().text.toStdString();
     EXPECT_EQ(m_doc->IsConnected(), 0);
 }
 

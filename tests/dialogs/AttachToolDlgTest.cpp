@@ -77,6 +77,24 @@ TEST_F(AttachToolTest, TheChangerGetsTheRequestsOfEachButton) {
     EXPECT_EQ(dialog->m_openMagazineSettings, 0);
 }
 
+// A stocker whose tool file is gone says so; the tool of the stocker shown before does not stay.
+TEST_F(AttachToolTest, AStockersMissingToolFileIsShownAsMissing) {
+    m_settings.stockParam[1].szToolPath = UserToolFolder() + "/Gone 3mm.tol";
+    m_jogState.stockerIndex = 2;
+    auto dialog = Make();
+    Open(*dialog);
+    auto* name = FindControl<QLabel>(dialog.get(), 1407);
+    EXPECT_EQ(name->text(), "Ball 2");
+    auto* stocker = FindControl<QComboBox>(dialog.get(), 1133);
+    stocker->setFocus();
+    QTest::keyClick(stocker, Qt::Key_Up);
+    EXPECT_EQ(name->text(), "Tool file missing");
+    EXPECT_EQ(name->toolTip().toStdString(), UserToolFolder() + "/Gone 3mm.tol");
+    QTest::keyClick(stocker, Qt::Key_Down);
+    EXPECT_EQ(name->text(), "Ball 2");
+    EXPECT_EQ(name->toolTip(), "");
+}
+
 TEST_F(AttachToolTest, TheCoverOpensOnlyWithTheTableBackAndAFreshPosition) {
     struct Case {
         const char* name;

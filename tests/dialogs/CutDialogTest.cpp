@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+<<<<<<< HEAD
 #include <QPushButton>
+=======
+#include <QPlainTextEdit>
+>>>>>>> h43a
 #include <QTest>
 
 #include "dialogs/CCutDlg.h"
@@ -223,9 +227,61 @@ const ListFileCase kListFileCases[] = {
      true,
      {kLongPath, "/b.nc"}},
     {"NoMoreThan50EntriesAreTaken", ManyEntries(53), true, EntriesUpTo(50)},
+    {"APathOfTheLongestLengthStaysWhole",
+     kHeader + "\r\n/" + std::string(4094, 'p') + "\r\n",
+     true,
+     {"/" + std::string(4094, 'p')}},
+    {"ALineLongerThanAnyPathIsRefused", kHeader + "\r\n/" + std::string(4095, 'p'), false, {}},
+    {"AHeaderWithoutItsLineEndAndMoreIsRefused", kHeader + std::string(100000, 'x'), false, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListFileTest, ::testing::ValuesIn(kListFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PreviewCase {
+    const char* name;
+    std::string text;
+    QString shown;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreviewTest : public CutDialogTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+// The preview holds less than 32768 characters, each line counted with its CR LF; reading stops
+// at the first line that does not fit, without taking more of it than would.
+TEST_P(PreviewTest, ShowsTheLinesThatFitTheLimit) {
+    const PreviewCase& c = GetParam();
+    m_machine.SetOutputFileList({m_files.Write("job.nc", c.text)}, 0);
+    Open();
+    EXPECT_EQ(FindControl<QPlainTextEdit>(m_dialog.get(), CCutDlg::kPreviewId)->toPlainText(),
+              c.shown);
+}
+
+const std::string kFittingLine(32765, 'a');  // 32765 + 2 < 32768
+const QString kFittingText = QString(32765, QLatin1Char('a')) + QLatin1Char('\n');
+// Three bytes and one character each.
+std::string Kana(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "\xE3\x81\x82";
+    }
+    return text;
+}
+
+const PreviewCase kPreviewCases[] = {
+    {"ShortLines", "G00 X1\r\nG01 Y2\r\n", "G00 X1\nG01 Y2\n"},
+    {"TheLongestLineThatFits", kFittingLine + "\r\nM30\r\n", kFittingText},
+    {"ALineOneLongerIsLeftOut", "G00\r\n" + std::string(32761, 'a') + "\r\n", "G00\n"},
+    {"ALineWithoutEndsOfManyMegabytes", std::string(8 << 20, 'a'), ""},
+    {"ThreeByteCharactersCountAsOne", Kana(32765) + "\n",
+     QString(32765, QChar(0x3042)) + QLatin1Char('\n')},
+    {"ThreeByteCharactersOneTooMany", Kana(32766), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewTest, ::testing::ValuesIn(kPreviewCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CutDialogTest, ADroppedFileAndTheTargetOfADroppedLinkJoinTheList) {

@@ -2,7 +2,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "platform/ControlMap.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"
+#include "platform/MessageBoxService.h"
 #include "platform/StringTable.h"
 #include "tests/dialogs/ToolDialogTestSupport.h"
 
@@ -209,6 +212,136 @@ TEST_F(RegisterToolTest, AStockerFollowsItsToolThroughARenameAndLosesADeletedOne
     EXPECT_EQ(m_settings.stockParam[1].szToolPath, "");
     EXPECT_EQ(m_settings.stockParam[2].szToolPath, "");
     EXPECT_TRUE(platform::FileExists(UserToolFolder() + "/Tool 9.tol"));
+}
+
+// A name stored in another encoding than UTF-8 is shown as well as it can be and kept as it
+// is: with nothing typed, neither leaving the name edit nor OK nor Cancel renames the tool.
+TEST_F(RegisterToolTest, ANameInAnotherEncodingIsKeptWhenNothingIsTyped) {
+    const struct {
+        const char* title;
+        std::string name;
+        bool ok;  // OK, else Cancel
+    } cases[] = {
+        {"Latin-1, OK", "Fr\xe4ser 3mm", true},
+        {"Latin-1, Cancel", "Fr\xe4ser 3mm", false},
+        {"Shift_JIS, OK", "\x83\x47\x83\x93\x83\x68\x83\x7e\x83\x8b 3mm", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string path = WriteTool(UserToolFolder(), UserTool(c.name), "Stored.tol");
+        m_settings.stockParam[0].szToolPath = path;
+        const std::string before = ReadBytes(path);
+        m_dialog = std::make_unique<CRegisterToolDlg>(&m_settings, &m_status);
+        Open(*m_dialog);
+        const QString shown = QString::fromStdString(c.name);
+        SelectTool(shown);
+        // Into the name edit and out of it again, typing nothing.
+        Edit(1154)->setFocus();
+        QTest::keyClick(Edit(1154), Qt::Key_Tab);
+        Click(c.ok ? platform::kIdOk : platform::kIdCancel);
+        EXPECT_EQ(m_dialog->result(), c.ok ? platform::kIdOk : platform::kIdCancel);
+        EXPECT_TRUE(m_boxes.shown.empty());
+        EXPECT_EQ(ReadTool(path).szName, c.name);
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(platform::FindFiles(UserToolFolder(), "tol").size(), 3u);
+        EXPECT_EQ(m_settings.stockParam[0].szToolPath, path);
+        m_dialog.reset();
+        std::remove(path.c_str());
+    }
+}
+
+// A typed name is the new name, whatever the encoding of the old one.
+TEST_F(RegisterToolTest, ANameInAnotherEncodingIsRenamedWhenTyped) {
+    const std::string path = WriteTool(UserToolFolder(), UserTool("Fr\xe4ser 3mm"), "Stored.tol");
+    Open(*m_dialog);
+    SelectTool(QString::fromStdString("Fr\xe4ser 3mm"));
+    // QTest types ASCII keys only: the umlaut comes as an input method gives it.
+    QLineEdit* edit = Edit(1154);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "Fr");
+    edit->insert(QStringLiteral("ä"));
+    QTest::keyClicks(edit, "ser 3mm");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    const std::string renamed = UserToolFolder() + "/Fr\xc3\xa4ser 3mm.tol";
+    EXPECT_TRUE(platform::FileExists(renamed));
+    EXPECT_FALSE(platform::FileExists(path));
+    Click(platform::kIdOk);
+    EXPECT_EQ(ReadTool(renamed).szName, "Fr\xc3\xa4ser 3mm");
+}
+
+// The length check and the save agree: a name whose file name fills the system's 255 bytes is
+// saved, one byte more is refused as the name is typed.
+TEST_F(RegisterToolTest, EveryNameTheLengthCheckPassesIsSaved) {
+    const struct {
+        int bytes;
+        bool saved;
+    } cases[] = {{240, true}, {241, true}, {251, true}, {252, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        m_boxes.shown.clear();
+        m_dialog = std::make_unique<CRegisterToolDlg>(&m_settings, &m_status);
+        Open(*m_dialog);
+        Click(1151);
+        const QString name(c.bytes, QLatin1Char('n'));
+        TypeAndLeave(1154, name);
+        EXPECT_EQ(Shown(kNameTooLong), !c.saved);
+        Click(platform::kIdOk);
+        const std::string file = UserToolFolder() + "/" + name.toStdString() + ".tol";
+        EXPECT_EQ(platform::FileExists(file), c.saved);
+        EXPECT_EQ(m_dialog->result(), platform::kIdOk);
+        // A refused name leaves the tool as it was added.
+        const std::string written = c.saved ? file : UserToolFolder() + "/New tool -1.tol";
+        EXPECT_EQ(ReadTool(written).szName, c.saved ? name.toStdString() : "New tool -1");
+        std::remove(written.c_str());
+        m_dialog.reset();
+        // No temporary file is left behind.
+        EXPECT_EQ(platform::FindFiles(UserToolFolder(), "tmp").size(), 0u);
+        EXPECT_EQ(platform::FindFiles(UserToolFolder(), "tol").size(), 2u);
+    }
+}
+
+// OK writes nothing while any new tool's file is refused: the tools before it keep their files.
+TEST_F(RegisterToolTest, ARefusedToolAtOkLeavesEveryFileAsItWas) {
+    WriteTool(UserToolFolder(), UserTool("Kept"), "New tool -1.tol");
+    Open(*m_dialog);
+    SelectTool("Tool A");
+    TypeAndLeave(1170, "60.5");
+    Click(1151);
+    const std::string before = ReadBytes(m_firstPath);
+    Click(platform::kIdOk);
+    EXPECT_TRUE(Shown(kFileExists));
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(ReadBytes(m_firstPath), before);
+}
+
+// A file that cannot be written is named in the box, which stays inside the screen however long
+// the path.
+TEST_F(RegisterToolTest, AFailedSaveNamesTheFileInABoxThatFitsTheScreen) {
+    const std::string name(240, 'w');
+    const std::string path = WriteTool(UserToolFolder(), UserTool(name));
+    Open(*m_dialog);
+    // The file's place is taken by a folder, which no save replaces.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_TRUE(platform::CreateFolder(path));
+    SelectTool(QString::fromStdString(name));
+    TypeAndLeave(1170, "60.5");
+    Click(platform::kIdOk);
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    const QString text = m_boxes.shown[0].text;
+    EXPECT_TRUE(text.endsWith(QString::fromStdString(path))) << text.toStdString();
+    EXPECT_TRUE(m_dialog->isVisible());
+
+    const std::unique_ptr<QMessageBox> box =
+        platform::BuildMessageBox(nullptr, QStringLiteral("Corvane"), text, platform::kMbOk);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    // The path alone, on one line, is wider than the screen: the box breaks it.
+    const QRect screen = box->screen()->availableGeometry();
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(QString::fromStdString(path)), screen.width());
+    EXPECT_LE(box->width(), screen.width());
+    EXPECT_LE(box->height(), screen.height());
 }
 
 TEST_F(RegisterToolTest, AStandardToolIsReadOnlyAndTheTypeChoosesTheFields) {

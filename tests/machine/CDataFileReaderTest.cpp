@@ -93,17 +93,84 @@ TEST(CDataFileReader, ALineLongerThanTheBufferIsReturnedWhole) {
     EXPECT_EQ(ReadAllLines(reader), (Lines{{longLine, true}, {"next", false}}));
 }
 
+struct LimitCase {
+    const char* title;
+    std::string bytes;
+    std::size_t limit;
+    Lines lines;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class LineLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+// Reading with a limit: a longer line is cut there and goes on in the next line; nothing is
+// lost, and the line's end right after the limit ends the cut line.
+TEST_P(LineLimitTest, CutsAtTheLimitAndGoesOn) {
+    ReaderFile file(GetParam().bytes);
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    Lines lines;
+    std::string line;
+    for (bool more = true; more;) {
+        more = reader.ReadLine(line, GetParam().limit);
+        ASSERT_LE(line.size(), GetParam().limit);
+        lines.emplace_back(line, more);
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(reader.GetCount(), static_cast<std::int64_t>(GetParam().bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineLimitTest,
+    ::testing::Values(
+        LimitCase{"ShorterLinesAreWhole", "ab\ncd", 3, {{"ab", true}, {"cd", false}}},
+        LimitCase{"ALineOfTheLimitTakesItsEnd", "abc\r\nd", 3, {{"abc", true}, {"d", false}}},
+        LimitCase{"ALongerLineGoesOn",
+                  "abcdefg\n",
+                  3,
+                  {{"abc", true}, {"def", true}, {"g", true}, {"", false}}},
+        LimitCase{"TabsAndLeadingBlanksDoNotCount",
+                  "  a\tb\tc\td\n",
+                  3,
+                  {{"abc", true}, {"d", true}, {"", false}}},
+        LimitCase{"AtTheEndOfTheFile", "abc", 3, {{"abc", false}}},
+        LimitCase{"AcrossBufferFills",
+                  std::string(9000, 'x'),
+                  4500,
+                  {{std::string(4500, 'x'), true}, {std::string(4500, 'x'), false}}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+// A line without an end, however long, is read only as far as the limit.
+TEST(CDataFileReader, ALimitedReadTakesNoMoreOfTheFileThanItStores) {
+    ReaderFile file(std::string(1 << 20, 'a'));
+    CDataFileReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line, 100));
+    EXPECT_EQ(line, std::string(100, 'a'));
+    // The 101st byte was looked at for a line end and is given back.
+    EXPECT_EQ(reader.GetCount(), 101);
+    EXPECT_EQ(reader.NextChar(), 'a');
+    EXPECT_EQ(reader.GetCount(), 101);
+}
+
 TEST(CDataFileReader, CrLfAcrossTheBufferEdgeIsOneLineEnd) {
-    const std::string first(4095, 'x');  // its CR is byte 4095, the LF the first of the next fill
+    const std::string first(4095,
+                            'x');  // its CR is byte 4095, the LF the first of the next fill
     ReaderFile file(first + "\r\nnext");
     CDataFileReader reader;
     ASSERT_TRUE(reader.Open(file.Path()));
     EXPECT_EQ(ReadAllLines(reader), (Lines{{first, true}, {"next", false}}));
 }
 
-// Runs are scanned a buffer at a time: what a byte means must not depend on where a fill ends.
+// Runs are scanned a buffer at a time: what a byte means must not depend on where a fill
+// ends.
 TEST(CDataFileReader, ABufferEdgeInsideALineChangesNothing) {
-    const std::string first(4093, 'x');  // its LF is byte 4093; the next line starts at 4094
+    const std::string first(4093,
+                            'x');  // its LF is byte 4093; the next line starts at 4094
     for (const std::string& second : {std::string(" \x01\tab c"), std::string("ab\t \x01c"),
                                       std::string("a\rb"), std::string("\x01\x02\r\nb")}) {
         ReaderFile file(first + "\n" + second + "\n");

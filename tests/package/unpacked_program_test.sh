@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, unpacks it into a temporary root and checks it as
 # an installed system would see it: the file name, that every shared library its ELF files need
-# comes from a package it depends on, the installation tree and the system files against the
-# sources, the embedded versions after stripping, the AppStream tree check and the menu entry's
-# launcher and icon. Then starts the unpacked program through its /usr/bin launcher, offscreen
-# with a fresh HOME, starts the simulated machine (which loads the converter from the tree),
-# closes its windows and checks its clean exit, its process log and the install root it derived
-# from its own location.
+# comes from a package it depends on, the installation tree (with the operator's guide) and the
+# system files against the sources, the embedded versions after stripping, the AppStream tree
+# check and the menu entry's launcher and icon. Then starts the unpacked program through its
+# /usr/bin launcher, offscreen with a fresh HOME, starts the simulated machine (which loads the
+# converter from the tree), closes its windows and checks its clean exit, its process log and the
+# install root it derived from its own location.
 #   unpacked_program_test.sh CPACK SOURCE_DIR BUILD_DIR OUTPUT_DIR VERSION CLOSE_WINDOWS_PRELOAD
 set -euo pipefail
 cpack=$1
@@ -45,6 +45,8 @@ owner_of() {
     dpkg -S "$(realpath "$path")" 2>/dev/null || fail "no package owns $path"
 }
 for elf in "$tree"/bin/*; do
+  # The program's folder also holds the operator's guide.
+  [ -f "$elf" ] && [ "$(head -c 4 "$elf")" = $'\x7fELF' ] || continue
   resolved=$(ldd "$elf")
   while read -r needed; do
     # ldd shows the dynamic loader by its path alone, without "=>".
@@ -69,6 +71,13 @@ for kind in Machine Tool; do
   diff <(cd "$source_dir/resources/Lib/$kind" && ls) <(cd "$tree/Lib/$kind" && ls) ||
     fail "Lib/$kind differs from the shipped files"
 done
+# The operator's guide that Help > Contents opens lies beside the program, with its pictures.
+while IFS= read -r -d '' page; do
+  name=${page#"$source_dir/resources/help/"}
+  cmp "$page" "$tree/bin/$name" || fail "the help file $name is not in the tree"
+done < <(find "$source_dir/resources/help" -type f -print0)
+[ -f "$tree/bin/Corvane.html" ] && [ -f "$tree/bin/Corvane_ja.html" ] ||
+  fail "the English or Japanese guide is missing from bin/"
 while IFS= read -r -d '' notice; do
   cmp "$notice" "$tree/share/doc/corvane/$(basename "$notice")" ||
     fail "the notice $(basename "$notice") is not in the tree"

@@ -2,6 +2,10 @@
 #include <string>
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +19,7 @@
 #include "platform/ControlMap.h"
 #include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
+#include "tests/dialogs/UrlRecorder.h"
 #include "tests/panel/PanelTestSupport.h"
 
 using namespace panel_ids;
@@ -395,6 +400,24 @@ TEST_F(PanelTest, TheSimulatedMachineShowsOnThePanelAndClosesAtOnce) {
     EXPECT_FALSE(ControlText(kStatusText).empty());
     App().MainFrame()->close();
     EXPECT_TRUE(Doc().IsClosed());
+}
+
+// Help > Contents hands the guide beside the program to the desktop's browser.
+TEST_F(PanelTest, HelpContentsOpensTheGuideBesideTheProgram) {
+    ASSERT_TRUE(Start());
+    const QString guide = QString::fromStdString(App().GetProgramFolder() + "/" +
+                                                 platform::LoadString(434).toStdString());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(guide).path()));
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+    App().MainFrame()->Router().Execute(32786);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_EQ(browser.urls[0], QUrl::fromLocalFile(guide));
+    EXPECT_TRUE(m_boxes.shown.empty());
 }
 
 TEST_F(PanelTest, AMissingHelpFileIsReported) {

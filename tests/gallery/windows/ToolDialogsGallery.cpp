@@ -98,6 +98,20 @@ GALLERY_WINDOW(attach_tool, {1132, 1133, 1407, 1136, 1246, 1239, 1408, 1409, 141
     return dialog;
 }
 
+// A stocker whose tool file has gone since it was chosen.
+GALLERY_WINDOW(attach_tool_missing,
+               {1132, 1133, 1407, 1136, 1246, 1239, 1408, 1409, 1410, 1411, 1134, 1}) {
+    static JogDialogState jogState;
+    jogState.stockerIndex = 1;
+    Library& library = SampleLibrary();
+    static MachineParam settings = library.settings;
+    settings.stockParam[1].szToolPath = library.UserFolder() + "/3mm Square End Mill long.tol";
+    auto dialog =
+        std::make_unique<CAttachToolDlg>(&settings, nullptr, &library.status, &jogState, nullptr);
+    dialog->m_userToolFolder = library.UserFolder();
+    return dialog;
+}
+
 GALLERY_WINDOW(tool_diameter_offset, {1095, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1152,
                                       1153, 1155, 1156, 1154, 1157, 1158, 1159, 1, 2}) {
     return std::make_unique<CToolDiaOffsetDlg>(&SampleLibrary().settings, nullptr);
