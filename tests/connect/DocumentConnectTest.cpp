@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <deque>
@@ -137,7 +138,8 @@ protected:
         setenv("HOME", (m_root + "/home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
-        m_printerPrefix = "Connect" + name.substr(0, 12);
+        // The port locks are the system's: a suite running beside this one must not hold ours.
+        m_printerPrefix = "Connect" + std::to_string(::getpid()) + name.substr(0, 12);
     }
 
     void TearDown() override {

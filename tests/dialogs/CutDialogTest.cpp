@@ -9,11 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-<<<<<<< HEAD
-#include <QPushButton>
-=======
 #include <QPlainTextEdit>
->>>>>>> h43a
+#include <QPushButton>
 #include <QTest>
 
 #include "dialogs/CCutDlg.h"
