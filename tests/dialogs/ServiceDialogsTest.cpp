@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +274,7 @@ protected:
         PutBigEndian(m_original, 504 + 32, 0xFF, 1);                          // RadIndex[0]
         PutBigEndian(m_original, 504 + 54, 0x8000, 2);                        // ToolRad[7]
         PutBigEndian(m_original, 564 + 4, 123456, 4);                         // SpindleTripMtr
+        PutBigEndian(m_original, 152, 0x80000000u, 4);                        // USR3 Calib.cx
         ASSERT_EQ(kt316emu_set_param_image(Printer(), m_original.data()), 1);
         int size = 0;
         ASSERT_EQ(m_machine.TransferParamImage(m_image.data(), size, 0), 1);
@@ -310,6 +312,30 @@ TEST_F(EepromDialogTest, ListsShowTheNamedFieldsOfEachBlock) {
     for (int b = 0; b < 5; ++b) {
         EXPECT_EQ(FindControl<QTableWidget>(&*m_dialog, CEepromDlg::kListIds[b])->rowCount(),
                   rows[b]);
+    }
+}
+
+// Whether the cell's column shows the text whole in the list's font: the list paints a cell's
+// text inside the style's margins, less the grid line.
+bool FitsColumn(const QTableWidget* list, int column, const QString& text) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->columnWidth(column) - 2 * margin - (list->showGrid() ? 1 : 0);
+    return QFontMetrics(list->font()).horizontalAdvance(text) <= room;
+}
+
+TEST_F(EepromDialogTest, EveryNameAndValueIsShownWhole) {
+    EXPECT_EQ(Shown(&*m_dialog, 1487, "Calib.cx"), "-2147483648");
+    for (const int id : CEepromDlg::kListIds) {
+        const auto* list = FindControl<QTableWidget>(&*m_dialog, id);
+        // The two columns lie inside the list's client area, which has no horizontal scrolling.
+        EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width()) << id;
+        EXPECT_TRUE(FitsColumn(list, 1, QStringLiteral("-2147483648"))) << id;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const QString text = list->item(row, column)->text();
+                EXPECT_TRUE(FitsColumn(list, column, text)) << id << " " << text.toStdString();
+            }
+        }
     }
 }
 

@@ -45,6 +45,7 @@ GALLERY_WINDOW(eeprom, {1486, 1487, 1488, 1489, 1490, 1482, 1484, 1491, 1}) {
     static CCGBase machine;
     static std::array<std::uint8_t, 589> image{};
     image[3] = 0x2a;
+    image[4] = 0x80;  // Calib.cy, the most negative value a field holds
     image[112] = 'K', image[113] = 'T', image[114] = '3';
     image[152 + 144] = 67;
     image[152 + 160] = 0x0b, image[152 + 161] = 0xb8;
