@@ -463,6 +463,41 @@ TEST_F(AppDataDialogTest, ShowsTheThreeFolders) {
     EXPECT_FALSE(Folder(0).isEmpty());
 }
 
+// Each folder field shows its path from the start, and whole unless the dialog has reached the
+// width of the screen; the dialog never grows beyond it. CTest runs this on the offscreen
+// platform's small screen and again on a wide one (WideScreen.json).
+TEST_F(AppDataDialogTest, FolderFieldsShowTheirPathsFromTheStart) {
+    const QString typical = QStringLiteral("home/operator/.local/share");
+    const QString deep = QStringLiteral(
+        "home/operator/Machining/Projects/Customer orders/2024/"
+        "Spindle housings and brackets/settings/.local/share");
+    for (const QString& dataHome : {QStringLiteral("d"), typical, deep}) {
+        CAppFolders& folders = CCorvaneApp::Get()->Folders();
+        ASSERT_TRUE(folders.SetupFolders(m_root.filePath("bin/corvane").toStdString(),
+                                         m_root.filePath(dataHome).toStdString()));
+        CProcessLog log;
+        ASSERT_TRUE(folders.CreateIndividualFolder(3, log));
+        m_dialog.emplace(&m_settings);
+        m_dialog->show();
+        m_dialog->grab();  // an edit scrolls to its cursor when painted
+        const int available = m_dialog->screen()->availableGeometry().width();
+        EXPECT_LE(m_dialog->frameGeometry().width(), available) << dataHome.toStdString();
+        const bool atScreenWidth = m_dialog->frameGeometry().width() == available;
+        for (const int id : CAppDataDlg::kFolderIds) {
+            auto* field = FindControl<QLineEdit>(&*m_dialog, id);
+            const QRect inside = field->contentsRect();
+            const int middle = inside.center().y();
+            EXPECT_EQ(field->cursorPositionAt(QPoint(inside.left() + 1, middle)), 0)
+                << field->text().toStdString();
+            if (!atScreenWidth) {
+                EXPECT_EQ(field->cursorPositionAt(QPoint(inside.right() - 1, middle)),
+                          field->text().size())
+                    << field->text().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(AppDataDialogTest, FolderHoldingTheMachineInUseIsNeverTrashed) {
     for (int row : {0, 1}) {
         ClickButton(&*m_dialog, CAppDataDlg::kDeleteIds[row]);
