@@ -1,5 +1,6 @@
 #include "dialogs/CAppDataDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -30,7 +34,21 @@ using platform::LoadString;
 
 namespace {
 
-constexpr int kFolderColumnWidth = 420;
+// The width at which the edit shows the text whole: the text in the edit's font, its text
+// margins and frame, and an average character for the edit's inner margins and cursor.
+int FieldWidthFor(const QLineEdit* field, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    const QFontMetrics metrics(field->font());
+    const QMargins margins = field->textMargins();
+    const QSize contents(metrics.horizontalAdvance(text) + metrics.averageCharWidth() +
+                             margins.left() + margins.right(),
+                         field->sizeHint().height());
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, field).width();
+}
 
 // Whether the folder is, or holds, the folder of the machine in use.
 bool HoldsMachineInUse(const QString& folder) {
@@ -57,6 +75,7 @@ CAppDataDlg::CAppDataDlg(MachineParam* settings, QWidget* parent)
     for (int row = 0; row < kRows; ++row) {
         auto* folder = platform::RegisterControl(new QLineEdit, kFolderIds[row]);
         folder->setReadOnly(true);
+        connect(folder, &QLineEdit::textChanged, this, &CAppDataDlg::FitFolderFields);
         QPushButton* open = MakeButton(kOpenIds[row], LoadString(kOpen));
         QPushButton* trash = MakeButton(kDeleteIds[row], LoadString(kDelete));
         grid->addWidget(new QLabel(LoadString(labels[row])), row, 0);
@@ -75,9 +94,28 @@ CAppDataDlg::CAppDataDlg(MachineParam* settings, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(exit);
     grid->addLayout(buttons, kRows, 0, 1, 5);
-    grid->setColumnMinimumWidth(1, kFolderColumnWidth);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     connect(exit, &QPushButton::clicked, this, &CAppDataDlg::reject);
+}
+
+// The folder fields are as wide as the longest path, as far as the screen leaves room beside
+// the labels and buttons; a longer path scrolls and shows its start.
+void CAppDataDlg::FitFolderFields() {
+    int wanted = 0;
+    int current = 0;
+    for (const int id : kFolderIds) {
+        const auto* field = FindControl<QLineEdit>(this, id);
+        wanted = std::max(wanted, FieldWidthFor(field, field->text()));
+        current = std::max({current, field->minimumWidth(), field->sizeHint().width()});
+    }
+    const int beside = layout()->sizeHint().width() - current;
+    const int decoration = frameGeometry().width() - geometry().width();
+    const int room = screen()->availableGeometry().width() - decoration - beside;
+    for (const int id : kFolderIds) {
+        auto* field = FindControl<QLineEdit>(this, id);
+        field->setMinimumWidth(std::max(std::min(wanted, room), field->sizeHint().width()));
+        field->setCursorPosition(0);
+    }
 }
 
 QString CAppDataDlg::Folder(int row) const {

@@ -36,6 +36,7 @@ protected:
 
 private:
     QString Folder(int row) const;
+    void FitFolderFields();
 
     MachineParam* m_settings;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "app/CCorvaneApp.h"
@@ -44,16 +46,38 @@ platform::FileDialogRequest AnyFile() {
     return {QString(), QString(), QString(), QStringLiteral("*.*|*.*||"), QString()};
 }
 
+// The width a column needs to show the text whole in the list's font: the style's margin on
+// either side of a cell's text and the grid line the cell gives up.
+int ColumnWidthFor(const QTableWidget* list, const QString& text) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int gridLine = list->showGrid() ? 1 : 0;
+    return QFontMetrics(list->font()).horizontalAdvance(text) + 2 * margin + gridLine;
+}
+
+// The widest of the row names of every block.
+int NameColumnWidth(const QTableWidget* list) {
+    const std::array<std::uint8_t, kImageSize> blank{};
+    int widest = ColumnWidthFor(list, QStringLiteral("Parameter"));
+    for (int b = 0; b < kImageBlocks; ++b) {
+        for (const ImageRow& row : ImageRows(b, blank.data())) {
+            widest = std::max(widest, ColumnWidthFor(list, row.first));
+        }
+    }
+    return widest;
+}
+
+// The client area is sized so that its columns, 2b and b with b three tenths of it, hold the
+// longest row name and the widest number a field holds.
 QTableWidget* MakeList(int id) {
     QTableWidget* list = MakeReportList(id, 2);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value")});
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The name column (two thirds of the width less a tenth) holds the longest name.
-    const QFontMetrics metrics(list->font());
+    const int valueColumn =
+        ColumnWidthFor(list, QString::number(std::numeric_limits<std::int32_t>::min()));
+    const int b = std::max(valueColumn, (NameColumnWidth(list) + 1) / 2);
+    const int client = (b + 2) / 3 * 10;
     const int rowHeight = ReportRowHeight(list);
-    const int nameColumn = metrics.horizontalAdvance(QStringLiteral("SpindleResetMtr")) + 16;
-    const int client = nameColumn * 10 / 6 + 10;
     list->setFixedSize(
         client + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth(),
         list->horizontalHeader()->sizeHint().height() + kListRows * rowHeight +

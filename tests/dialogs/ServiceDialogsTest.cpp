@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +274,7 @@ protected:
         PutBigEndian(m_original, 504 + 32, 0xFF, 1);                          // RadIndex[0]
         PutBigEndian(m_original, 504 + 54, 0x8000, 2);                        // ToolRad[7]
         PutBigEndian(m_original, 564 + 4, 123456, 4);                         // SpindleTripMtr
+        PutBigEndian(m_original, 152, 0x80000000u, 4);                        // USR3 Calib.cx
         ASSERT_EQ(kt316emu_set_param_image(Printer(), m_original.data()), 1);
         int size = 0;
         ASSERT_EQ(m_machine.TransferParamImage(m_image.data(), size, 0), 1);
@@ -310,6 +312,30 @@ TEST_F(EepromDialogTest, ListsShowTheNamedFieldsOfEachBlock) {
     for (int b = 0; b < 5; ++b) {
         EXPECT_EQ(FindControl<QTableWidget>(&*m_dialog, CEepromDlg::kListIds[b])->rowCount(),
                   rows[b]);
+    }
+}
+
+// Whether the cell's column shows the text whole in the list's font: the list paints a cell's
+// text inside the style's margins, less the grid line.
+bool FitsColumn(const QTableWidget* list, int column, const QString& text) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->columnWidth(column) - 2 * margin - (list->showGrid() ? 1 : 0);
+    return QFontMetrics(list->font()).horizontalAdvance(text) <= room;
+}
+
+TEST_F(EepromDialogTest, EveryNameAndValueIsShownWhole) {
+    EXPECT_EQ(Shown(&*m_dialog, 1487, "Calib.cx"), "-2147483648");
+    for (const int id : CEepromDlg::kListIds) {
+        const auto* list = FindControl<QTableWidget>(&*m_dialog, id);
+        // The two columns lie inside the list's client area, which has no horizontal scrolling.
+        EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width()) << id;
+        EXPECT_TRUE(FitsColumn(list, 1, QStringLiteral("-2147483648"))) << id;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const QString text = list->item(row, column)->text();
+                EXPECT_TRUE(FitsColumn(list, column, text)) << id << " " << text.toStdString();
+            }
+        }
     }
 }
 
@@ -435,6 +461,41 @@ TEST_F(AppDataDialogTest, ShowsTheThreeFolders) {
     EXPECT_EQ(Folder(1).toStdString(), folders.GetDataFolder());
     EXPECT_EQ(Folder(2).toStdString(), folders.GetProcessLogFolder());
     EXPECT_FALSE(Folder(0).isEmpty());
+}
+
+// Each folder field shows its path from the start, and whole unless the dialog has reached the
+// width of the screen; the dialog never grows beyond it. CTest runs this on the offscreen
+// platform's small screen and again on a wide one (WideScreen.json).
+TEST_F(AppDataDialogTest, FolderFieldsShowTheirPathsFromTheStart) {
+    const QString typical = QStringLiteral("home/operator/.local/share");
+    const QString deep = QStringLiteral(
+        "home/operator/Machining/Projects/Customer orders/2024/"
+        "Spindle housings and brackets/settings/.local/share");
+    for (const QString& dataHome : {QStringLiteral("d"), typical, deep}) {
+        CAppFolders& folders = CCorvaneApp::Get()->Folders();
+        ASSERT_TRUE(folders.SetupFolders(m_root.filePath("bin/corvane").toStdString(),
+                                         m_root.filePath(dataHome).toStdString()));
+        CProcessLog log;
+        ASSERT_TRUE(folders.CreateIndividualFolder(3, log));
+        m_dialog.emplace(&m_settings);
+        m_dialog->show();
+        m_dialog->grab();  // an edit scrolls to its cursor when painted
+        const int available = m_dialog->screen()->availableGeometry().width();
+        EXPECT_LE(m_dialog->frameGeometry().width(), available) << dataHome.toStdString();
+        const bool atScreenWidth = m_dialog->frameGeometry().width() == available;
+        for (const int id : CAppDataDlg::kFolderIds) {
+            auto* field = FindControl<QLineEdit>(&*m_dialog, id);
+            const QRect inside = field->contentsRect();
+            const int middle = inside.center().y();
+            EXPECT_EQ(field->cursorPositionAt(QPoint(inside.left() + 1, middle)), 0)
+                << field->text().toStdString();
+            if (!atScreenWidth) {
+                EXPECT_EQ(field->cursorPositionAt(QPoint(inside.right() - 1, middle)),
+                          field->text().size())
+                    << field->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(AppDataDialogTest, FolderHoldingTheMachineInUseIsNeverTrashed) {

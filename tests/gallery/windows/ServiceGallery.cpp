@@ -1,6 +1,8 @@
 #include <array>
 #include <cstdint>
 
+#include <QLineEdit>
+
 #include "dialogs/CAppDataDlg.h"
 #include "dialogs/CEepromDlg.h"
 #include "dialogs/CServiceModeDlg.h"
@@ -8,6 +10,7 @@
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
+#include "platform/ControlMap.h"
 #include "tests/gallery/Gallery.h"
 
 namespace {
@@ -45,6 +48,7 @@ GALLERY_WINDOW(eeprom, {1486, 1487, 1488, 1489, 1490, 1482, 1484, 1491, 1}) {
     static CCGBase machine;
     static std::array<std::uint8_t, 589> image{};
     image[3] = 0x2a;
+    image[4] = 0x80;  // Calib.cy, the most negative value a field holds
     image[112] = 'K', image[113] = 'T', image[114] = '3';
     image[152 + 144] = 67;
     image[152 + 160] = 0x0b, image[152 + 161] = 0xb8;
@@ -53,5 +57,15 @@ GALLERY_WINDOW(eeprom, {1486, 1487, 1488, 1489, 1490, 1482, 1484, 1491, 1}) {
 
 GALLERY_WINDOW(application_data, {1154, 1155, 1156, 1486, 1487, 1488, 1482, 1483, 1484, 1485, 2}) {
     static MachineParam settings;
-    return std::make_unique<CAppDataDlg>(&settings);
+    auto dialog = std::make_unique<CAppDataDlg>(&settings);
+    // The gallery has no application folders: the paths a machine's folders typically have.
+    dialog->show();
+    const QString data = QStringLiteral("/home/operator/.local/share/Trelmar Corporation/CV_KT316");
+    const QString paths[CAppDataDlg::kRows] = {data + QStringLiteral("/Id/3"), data,
+                                               data + QStringLiteral("/ProcessLog")};
+    for (int row = 0; row < CAppDataDlg::kRows; ++row) {
+        platform::FindControl<QLineEdit>(dialog.get(), CAppDataDlg::kFolderIds[row])
+            ->setText(paths[row]);
+    }
+    return dialog;
 }
