@@ -296,6 +296,29 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeWithoutGlyph,
                                          NoGlyphCase{"user_store", 255, 'A'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TableGlyphCase {
+    const char* name;
+    int set;
+    int code;
+    int strokes;  // of the font file's glyph for the code
+};
+
+class TableGlyph : public Label, public testing::WithParamInterface<TableGlyphCase> {};
+
+// Sets 126 and 127, which only "P" reaches, hold the glyph their font file has for each code:
+// the Cyrillic file's "!" (bar and dot, the bar drawn twice) and its soft sign at 0x7E, and the
+// second half of the Japanese file from 0x26 ("do") to 0x7C ("pa").
+TEST_P(TableGlyph, IsTheFontFilesGlyphForTheCode) {
+    EXPECT_EQ(GetParam().strokes, pen_downs(GetParam().code, GetParam().set));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, TableGlyph,
+                         testing::Values(TableGlyphCase{"set_126_first", 126, 0x21, 3},
+                                         TableGlyphCase{"set_126_last", 126, 0x7E, 5},
+                                         TableGlyphCase{"set_127_first", 127, 0x26, 7},
+                                         TableGlyphCase{"set_127_last", 127, 0x7C, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // CP moves on by cells with the pen up, and the carriage-return point by the lines alone.
 TEST_F(Label, CharacterPlotMovesWithThePenUp) {
     lift_to(kX0, kY0);

@@ -1,0 +1,144 @@
+// The glyphs of every character set through the built library: a label of one character, drawn
+// one font unit to the millimetre, read back as its first and its last stroke in the grid units
+// of its font (32 x 32 for the fixed font, 28 x 36 for the proportional one). The codes are the
+// ends of each set's range and the marks, so a table read from the wrong place in its font file
+// (another glyph, or a blank one) fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plotter_job.h"
+
+namespace {
+
+struct GridPoint {
+    double u;
+    double v;
+};
+
+struct GlyphCase {
+    int set;
+    int code;
+    size_t strokes;
+    GridPoint first_from, first_to;  // the first stroke's ends
+    GridPoint last_from, last_to;    // the last stroke's ends
+};
+
+std::ostream& operator<<(std::ostream& out, const GlyphCase& c) {
+    return out << "set " << c.set << " code 0x" << std::hex << c.code;
+}
+
+bool proportional_grid(int set) {
+    return set >= 10 && set <= 29;
+}
+
+class GlyphOfASet : public testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphOfASet, DrawsItsFirstAndLastStroke) {
+    const GlyphCase& c = GetParam();
+    // SI3.2,3.2: a body 32 mm wide and high, one font unit a millimetre; the label starts at 0.
+    const NativeJob job = run_native(1, {"IN;", "SI3.2,3.2;", "CS" + std::to_string(c.set) + ";",
+                                         "PA0,0;", std::string("LB") + char(c.code) + "\x03"});
+
+    ASSERT_EQ(0, job.error);
+    ASSERT_FALSE(job.runs.empty()) << "the glyph draws nothing";
+    EXPECT_EQ(c.strokes, job.runs.size());
+    const double across = proportional_grid(c.set) ? 1000.0 * 32.0 / 28.0 : 1000.0;
+    const double up = proportional_grid(c.set) ? 1000.0 * 32.0 / 36.0 : 1000.0;
+    const auto expect_at = [&](GridPoint expected, const TracePoint& p, const char* which) {
+        EXPECT_NEAR(expected.u, p.x / across, 0.05) << which;
+        EXPECT_NEAR(expected.v, p.y / up, 0.05) << which;
+    };
+    expect_at(c.first_from, job.runs.front().front(), "first stroke, start");
+    expect_at(c.first_to, job.runs.front().back(), "first stroke, end");
+    expect_at(c.last_from, job.runs.back().front(), "last stroke, start");
+    expect_at(c.last_to, job.runs.back().back(), "last stroke, end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
+                         testing::Values(
+                             // Set 0 and its proportional grid (10): "!" (a bar and a dot) and "~".
+                             GlyphCase{0, 0x21, 2, {16, 32}, {16, 11}, {16, 3}, {16, 3}},
+                             GlyphCase{0, 0x7E, 2, {2, 9}, {30, 15}, {2, 12}, {30, 18}},
+                             GlyphCase{10, 0x21, 2, {7, 36}, {7, 12}, {7, 3}, {7, 3}},
+                             GlyphCase{10, 0x7E, 2, {4, 10}, {28, 17}, {4, 14}, {28, 21}},
+                             // Set 5: the marks "A" (a circle) to "O" (the last of the marker
+                             // file's fifteen), then "P", "Q" and "a" to "z" from the symbols (a
+                             // filled circle, a filled square, a bell, a ligature).
+                             GlyphCase{5, 0x41, 1, {14, 24}, {14, 24}, {14, 24}, {14, 24}},
+                             GlyphCase{5, 0x4F, 5, {23, 14}, {23, 14}, {14, 14}, {11, 12}},
+                             GlyphCase{5, 0x50, 8, {14, 20}, {14, 20}, {21, 15}, {21, 12}},
+                             GlyphCase{5, 0x51, 8, {10, 20}, {10, 20}, {21, 18}, {21, 9}},
+                             GlyphCase{5, 0x61, 4, {13, 27}, {19, 27}, {14, 2}, {18, 2}},
+                             GlyphCase{5, 0x7A, 6, {27, 30}, {25, 32}, {4, 21}, {27, 21}},
+                             // A proportional mark at the start of a label is placed 42 units back.
+                             GlyphCase{15, 0x41, 1, {-34, 27}, {-34, 27}, {-34, 27}, {-34, 27}},
+                             GlyphCase{15, 0x7A, 6, {25, 34}, {24, 36}, {5, 24}, {25, 24}},
+                             // Set 7, the Greek letters: "C" is chi, "z" zeta.
+                             GlyphCase{7, 0x43, 2, {5, 32}, {27, 0}, {5, 0}, {27, 32}},
+                             GlyphCase{7, 0x7A, 2, {20, 32}, {26, 24}, {26, 24}, {14, -8}},
+                             GlyphCase{17, 0x43, 2, {4, 36}, {23, 0}, {4, 0}, {23, 36}},
+                             GlyphCase{17, 0x7A, 2, {13, 36}, {19, 27}, {19, 27}, {8, -9}},
+                             // Set 8 from 0x21 to 0x5F, the last code it holds.
+                             GlyphCase{8, 0x21, 1, {4, 5}, {3, 0}, {4, 5}, {3, 0}},
+                             GlyphCase{8, 0x5F, 8, {17, 31}, {26, 5}, {23, 18}, {25, 20}},
+                             GlyphCase{18, 0x21, 1, {4, 6}, {3, 0}, {4, 6}, {3, 0}},
+                             GlyphCase{18, 0x5F, 8, {15, 35}, {24, 6}, {20, 21}, {23, 22}},
+                             // Set 99, the symbols, every code to 0x7E: a bar, the six-pointed star
+                             // at 0x60, a filled star.
+                             GlyphCase{99, 0x21, 1, {-5, 14}, {37, 14}, {-5, 14}, {37, 14}},
+                             GlyphCase{99, 0x60, 2, {16, 26}, {16, 26}, {16, 2}, {16, 2}},
+                             GlyphCase{99, 0x7E, 6, {16, 23}, {16, 23}, {16, 14}, {25, 17}}),
+                         [](const auto& info) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "set%d_code%02X", info.param.set,
+                                           info.param.code);
+                             return std::string(name);
+                         });
+
+// The middle of the box of every point the runs visit.
+TracePoint box_middle(const std::vector<Stroke>& runs) {
+    TracePoint low{1e18, 1e18};
+    TracePoint high{-1e18, -1e18};
+    for (const Stroke& run : runs) {
+        for (const TracePoint& p : run) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+    }
+    return {(low.x + high.x) / 2, (low.y + high.y) / 2};
+}
+
+class MarkOfN : public testing::TestWithParam<int> {};
+
+// "N1" to "N15" draw the marks "A" to "O" of set 5 where the pen stands and come back there.
+TEST_P(MarkOfN, DrawsTheMarkAndReturns) {
+    const std::string mark = "N" + std::to_string(GetParam()) + ";";
+
+    const NativeJob job = run_native(0, {"M1000,1000;", mark, "D;"});
+
+    ASSERT_EQ(0, job.error);
+    ASSERT_GE(job.runs.size(), 2u) << "the mark draws nothing";
+    EXPECT_EQ(job.runs.back().back().x, 10000);
+    EXPECT_EQ(job.runs.back().back().y, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, MarkOfN, testing::Range(1, 16));
+
+// Symbol mode with set 5: the circle mark "A" drawn centred on each point.
+TEST(SymbolMode, DrawsTheMarkOfSetFiveCentredOnThePoint) {
+    const NativeJob job =
+        run_native(1, {"IN;", "SI3.2,3.2;", "CS5;", "SMA;", "PA10000,10000;", "SM;", "PA0,0;"});
+
+    ASSERT_EQ(0, job.error);
+    ASSERT_EQ(1u, job.runs.size()) << "the symbol draws nothing";
+    const TracePoint middle = box_middle(job.runs);
+    EXPECT_NEAR(100000, middle.x, 1000);
+    EXPECT_NEAR(100000, middle.y, 1000);
+}
+
+}  // namespace
