@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
                              // Set 0 and its proportional grid (10): "!" (a bar and a dot) and "~".
                              GlyphCase{0, 0x21, 2, {16, 32}, {16, 11}, {16, 3}, {16, 3}},
                              GlyphCase{0, 0x7E, 2, {2, 9}, {30, 15}, {2, 12}, {30, 18}},
-                             GlyphCase{10, 0x21, 2, {7, 36}, {7, 12}, {7, 3}, {7, 3}},
-                             GlyphCase{10, 0x7E, 2, {4, 10}, {28, 17}, {4, 14}, {28, 21}},
+                             GlyphCase{10, 0x21, 2, {1, 36}, {1, 12}, {1, 3}, {1, 3}},
+                             GlyphCase{10, 0x7E, 2, {0, 10}, {24, 17}, {0, 14}, {24, 21}},
                              // Set 5: the marks "A" (a circle) to "O" (the last of the marker
                              // file's fifteen), then "P", "Q" and "a" to "z" from the symbols (a
                              // filled circle, a filled square, a bell, a ligature).
@@ -77,17 +77,17 @@ INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
                              GlyphCase{5, 0x7A, 6, {27, 30}, {25, 32}, {4, 21}, {27, 21}},
                              // A proportional mark at the start of a label is placed 42 units back.
                              GlyphCase{15, 0x41, 1, {-34, 27}, {-34, 27}, {-34, 27}, {-34, 27}},
-                             GlyphCase{15, 0x7A, 6, {25, 34}, {24, 36}, {5, 24}, {25, 24}},
+                             GlyphCase{15, 0x7A, 6, {28, 34}, {27, 36}, {8, 24}, {28, 24}},
                              // Set 7, the Greek letters: "C" is chi, "z" zeta.
                              GlyphCase{7, 0x43, 2, {5, 32}, {27, 0}, {5, 0}, {27, 32}},
                              GlyphCase{7, 0x7A, 2, {20, 32}, {26, 24}, {26, 24}, {14, -8}},
-                             GlyphCase{17, 0x43, 2, {4, 36}, {23, 0}, {4, 0}, {23, 36}},
-                             GlyphCase{17, 0x7A, 2, {13, 36}, {19, 27}, {19, 27}, {8, -9}},
+                             GlyphCase{17, 0x43, 2, {0, 36}, {19, 0}, {0, 0}, {19, 36}},
+                             GlyphCase{17, 0x7A, 2, {9, 36}, {15, 27}, {15, 27}, {4, -9}},
                              // Set 8 from 0x21 to 0x5F, the last code it holds.
                              GlyphCase{8, 0x21, 1, {4, 5}, {3, 0}, {4, 5}, {3, 0}},
                              GlyphCase{8, 0x5F, 8, {17, 31}, {26, 5}, {23, 18}, {25, 20}},
-                             GlyphCase{18, 0x21, 1, {4, 6}, {3, 0}, {4, 6}, {3, 0}},
-                             GlyphCase{18, 0x5F, 8, {15, 35}, {24, 6}, {20, 21}, {23, 22}},
+                             GlyphCase{18, 0x21, 1, {1, 6}, {0, 0}, {1, 6}, {0, 0}},
+                             GlyphCase{18, 0x5F, 8, {11, 35}, {19, 6}, {16, 21}, {18, 22}},
                              // Set 99, the symbols, every code to 0x7E: a bar, the six-pointed star
                              // at 0x60, a filled star.
                              GlyphCase{99, 0x21, 1, {-5, 14}, {37, 14}, {-5, 14}, {37, 14}},
@@ -139,6 +139,59 @@ TEST(SymbolMode, DrawsTheMarkOfSetFiveCentredOnThePoint) {
     const TracePoint middle = box_middle(job.runs);
     EXPECT_NEAR(100000, middle.x, 1000);
     EXPECT_NEAR(100000, middle.y, 1000);
+}
+
+// A label at one font unit to the millimetre in the set given.
+NativeJob label_in_set(int set, const std::string& text) {
+    return run_native(
+        1, {"IN;", "SI3.2,3.2;", "CS" + std::to_string(set) + ";", "PA0,0;", "LB" + text + "\x03"});
+}
+
+// The smallest and largest X that the runs reach.
+std::pair<double, double> x_range(const std::vector<Stroke>& runs) {
+    double low = 1e18;
+    double high = -1e18;
+    for (const Stroke& run : runs) {
+        for (const TracePoint& p : run) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+    }
+    return {low, high};
+}
+
+// At fixed pitch (kind 2) the accents of the national sets do not advance: "^e" in set 21 (set
+// 1 at fixed pitch) draws the e in the caret's cell, where the e of "e" alone stands; in set 20,
+// which has no accents, the e takes the next cell: 48 units on, normalised as its glyph is.
+TEST(NonSpacing, AccentAtFixedPitchStandsOverTheNextCharacter) {
+    const NativeJob alone = label_in_set(21, "e");
+    const NativeJob accented = label_in_set(21, "^e");
+    const NativeJob spaced = label_in_set(20, "^e");
+
+    ASSERT_EQ(0, accented.error);
+    const size_t e_runs = alone.runs.size();
+    ASSERT_GT(accented.runs.size(), e_runs);
+    const std::vector<Stroke> e_after_accent(accented.runs.end() - static_cast<long>(e_runs),
+                                             accented.runs.end());
+    EXPECT_EQ(x_range(alone.runs), x_range(e_after_accent));
+    const std::vector<Stroke> e_after_caret(spaced.runs.end() - static_cast<long>(e_runs),
+                                            spaced.runs.end());
+    EXPECT_NEAR(x_range(alone.runs).first + 48000.0 * 32 / 28, x_range(e_after_caret).first, 2);
+}
+
+// In the proportional font (kind 1) an accent of a national set goes back over the character
+// before it, by the gap its glyph code keys: "e^" in set 11 puts the caret above the e's body,
+// where set 10 sets it after the e.
+TEST(NonSpacing, ProportionalAccentStandsOverThePreviousCharacter) {
+    const auto e_body = x_range(label_in_set(11, "e").runs);
+    const NativeJob accented = label_in_set(11, "e^");
+    const NativeJob plain = label_in_set(10, "e^");
+
+    ASSERT_EQ(0, accented.error);
+    const auto caret = x_range({accented.runs.back()});
+    const double e_middle = (e_body.first + e_body.second) / 2;
+    EXPECT_NEAR(e_middle, (caret.first + caret.second) / 2, 3000);
+    EXPECT_GT(x_range({plain.runs.back()}).first, e_body.second);
 }
 
 }  // namespace
