@@ -33,7 +33,8 @@ constexpr long kMaxTextsPerLine = 1'000'000;
 constexpr double kMaxSecondsPerLine = 0.2 * TOLVEX_FUZZ_SLOWDOWN;
 
 long texts = 0;
-long most_texts = 0;  // the largest output of one line so far
+long most_texts = 0;  // the largest output of one line below the limit so far
+bool limit_reported = false;
 
 // The work area of the machine profile: vAreaMin and vAreaMax in millimetres, as the limit
 // parameters 20-22 and 26-28 take them, in thousandths.
@@ -105,9 +106,19 @@ void convert_line(const std::string& line, bool counted) {
     const double start = cpu_seconds();
     TOLVEX_ExecConvert(line.c_str());
     const double seconds = cpu_seconds() - start;
-    if (counted && texts > most_texts) {
+    if (counted && texts < kMaxTextsPerLine && texts > most_texts) {
         most_texts = texts;
-        std::fprintf(stderr, "largest output of one line so far: %ld commands\n", most_texts);
+        std::fprintf(stderr, "largest output of one line below the limit so far: %ld commands\n",
+                     most_texts);
+    }
+    // The converter cuts a line at the limit: worth a note, once, with the line.
+    if (counted && texts == kMaxTextsPerLine && !limit_reported) {
+        limit_reported = true;
+        std::fprintf(stderr, "a line was cut at %ld commands: \"", kMaxTextsPerLine);
+        for (const char c : line.substr(0, 120)) {
+            std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02x", c & 0xFF);
+        }
+        std::fprintf(stderr, "\"\n");
     }
     if ((counted && texts > kMaxTextsPerLine) || seconds > kMaxSecondsPerLine) {
         std::fprintf(stderr,
