@@ -15,6 +15,14 @@
 
 namespace {
 
+// A command of letters and a whole number, as "CS99;".
+std::string command(const char* letters, int value) {
+    std::string text(letters);
+    text += std::to_string(value);
+    text += ';';
+    return text;
+}
+
 struct GridPoint {
     double u;
     double v;
@@ -41,8 +49,8 @@ class GlyphOfASet : public testing::TestWithParam<GlyphCase> {};
 TEST_P(GlyphOfASet, DrawsItsFirstAndLastStroke) {
     const GlyphCase& c = GetParam();
     // SI3.2,3.2: a body 32 mm wide and high, one font unit a millimetre; the label starts at 0.
-    const NativeJob job = run_native(1, {"IN;", "SI3.2,3.2;", "CS" + std::to_string(c.set) + ";",
-                                         "PA0,0;", std::string("LB") + char(c.code) + "\x03"});
+    const NativeJob job = run_native(1, {"IN;", "SI3.2,3.2;", command("CS", c.set), "PA0,0;",
+                                         std::string("LB") + char(c.code) + "\x03"});
 
     ASSERT_EQ(0, job.error);
     ASSERT_FALSE(job.runs.empty()) << "the glyph draws nothing";
@@ -117,7 +125,7 @@ class MarkOfN : public testing::TestWithParam<int> {};
 
 // "N1" to "N15" draw the marks "A" to "O" of set 5 where the pen stands and come back there.
 TEST_P(MarkOfN, DrawsTheMarkAndReturns) {
-    const std::string mark = "N" + std::to_string(GetParam()) + ";";
+    const std::string mark = command("N", GetParam());
 
     const NativeJob job = run_native(0, {"M1000,1000;", mark, "D;"});
 
@@ -143,8 +151,7 @@ TEST(SymbolMode, DrawsTheMarkOfSetFiveCentredOnThePoint) {
 
 // A label at one font unit to the millimetre in the set given.
 NativeJob label_in_set(int set, const std::string& text) {
-    return run_native(
-        1, {"IN;", "SI3.2,3.2;", "CS" + std::to_string(set) + ";", "PA0,0;", "LB" + text + "\x03"});
+    return run_native(1, {"IN;", "SI3.2,3.2;", command("CS", set), "PA0,0;", "LB" + text + "\x03"});
 }
 
 // The smallest and largest X that the runs reach.
