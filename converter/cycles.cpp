@@ -8,6 +8,7 @@
 #include "m_actions.h"
 #include "motion.h"
 #include "move_layer.h"
+#include "offsets.h"
 
 namespace tolvex {
 namespace {
@@ -79,7 +80,7 @@ bool next_peck(float* z) {
 // G73: back by the retract distance between pecks.
 void high_speed_peck() {
     float z = cycle.r_level - cycle.peck;
-    while (z > cycle.z_level) {
+    while (z > cycle.z_level && !output_spent()) {
         feed_to(z);
         rapid_to(z + kPeckRetract);
         if (!next_peck(&z)) {
@@ -92,7 +93,7 @@ void high_speed_peck() {
 // G83: out to the R level between pecks, then rapid back down to just above the last peck.
 void peck_with_retract() {
     float z = cycle.r_level - cycle.peck;
-    while (z > cycle.z_level) {
+    while (z > cycle.z_level && !output_spent()) {
         feed_to(z);
         rapid_to(cycle.r_level);
         if (z + kPeckRetract < cycle.r_level) {
@@ -161,7 +162,7 @@ void nc_cycle_begin() {
     cycle.initial_level = nc_position(kAxisZ);
     cycle.r_level = cycle.initial_level;
     if (cycle.z_distance_mode == kDistanceIncremental) {
-        cycle.z_level = cycle.r_level + cycle.incremental_z;
+        cycle.z_level = limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
     }
 }
 
@@ -170,12 +171,13 @@ void nc_cycle_take(const nc_block& block) {
         return;
     }
     const bool relative = nc_distance_mode() == kDistanceIncremental;
+    // The levels are held inside the work area, as every move is: the pecks step between them.
     if (block.has(kWordZ)) {
-        cycle.z_level = block.z;
+        cycle.z_level = limit_hold(kAxisZ, block.z);
         cycle.z_distance_mode = nc_distance_mode();
         if (relative) {
             cycle.incremental_z = block.z;
-            cycle.z_level = cycle.r_level + block.z;
+            cycle.z_level = limit_hold(kAxisZ, cycle.r_level + block.z);
         }
     }
     if (relative) {
@@ -186,9 +188,9 @@ void nc_cycle_take(const nc_block& block) {
         cycle.hole_y = block.has(kWordY) ? block.y : nc_position(kAxisY);
     }
     if (block.has(kWordR)) {
-        cycle.r_level = relative ? block.r + cycle.initial_level : block.r;
+        cycle.r_level = limit_hold(kAxisZ, relative ? block.r + cycle.initial_level : block.r);
         if (cycle.z_distance_mode == kDistanceIncremental) {
-            cycle.z_level = cycle.r_level + cycle.incremental_z;
+            cycle.z_level = limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
         }
     }
     if (block.has(kWordP)) {
@@ -219,7 +221,7 @@ void nc_cycle_exec(const nc_block& block) {
     if (!nc_cycle_active() || !drills(block)) {
         return;
     }
-    for (int32_t n = 0; n < cycle.repeats; ++n) {
+    for (int32_t n = 0; n < cycle.repeats && !output_spent(); ++n) {
         if (n > 0) {
             hole_positioning();  // the next hole in incremental mode, the same one otherwise
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "glyph_tables.h"
 
@@ -18,31 +19,88 @@ constexpr int kRoomBetween = 14;  // grid units between two proportional glyph b
 
 constinit CharsetState charsets;
 
-// Proportional spacing: a value and group per spacing class; the right side of a character may
-// list gaps of its own for the left class that follows.
+// Proportional spacing. Each side of a glyph has a spacing class (the glyph tables' metrics):
+// 1-4 straight, 5 and 7-9 round, 10-13 open at the top, 14-17 open at the bottom (each from the
+// ink near the edge of the body to far from it), 6 and 18-20 small marks, 21 the blank; right
+// sides also 22, a bar at the top, and 23, a foot. A class has a value (how much of the room
+// between two bodies its open side already leaves) and a group (1 straight, 2 round, 3 open at
+// the top, 4 open at the bottom, 5 small marks); a pair of groups has a gap of its own, and a
+// right side may list gaps for the left classes that can tuck in beside it.
 struct ClassRow {
     int spacing_class;
     int value;
     int group;
 };
-constexpr std::array<ClassRow, 4> kLeftClasses = {{{1, 0, 1}, {2, 2, 2}, {3, 1, 3}, {6, 0, 4}}};
+constexpr std::array<ClassRow, 21> kLeftClasses = {{
+    {1, 0, 1},  {2, 0, 1},  {3, 1, 1},  {4, 2, 1},  {5, 1, 2},  {6, 0, 5},  {7, 1, 2},
+    {8, 2, 2},  {9, 2, 2},  {10, 1, 3}, {11, 1, 3}, {12, 2, 3}, {13, 3, 3}, {14, 1, 4},
+    {15, 1, 4}, {16, 2, 4}, {17, 3, 4}, {18, 0, 5}, {19, 0, 5}, {20, 0, 5}, {21, 0, 1},
+}};
 
+// Keys of the gap lists: a left class, or the glyph code of a non-spacing character.
 struct GapEntry {
-    int left_class;
+    int key;
     int gap;
 };
+// A non-spacing accent after a character stands over it: back by half the widths of a body
+// and of the accent.
+constexpr int kAcute = 100;
+constexpr int kGrave = 101;
+constexpr int kCircumflex = 102;
+constexpr int kDiaeresis = 103;
+constexpr int kTilde = 104;
+constexpr std::array<GapEntry, 5> kAccentGaps = {
+    {{kAcute, -10}, {kGrave, -10}, {kCircumflex, -15}, {kDiaeresis, -14}, {kTilde, -21}}};
+// Beside a bar at the top, a side open at the top tucks in under it; beside a foot, a side
+// open at the bottom stands over it.
+constexpr std::array<GapEntry, 9> kBarGaps = {{{10, 1},
+                                               {11, 1},
+                                               {12, 1},
+                                               {13, 1},
+                                               {kAcute, -10},
+                                               {kGrave, -10},
+                                               {kCircumflex, -15},
+                                               {kDiaeresis, -14},
+                                               {kTilde, -21}}};
+constexpr std::array<GapEntry, 9> kFootGaps = {{{14, 0},
+                                                {15, 0},
+                                                {16, 0},
+                                                {17, 0},
+                                                {kAcute, -10},
+                                                {kGrave, -10},
+                                                {kCircumflex, -15},
+                                                {kDiaeresis, -14},
+                                                {kTilde, -21}}};
+
 struct RightRow {
     int spacing_class;
     int value;
     int group;
-    std::array<GapEntry, 2> gaps;  // left class 0 ends the list
+    std::span<const GapEntry> gaps;
 };
-// An overhanging top lets a plain character tuck in under it.
-constexpr std::array<RightRow, 4> kRightClasses = {{
-    {1, 0, 1, {}},
-    {2, 2, 2, {}},
-    {3, 1, 3, {{{1, 6}}}},
-    {6, 0, 4, {}},
+constexpr std::array<RightRow, 23> kRightClasses = {{
+    {1, 0, 1, kAccentGaps},  {2, 0, 1, kAccentGaps},  {3, 1, 1, kAccentGaps},
+    {4, 2, 1, kAccentGaps},  {5, 1, 2, kAccentGaps},  {6, 0, 5, kAccentGaps},
+    {7, 1, 2, kAccentGaps},  {8, 2, 2, kAccentGaps},  {9, 2, 2, kAccentGaps},
+    {10, 1, 3, kAccentGaps}, {11, 1, 3, kAccentGaps}, {12, 2, 3, kAccentGaps},
+    {13, 3, 3, kAccentGaps}, {14, 1, 4, kAccentGaps}, {15, 1, 4, kAccentGaps},
+    {16, 2, 4, kAccentGaps}, {17, 3, 4, kAccentGaps}, {18, 0, 5, kAccentGaps},
+    {19, 0, 5, kAccentGaps}, {20, 0, 5, kAccentGaps}, {21, 0, 1, kAccentGaps},
+    {22, 3, 4, kBarGaps},    {23, 3, 3, kFootGaps},
+}};
+// Set 18 (the Japanese glyphs, whose bodies are as wide as the cell): straight, round, open at
+// the top and open at the bottom, each near the edge or away from it, then the small marks.
+// Their bodies stand a few units further apart than the Latin letters'.
+constexpr std::array<RightRow, 9> kSet18RightClasses = {{
+    {1, -3, 1, {}},
+    {2, -2, 1, {}},
+    {3, -3, 2, {}},
+    {4, -2, 2, {}},
+    {5, -3, 3, {}},
+    {6, -2, 3, {}},
+    {7, -3, 4, {}},
+    {8, -2, 4, {}},
+    {9, 0, 5, {}},
 }};
 
 struct PairGap {
@@ -50,15 +108,49 @@ struct PairGap {
     int group_b;
     int gap;
 };
-// Two open diagonals (as in "AV") come closer than the plain sides.
-constexpr std::array<PairGap, 1> kPairGaps = {{{2, 2, 4}}};
+// Two straight sides keep 14 - 6 = 8 grid units between them, two small letters 7; round sides
+// come a unit closer, and a side open at the top beside one open at the bottom (as in "AV",
+// "LT"), or a small mark under a side open at the bottom ("V."), closer still.
+constexpr std::array<PairGap, 15> kPairGaps = {{
+    {1, 1, 6},
+    {1, 2, 6},
+    {1, 3, 6},
+    {1, 4, 6},
+    {1, 5, 6},
+    {2, 2, 7},
+    {2, 3, 6},
+    {2, 4, 6},
+    {2, 5, 6},
+    {3, 3, 5},
+    {3, 4, 9},
+    {3, 5, 6},
+    {4, 4, 6},
+    {4, 5, 9},
+    {5, 5, 6},
+}};
 constexpr int kBothGroupsFiveGap = 17;
+
+// Characters that stand over their neighbour instead of beside it: the accents of the
+// national sets 1 to 4 (looked up as 11 to 14), with the glyph code that keys their gaps.
+struct NonSpacingRow {
+    int set;
+    int code;
+    int glyph_code;
+};
+constexpr std::array<NonSpacingRow, 20> kNonSpacing = {{
+    {11, '\'', kAcute},     {11, '`', kGrave},      {11, '^', kCircumflex}, {11, '"', kDiaeresis},
+    {11, '~', kTilde},      {12, '\'', kAcute},     {12, '`', kGrave},      {12, '^', kCircumflex},
+    {12, '"', kDiaeresis},  {12, '~', kTilde},      {13, '\'', kAcute},     {13, '`', kGrave},
+    {13, '^', kCircumflex}, {13, '"', kDiaeresis},  {13, '~', kTilde},      {14, '\'', kAcute},
+    {14, '`', kGrave},      {14, '^', kCircumflex}, {14, '"', kDiaeresis},  {14, '~', kTilde},
+}};
 
 struct PropState {
     bool has_previous = false;
     int code = 0;
     int width = 0;
     int right_class = 1;
+    bool set18 = false;  // its right class is one of the set-18 rows
 };
 constinit PropState previous;
 
@@ -188,13 +280,34 @@ const ClassRow* left_row(int spacing_class) {
     return &kLeftClasses[0];
 }
 
-const RightRow* right_row(int spacing_class) {
-    for (const RightRow& row : kRightClasses) {
+const RightRow* right_row(int spacing_class, bool set18) {
+    const std::span<const RightRow> rows = set18 ? std::span<const RightRow>(kSet18RightClasses)
+                                                 : std::span<const RightRow>(kRightClasses);
+    for (const RightRow& row : rows) {
         if (row.spacing_class == spacing_class) {
             return &row;
         }
     }
-    return &kRightClasses[0];
+    return &rows[0];
+}
+
+// The set a non-spacing row names: 1 to 4 and 21 to 24 are the national sets 11 to 14.
+int nonspacing_set(int set) {
+    if ((set >= 1 && set <= 4) || (set >= 21 && set <= 24)) {
+        return 10 + set % 10;
+    }
+    return set;
+}
+
+// The glyph code of a non-spacing character, or 0.
+int nonspacing_glyph_code(int code, int set) {
+    const int looked_up = nonspacing_set(set);
+    for (const NonSpacingRow& row : kNonSpacing) {
+        if (row.set == looked_up && row.code == low7(code)) {
+            return row.glyph_code;
+        }
+    }
+    return 0;
 }
 
 int pair_gap(int a, int b) {
@@ -212,7 +325,7 @@ bool is_digit(int code) {
 
 // The gap the character keeps after the previous one.
 int prop_gap(int code, int set, const GlyphMetrics& metrics) {
-    const RightRow* before = right_row(previous.right_class);
+    const RightRow* before = right_row(previous.right_class, previous.set18);
     if (glyph_is_mark(code, set)) {
         const bool after_a_glyph = previous.has_previous && previous.code != ' ';
         return after_a_glyph ? kRoomBetween - before->value : -28;
@@ -226,14 +339,16 @@ int prop_gap(int code, int set, const GlyphMetrics& metrics) {
     if (is_digit(code) && is_digit(previous.code) && base_set(set) != 17) {
         return 42 - previous.width;
     }
+    const int glyph_code = nonspacing_glyph_code(code, set);
+    const int key = glyph_code != 0 ? glyph_code : metrics.left_class;
+    for (const GapEntry& entry : before->gaps) {
+        if (entry.key == key) {
+            return entry.gap;
+        }
+    }
     const ClassRow* next = left_row(metrics.left_class);
     if (before->group == 5 && next->group == 5) {
         return kBothGroupsFiveGap;
-    }
-    for (const GapEntry& entry : before->gaps) {
-        if (entry.left_class == metrics.left_class) {
-            return entry.gap;
-        }
     }
     const int a = next->group < before->group ? next->group : before->group;
     const int b = next->group < before->group ? before->group : next->group;
@@ -372,10 +487,14 @@ int prop_back(int code, int set, const uint8_t* glyph) {
     return kRoomBetween - prop_gap(code, set, glyph_metrics(glyph));
 }
 
-int prop_advance(int code, const uint8_t* glyph) {
+int prop_advance(int code, int set, const uint8_t* glyph) {
     const GlyphMetrics metrics = glyph_metrics(glyph);
-    previous = {true, code, metrics.width, metrics.right_class};
+    previous = {true, code, metrics.width, metrics.right_class, base_set(set) == 18};
     return metrics.width + kRoomBetween;
+}
+
+bool glyph_nonspacing(int code, int set) {
+    return nonspacing_glyph_code(code, set) != 0;
 }
 
 void prop_forget() {

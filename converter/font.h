@@ -74,7 +74,10 @@ GlyphMetrics glyph_metrics(const uint8_t* glyph);
 // back before the character (14 - the gap it keeps after the previous one), and the advance
 // after it. prop_forget: no previous proportional character.
 int prop_back(int code, int set, const uint8_t* glyph);
-int prop_advance(int code, const uint8_t* glyph);
+int prop_advance(int code, int set, const uint8_t* glyph);
 void prop_forget();
+// The accents of the national sets (1 to 4, 11 to 14 and 21 to 24), which stand over their
+// neighbour: a font of kind 2 does not advance after them.
+bool glyph_nonspacing(int code, int set);
 
 }  // namespace tolvex

@@ -41,6 +41,14 @@ constexpr int32_t kUnspecifiedError = 17;
 
 constexpr char kEmptyInput[1] = {'\0'};
 
+// The most command texts one convert call (one line) may emit. The program converts on its
+// panel's thread: a line of a few bytes that asks for more (dashes or fill lines finer than a
+// tool can follow, millions of pecks) would hold the panel and send hundreds of megabytes.
+// The rest of such a line is refused with the range error, which stops the program's output.
+constexpr int32_t kMaxTextsPerCall = 1'000'000;
+constexpr int32_t kNativeRangeError = 4;
+constexpr int32_t kNcRangeError = 1;
+
 // Reads and executes what one convert call gives it.
 using ActiveReader = void (*)();
 
@@ -52,6 +60,7 @@ struct FrameState {
     TolvexHostPumpFn host_pump = nullptr;
     int32_t error_flag = 0;
     int32_t first_error = 0;
+    int32_t texts_this_call = 0;
 };
 FrameState frame;
 
@@ -174,13 +183,26 @@ void input_text_skip_to(const char* next) {
 }
 
 void output_emit(std::span<const uint8_t> record) {
+    if (output_spent()) {
+        pump_one_message();
+        return;
+    }
     std::array<char, kOutputTextSize> text;
     const size_t length = output_decode(record, text);
+    if (length >= 1 && ++frame.texts_this_call > kMaxTextsPerCall) {
+        error_set(frame.input_language == 0 ? kNativeRangeError : kNcRangeError);
+        pump_one_message();
+        return;
+    }
     if (frame.callback != nullptr && length >= 1) {
         text[length] = '\0';
         frame.callback(text.data());
     }
     pump_one_message();
+}
+
+bool output_spent() {
+    return frame.texts_this_call > kMaxTextsPerCall;
 }
 
 }  // namespace tolvex
@@ -191,10 +213,12 @@ extern "C" {
 
 TOLVEX_API void TOLVEX_Reset(int mode) {
     if (mode == 0 || mode == 2) {
+        frame.texts_this_call = 0;
         full_reset();
     } else if (mode == 4) {
         nc_reset_position();
     } else if (mode == TOLVEX_RESET_END_OF_INPUT) {
+        frame.texts_this_call = 0;
         nc_end_of_input();
     }
 }
@@ -210,6 +234,7 @@ TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
     }
     // What the reader leaves of the text is never read: the next call starts on its own text.
     input_text_begin(text);
+    frame.texts_this_call = 0;
     frame.active_reader();
     return frame.error_flag == 1 ? 1 : 0;
 }

@@ -29,5 +29,8 @@ void input_text_skip_to(const char* next);
 // Decodes a finished record, hands its text (if any) to the callback, then lets the host
 // dispatch one waiting event.
 void output_emit(std::span<const uint8_t> record);
+// True once the current convert call has emitted as many texts as one call may; every later
+// record of the call is dropped, and the loops that can run for millions of steps stop.
+bool output_spent();
 
 }  // namespace tolvex

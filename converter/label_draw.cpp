@@ -145,14 +145,17 @@ Vec advance_for(int code, int set, const uint8_t* glyph) {
     const bool mark = glyph_is_mark(code, set);
     if (mark || draw.non_advancing) {
         if (mark && kind == kFontProportional) {
-            return label_map_spacing(static_cast<float>(prop_advance(code, glyph)), 0.0f);
+            return label_map_spacing(static_cast<float>(prop_advance(code, set, glyph)), 0.0f);
         }
         return {0.0f, 0.0f};
     }
     if (kind == kFontProportional) {
-        return label_map_spacing(static_cast<float>(prop_advance(code, glyph)), 0.0f);
+        return label_map_spacing(static_cast<float>(prop_advance(code, set, glyph)), 0.0f);
     }
     prop_forget();
+    if (kind == kFontPropFixedPitch && glyph_nonspacing(code, set)) {
+        return {0.0f, 0.0f};
+    }
     return label_map_spacing(static_cast<float>(kCellWidth) * (1.0f + label.extra_space), 0.0f);
 }
 

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "circles.h"
+#include "frame.h"
 #include "move_layer.h"
 #include "native_scaling.h"
 #include "numeric.h"
+#include "params.h"
 #include "pen_layer.h"
 #include "polygons.h"
 
@@ -125,6 +127,19 @@ float fill_phase(float length) {
     return current_element().length - r;
 }
 
+// The scaling window's diagonal. Until "IP" or "IN" sets the scaling points there is no window
+// (its diagonal is 0), and a percentage would give a pattern of one unit, a dash for every
+// thousandth of a millimetre; it is then taken of the default window, from P1 at 0 to P2 at
+// the upper X and Y limits, as "IN" sets it.
+float diagonal_in_use() {
+    const float diagonal = window_diagonal();
+    if (diagonal != 0.0f) {
+        return diagonal;
+    }
+    return static_cast<float>(hypot2(static_cast<float>(param_get(PARAM_LIMIT_UPPER_X)),
+                                     static_cast<float>(param_get(PARAM_LIMIT_UPPER_Y))));
+}
+
 float at_least_one(float length) {
     return length < 1.0f ? 1.0f : length;
 }
@@ -162,7 +177,7 @@ void pattern_reset(int n) {
 
 float pattern_length() {
     if (lines.length_mode == kLengthPercent) {
-        return lines.length / 100.0f * window_diagonal();
+        return lines.length / 100.0f * diagonal_in_use();
     }
     return 100.0f * lines.length;
 }
@@ -251,7 +266,8 @@ void dashed_move(float x, float y) {
     }
     // Bounded as well, since a float position may stop growing on a long move.
     const auto step_limit = static_cast<int64_t>(max_steps);
-    for (int64_t step = 0; std::trunc(a) <= std::trunc(d) && step < step_limit; ++step) {
+    for (int64_t step = 0; std::trunc(a) <= std::trunc(d) && step < step_limit && !output_spent();
+         ++step) {
         pen_move(x0 + a * cosine, y0 + a * sine, pen);
         next_element();
         a += current_element().length;

@@ -112,9 +112,11 @@ int32_t machine_z_for_pen(uint8_t pen) {
     }
 }
 
+// A changed pen state moves Z first. So does every pen-up move that is not yet at its level:
+// the tool rises before it travels, never on a ramp through the work.
 void move_xy_segments(int32_t x, int32_t y, uint8_t pen, int32_t z) {
     const auto& m = moves.machine;
-    if (pen != moves.remembered_pen) {
+    if (pen != moves.remembered_pen || (pen == kPenUp && z != m[kAxisZ])) {
         if (pen == kPenDown) {
             dwell_point();
         }

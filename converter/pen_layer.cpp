@@ -43,9 +43,11 @@ int32_t machine_target(int axis, float value) {
     return to_machine(axis, pens.target[axis]);
 }
 
-// The native move to an absolute point: into the polygon buffer while recording, dashed while a
-// line type is on and the pen is not up, else the plain move.
+// The native move to an absolute point, held inside the work area: into the polygon buffer
+// while recording, dashed while a line type is on and the pen is not up, else the plain move.
 void native_move(float x, float y) {
+    x = limit_hold(kAxisX, x);
+    y = limit_hold(kAxisY, y);
     if (poly_recording()) {
         pen_polygon_point(x, y);
     } else if (line_type_on() != 0 && pens.pen != kPenUp) {
@@ -97,6 +99,8 @@ void pen_set_a(float a) {
 }
 
 void pen_move(float x, float y, uint8_t pen) {
+    x = limit_hold(kAxisX, x);
+    y = limit_hold(kAxisY, y);
     const int32_t mx = machine_target(kAxisX, x);
     const int32_t my = machine_target(kAxisY, y);
     move_mode_override_set(pen != kPenUp ? kModeFeed : kModeTravel);
@@ -135,6 +139,9 @@ void pen_move4_to(float x, float y, float z, float a) {
 }
 
 void pen_move3(float x, float y, float z) {
+    x = limit_hold(kAxisX, x);
+    y = limit_hold(kAxisY, y);
+    z = limit_hold(kAxisZ, z);
     const int32_t mx = machine_target(kAxisX, x);
     const int32_t my = machine_target(kAxisY, y);
     const int32_t mz = machine_target(kAxisZ, z);
@@ -146,6 +153,10 @@ void pen_move3(float x, float y, float z) {
 }
 
 void pen_move4(float x, float y, float z, float a) {
+    x = limit_hold(kAxisX, x);
+    y = limit_hold(kAxisY, y);
+    z = limit_hold(kAxisZ, z);
+    a = limit_hold(kAxisA, a);
     const int32_t mx = machine_target(kAxisX, x);
     const int32_t my = machine_target(kAxisY, y);
     const int32_t mz = machine_target(kAxisZ, z);

@@ -16,7 +16,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorValue = 1;
 constexpr int kErrorCount = 2;
 constexpr int kErrorRange = 4;
 constexpr float kNativeUnit = 10.0f;
@@ -131,9 +130,14 @@ int plotter_sp() {
     return 0;
 }
 
-void xy_speed_default() {
-    move_speed_set_xy(param_get(PARAM_INITIAL_FEED));
+int xy_speed_default() {
+    const int32_t speed = param_get(PARAM_INITIAL_FEED);
+    if (speed <= 0) {
+        return kErrorRange;
+    }
+    move_speed_set_xy(speed);
     emit_xy_speed();
+    return 0;
 }
 
 int plotter_vs() {
@@ -143,12 +147,11 @@ int plotter_vs() {
         return 0;
     }
     if (count == 0) {
-        xy_speed_default();
-        return 0;
+        return xy_speed_default();
     }
     // A speed of 0 would stall every move that follows.
     if (v[0] <= 0) {
-        return kErrorValue;
+        return kErrorRange;
     }
     const int32_t before = move_speed_xy();
     move_speed_set_xy(v[0]);

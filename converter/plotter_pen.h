@@ -22,7 +22,8 @@ int plotter_pr();
 int plotter_sp();  // [n] tool select
 int plotter_vs();  // [v [, n]] XY speed
 
-// The XY speed of parameter 1012, held to its limit and sent, as "VS" without a value does.
-void xy_speed_default();
+// The XY speed of parameter 1012, held to its limit and sent, as "VS" without a value does; a
+// parameter of 0 or less is refused with the range error and the speed stays.
+int xy_speed_default();
 
 }  // namespace tolvex

@@ -202,7 +202,6 @@ int plotter_in() {
     z_levels_get(&pen_down, &pen_up);
     move_speed_set_z_travel(param_get(PARAM_Z_SPEED_LIMIT));
     move_z(pen_up);
-    move_pen_state_set(kPenUp);
     return 0;
 }
 

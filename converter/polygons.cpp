@@ -284,7 +284,7 @@ void fill_scan(float spacing, float angle) {
     }
     bool first_line = true;
     const auto line_limit = static_cast<int64_t>(lines) + 1;
-    for (int64_t line = 0; y < greatest && line <= line_limit; ++line) {
+    for (int64_t line = 0; y < greatest && line <= line_limit && !output_spent(); ++line) {
         const int count = scan_crossings(y);
         if (count > 0) {
             sort_crossings(count, poly.direction == 1);

@@ -16,6 +16,8 @@ using namespace tolvex;
 namespace {
 
 size_t text_mark = 0;
+constexpr int kDefaultArea = 500000;  // parameters 20, 21 and 26, 27 as loaded
+constexpr int kWideArea = 40000000;
 
 }  // namespace
 
@@ -32,6 +34,18 @@ void FigureTest::SetUp() {
 
 void FigureTest::TearDown() {
     line_type_on_set(0);
+    for (const int id : {20, 21}) {
+        TOLVEX_SetParameter(id, -kDefaultArea);
+        TOLVEX_SetParameter(id + 6, kDefaultArea);
+    }
+}
+
+void FigureTest::widen_work_area() {
+    for (const int id : {20, 21}) {
+        TOLVEX_SetParameter(id, -kWideArea);
+        TOLVEX_SetParameter(id + 6, kWideArea);
+    }
+    SetUp();
 }
 
 void FigureTest::text(const char* convert_text) {

@@ -1,7 +1,8 @@
 // NC programs converted line by line through the built library, compared with the command
 // texts worked out for them. Each case is cases/<name>.nc with cases/<name>.expected and, when
 // the job needs them, parameters in cases/<name>.params ("id value" per line); bad inputs
-// live in cases/bad/.
+// live in cases/bad/. Native text lives in cases/native/<name>.tql, one command per line, read
+// in the command mode its parameters give (id 2000; detected without one).
 //
 // Expected files: one command per line, "\r" standing for a CR; "error N" as the first line
 // names the TOLVEX_GetError code the job ends with (without it the job must end without an
@@ -55,10 +56,10 @@ std::string unescape(const std::string& text) {
     return out;
 }
 
-std::vector<fs::path> cases_in(const fs::path& folder) {
+std::vector<fs::path> cases_in(const fs::path& folder, const char* extension = ".nc") {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".nc") {
+        if (entry.path().extension() == extension) {
             found.push_back(entry.path());
         }
     }
@@ -67,9 +68,9 @@ std::vector<fs::path> cases_in(const fs::path& folder) {
 }
 
 // Parameters that a job writes (the spindle speed and, on G92, the work offsets G54-G59), and
-// the input language, which the runner sets to NC code.
+// the input language and command mode, which the runner sets by the kind of case.
 std::vector<int> written_by_jobs() {
-    std::vector<int> ids = {1006, 1008};
+    std::vector<int> ids = {1006, 1008, 2000};
     for (int id = 3007; id <= 3042; ++id) {
         ids.push_back(id);
     }
@@ -85,7 +86,9 @@ protected:
     }
 
     void run_job() {
-        tolvex().SetParameter(1008, 1);
+        const bool native = GetParam().extension() == ".tql";
+        tolvex().SetParameter(1008, native ? 0 : 1);
+        tolvex().SetParameter(2000, 2);
         fs::path params = GetParam();
         params.replace_extension(".params");
         if (fs::exists(params)) {
@@ -195,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, GoldenCase, testing::ValuesIn(cases_in(TOLVEX
                          case_name);
 INSTANTIATE_TEST_SUITE_P(BadInput, GoldenCase,
                          testing::ValuesIn(cases_in(fs::path(TOLVEX_CASES_DIR) / "bad")),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(NativeText, GoldenCase,
+                         testing::ValuesIn(cases_in(fs::path(TOLVEX_CASES_DIR) / "native", ".tql")),
                          case_name);
 
 }  // namespace

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, LabelTurn,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In the proportional font the second glyph keeps the gap of the class tables after the first:
-// "AV" (two open diagonals) closer than "AB".
+// "AV" (a side open at the top beside one open at the bottom) closer than "AB".
 TEST_F(Label, ProportionalGapsFollowTheClassTables) {
     text("10;");
     ASSERT_EQ(0, label_cmd_cs());
@@ -197,9 +197,13 @@ TEST_F(Label, ProportionalGapsFollowTheClassTables) {
         char second;
         int gap;  // grid units kept between the glyph bodies
     };
-    // A's right class 2 (value 2); V's left class 2 (value 2), the pair of diagonals 4 more;
-    // B's left class 1 (value 0).
-    for (const Pair pair : {Pair{'V', 14 - 2 - 2 - 4}, Pair{'B', 14 - 2 - 0 - 0}}) {
+    // A's right side is open at the top (class 12: value 2, group 3), V's left side open at the
+    // bottom (class 16: value 2, group 4), and that pair of groups keeps 9 less; B's left side is
+    // straight (class 1: value 0, group 1), and a straight side beside an open one keeps 6 less.
+    ASSERT_EQ(12, a.right_class);
+    ASSERT_EQ(16, glyph_metrics(glyph_lookup('V', 10)).left_class);
+    ASSERT_EQ(1, glyph_metrics(glyph_lookup('B', 10)).left_class);
+    for (const Pair pair : {Pair{'V', 14 - 2 - 2 - 9}, Pair{'B', 14 - 2 - 0 - 6}}) {
         SCOPED_TRACE(pair.second);
         SetUp();
         text("10;");
@@ -294,6 +298,29 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeWithoutGlyph,
                                          NoGlyphCase{"set_8_beyond_its_codes", 8, 0xE5},
                                          NoGlyphCase{"set_99_beyond_its_table", 99, 0xC1},
                                          NoGlyphCase{"user_store", 255, 'A'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TableGlyphCase {
+    const char* name;
+    int set;
+    int code;
+    int strokes;  // of the font file's glyph for the code
+};
+
+class TableGlyph : public Label, public testing::WithParamInterface<TableGlyphCase> {};
+
+// Sets 126 and 127, which only "P" reaches, hold the glyph their font file has for each code:
+// the Cyrillic file's "!" (bar and dot, the bar drawn twice) and its soft sign at 0x7E, and the
+// second half of the Japanese file from 0x26 ("do") to 0x7C ("pa").
+TEST_P(TableGlyph, IsTheFontFilesGlyphForTheCode) {
+    EXPECT_EQ(GetParam().strokes, pen_downs(GetParam().code, GetParam().set));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, TableGlyph,
+                         testing::Values(TableGlyphCase{"set_126_first", 126, 0x21, 3},
+                                         TableGlyphCase{"set_126_last", 126, 0x7E, 5},
+                                         TableGlyphCase{"set_127_first", 127, 0x26, 7},
+                                         TableGlyphCase{"set_127_last", 127, 0x7C, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // CP moves on by cells with the pen up, and the carriage-return point by the lines alone.

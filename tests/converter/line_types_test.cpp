@@ -62,6 +62,7 @@ class DashedMove : public LineType, public testing::WithParamInterface<DashCase>
 
 TEST_P(DashedMove, PenDownPiecesFollowThePattern) {
     const DashCase& c = GetParam();
+    widen_work_area();
     lift_to(0.0f, 0.0f);
     line_type(c.type, c.length);
     draw_to(c.move, 0.0f);
@@ -133,17 +134,26 @@ TEST_F(LineType, TypeZeroDotsTheEnds) {
     }
 }
 
-// A pattern length that is a percentage of the window diagonal: 0 before any scaling points,
-// raised to one unit, so a long move ends instead of dividing by zero.
-TEST_F(LineType, PercentOfAnEmptyWindowIsOneUnit) {
+// A pattern length that is a percentage of the window diagonal, before any scaling points: the
+// default window from 0 to the upper X and Y limits (500 mm each) stands in, so 4 per cent is
+// a pattern of 28.28 mm, and pattern 3 draws 19.80 mm of every 28.28 mm along a 100 mm move.
+TEST_F(LineType, PercentOfAnUnsetWindowTakesTheDefaultWindow) {
     lift_to(0.0f, 0.0f);
     line_type_on_set(1);
     line_type_set(3);
     line_length_set(kLengthPercent, 4.0f);
     pattern_restart();
-    draw_to(10.0f, 0.0f);
+    draw_to(100000.0f, 0.0f);
 
-    EXPECT_NEAR(10.0, static_cast<double>(strokes().size()), 1.0);
+    const double pattern = 0.04 * std::hypot(500000.0, 500000.0);
+    const std::vector<Interval> pieces = down_pieces(strokes());
+    ASSERT_EQ(4u, pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_NEAR(static_cast<double>(i) * pattern, pieces[i].from, kTolerance) << i;
+        EXPECT_NEAR(std::min(100000.0, (static_cast<double>(i) + 0.7) * pattern), pieces[i].to,
+                    kTolerance)
+            << i;
+    }
 }
 
 struct HatchCase {

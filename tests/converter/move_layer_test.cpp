@@ -30,7 +30,7 @@ protected:
         dwell_set(0);
         move_pen_state_set(kPenUp);
         pen_relative_set(0);
-        for (int id : {1006, 1008, 3001, 3002, 4000, 4005, 4007, 5000, 5001}) {
+        for (int id : {20, 26, 1006, 1008, 3001, 3002, 4000, 4005, 4007, 5000, 5001}) {
             TOLVEX_SetParameter(id, default_value(id));
         }
     }
@@ -41,6 +41,10 @@ protected:
                 return 100;
             case 1008:
                 return 1;
+            case 20:
+                return -500000;
+            case 26:
+                return 500000;
             case 5000:
             case 5001:
                 return 7500;
@@ -140,12 +144,30 @@ TEST_F(MoveLayer, MoveZToTheSameZEmitsNothing) {
     EXPECT_FLOAT_EQ(1000.0f, pen_get_z());
 }
 
-TEST_F(MoveLayer, PenUpMoveGoesToTheUpLevelInOneSegment) {
+// The tool rises to the pen-up level first and travels at that height: a combined segment
+// would drag it up a ramp through the work.
+TEST_F(MoveLayer, PenUpMoveRisesBeforeItTravels) {
     move_xy(1000, 2000, kPenUp);
 
-    EXPECT_EQ((Texts{"!VZ125.000;", "!ZEX1000Y2000Z50000;"}), recorded_commands());
+    EXPECT_EQ((Texts{"!VZ125.000;", "!ZEZ50000;", "!ZEX1000Y2000;"}), recorded_commands());
     EXPECT_EQ(50000, move_machine(kAxisZ));
     EXPECT_FLOAT_EQ(50000.0f, pen_get_z());
+}
+
+// Up, down, up again: every pen-up move after a stroke lifts first, then travels, and the
+// next stroke lowers at its start; a pen-up move already at the level only travels.
+TEST_F(MoveLayer, PenUpAfterAStrokeLiftsThenTravelsThenLowers) {
+    move_xy(0, 0, kPenUp);
+    move_xy(1000, 0, kPenUp);
+    clear_recording();
+
+    move_xy(2000, 0, kPenDown);
+    move_xy(5000, 0, kPenUp);
+    move_xy(6000, 0, kPenDown);
+
+    EXPECT_EQ((Texts{"!VZ2.000;", "!ZEZ0;", "!ZEX2000;", "!VZ125.000;", "!ZEZ50000;", "!ZEX5000;",
+                     "!VZ2.000;", "!ZEZ0;", "!ZEX6000;"}),
+              recorded_commands());
 }
 
 TEST_F(MoveLayer, PenDownMoveStartsWithAZSegment) {
@@ -180,6 +202,9 @@ TEST_F(MoveLayer, DwellComesBeforeBothSegmentsOfAPenDownMove) {
 }
 
 TEST_F(MoveLayer, RelativeTargetIsHeldToTheTwentyThreeBitRange) {
+    TOLVEX_SetParameter(20, -9000000);  // a work area wider than the 23-bit range
+    TOLVEX_SetParameter(26, 9000000);
+    reset();
     pen_relative_set(0xFF);
     pen_set_xy(8000000.0f, 0.0f);
     pen_move3_to(1000000.0f, 0.0f, 0.0f);
@@ -228,7 +253,24 @@ TEST_F(MoveLayer, PenUpMoveLeavesTheTravelOverride) {
     pen_move(1000.0f, 0.0f, kPenUp);
     move_xyz(2000, 0, 50000);
 
-    EXPECT_EQ((Texts{"!VZ125.000;", "!ZEX1000Z50000;", "!ZEX2000;"}), recorded_commands());
+    EXPECT_EQ((Texts{"!VZ125.000;", "!ZEZ50000;", "!ZEX1000;", "!ZEX2000;"}), recorded_commands());
+}
+
+// Every pen target is held inside the work area (parameters 20-23 and 26-29 less the origin):
+// the default area is X and Y -500 to 500 mm, Z -500 to 50 mm.
+TEST_F(MoveLayer, PenTargetsAreHeldInsideTheWorkArea) {
+    TOLVEX_SetParameter(3001, 10000);
+    reset();
+
+    pen_move3(600000.0f, -700000.0f, 90000.0f);
+    pen_move3(-800000.0f, 0.0f, -600000.0f);
+
+    EXPECT_EQ((Texts{"!VZ2.000;", "!ZEX500000Y-500000Z50000;", "!ZEX-500000Y0Z-500000;"}),
+              recorded_commands());
+    float x = 0.0f;
+    float y = 0.0f;
+    pen_get_xy(&x, &y);
+    EXPECT_FLOAT_EQ(-510000.0f, x);
 }
 
 TEST_F(MoveLayer, HomeRaisesStopsTheSpindleAndTravels) {

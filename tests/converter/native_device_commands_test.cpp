@@ -125,8 +125,15 @@ const DeviceCase kDeviceCases[] = {
      {"!ZZ1000,1000,-100,2000,1000"},
      {"!VZ2.000;", "!ZEX10000Y10000Z-1000;"},
      18},
-    {"PolylineTargetsHeldToTheMachineRange",
+    // Held inside the work area of parameters 20-23 and 26-29 (X and Y -500 to 500 mm, Z up to
+    // 50 mm by default).
+    {"PolylineTargetsHeldToTheWorkArea",
      {},
+     {"!ZZ8388607,-8388608,6000;"},
+     {"!VZ2.000;", "!ZEX500000Y-500000Z50000;"},
+     0},
+    {"PolylineTargetsHeldToTheMachineRange",
+     {{20, -9000000}, {21, -9000000}, {26, 9000000}, {27, 9000000}},
      {"!ZZ8388607,-8388608,0;"},
      {"!VZ2.000;", "!ZEX8388607Y-8388608;"},
      0},

@@ -83,7 +83,8 @@ const PlotterCase kPlotterCases[] = {
     {"ToolSelect", {"SP3;", "SP;"}, {}, Texts{"SP3;\r", "SP0;\r"}, 0},
     {"ToolOutOfRange", {"SP9;"}, {}, Texts{}, 19},
     {"XySpeedSentOnChangeOnly", {"VS60;", "VS60;", "VS;"}, {}, Texts{"!VZ1.000;", "!VZ2.000;"}, 0},
-    {"XySpeedOfZeroIsRefused", {"VS0;", "VS-5;"}, {}, Texts{}, 17},
+    // A speed of 0 would stall every move after it: refused with the range error, as "!VZ0;" is.
+    {"XySpeedOfZeroIsRefused", {"VS60;", "VS0;", "VS-5;", "VS60;"}, {}, Texts{"!VZ1.000;"}, 19},
     {"PauseAndIgnoredOutputs", {"NR5;", "OI;", "OS;", "IM1,2,3;"}, {}, Texts{"!PS;"}, 0},
     {"FillTypeOutOfRange", {"FT7;"}, {}, {}, 19},
     {"FillSpacingBelowZero", {"FT3,-1;"}, {}, {}, 19},
@@ -169,6 +170,21 @@ const PlotterCase kPlotterCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotterCommand, testing::ValuesIn(kPlotterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "VS" without a value takes parameter 1012: a value of 0 is refused as "VS0;" is, and the speed
+// in force stays (the next "VS60;" sends nothing).
+TEST(PlotterSpeed, DefaultXySpeedOfZeroIsRefused) {
+    const Parameters no_feed = {{1012, 0}};
+    const size_t after_in = other_texts(run_native(1, {"IN;"}, no_feed).texts).size();
+
+    const NativeJob job = run_native(1, {"IN;", "VS60;", "VS;", "VS60;"}, no_feed);
+
+    const Texts others = other_texts(job.texts);
+    ASSERT_GE(others.size(), after_in);
+    EXPECT_EQ(Texts{"!VZ1.000;"},
+              Texts(others.begin() + static_cast<long>(after_in), others.end()));
+    EXPECT_EQ(19, job.error);
+}
 
 bool on_circle(const Stroke& run, TracePoint centre, double radius) {
     for (const TracePoint& p : run) {

@@ -236,13 +236,14 @@ TEST_F(BuiltConverterTest, ANativePlotterFileStreamsAsItsMoves) {
     setParameter(2000, mode);
     const std::string stream = StreamText();
     const std::string moves = stream.substr(stream.find("!CO54;\n") + 7);
-    // The first move finds the spindle without a speed and keeps it off; lowering the pen where
-    // it stands sends its Z segment and then segments that move no axis.
+    // The first move finds the spindle without a speed and keeps it off; every pen-up move rises
+    // before it travels; lowering or raising the pen where it stands sends its Z segment and
+    // then segments that move no axis.
     EXPECT_EQ(moves,
               "!MC0;"
-              "!VZ125.000;!ZEX10000Z50000;"
+              "!VZ125.000;!ZEZ50000;!ZEX10000;"
               "!VZ2.000;!ZEZ0;!ZE;!ZE;!ZEY5000;"
-              "!VZ125.000;!ZEZ50000;!ZEX0Y0;");
+              "!VZ125.000;!ZEZ50000;!ZE;!ZEX0Y0;");
 }
 
 }  // namespace

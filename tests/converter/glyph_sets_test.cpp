@@ -1,0 +1,204 @@
+// The glyphs of every character set through the built library: a label of one character, drawn
+// one font unit to the millimetre, read back as its first and its last stroke in the grid units
+// of its font (32 x 32 for the fixed font, 28 x 36 for the proportional one). The codes are the
+// ends of each set's range and the marks, so a table read from the wrong place in its font file
+// (another glyph, or a blank one) fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plotter_job.h"
+
+namespace {
+
+// A command of letters and a whole number, as "CS99;".
+std::string command(const char* letters, int value) {
+    std::string text(letters);
+    text += std::to_string(value);
+    text += ';';
+    return text;
+}
+
+struct GridPoint {
+    double u;
+    double v;
+};
+
+struct GlyphCase {
+    int set;
+    int code;
+    size_t strokes;
+    GridPoint first_from, first_to;  // the first stroke's ends
+    GridPoint last_from, last_to;    // the last stroke's ends
+};
+
+std::ostream& operator<<(std::ostream& out, const GlyphCase& c) {
+    return out << "set " << c.set << " code 0x" << std::hex << c.code;
+}
+
+bool proportional_grid(int set) {
+    return set >= 10 && set <= 29;
+}
+
+class GlyphOfASet : public testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphOfASet, DrawsItsFirstAndLastStroke) {
+    const GlyphCase& c = GetParam();
+    // SI3.2,3.2: a body 32 mm wide and high, one font unit a millimetre; the label starts at 0.
+    const NativeJob job = run_native(1, {"IN;", "SI3.2,3.2;", command("CS", c.set), "PA0,0;",
+                                         std::string("LB") + char(c.code) + "\x03"});
+
+    ASSERT_EQ(0, job.error);
+    ASSERT_FALSE(job.runs.empty()) << "the glyph draws nothing";
+    EXPECT_EQ(c.strokes, job.runs.size());
+    const double across = proportional_grid(c.set) ? 1000.0 * 32.0 / 28.0 : 1000.0;
+    const double up = proportional_grid(c.set) ? 1000.0 * 32.0 / 36.0 : 1000.0;
+    const auto expect_at = [&](GridPoint expected, const TracePoint& p, const char* which) {
+        EXPECT_NEAR(expected.u, p.x / across, 0.05) << which;
+        EXPECT_NEAR(expected.v, p.y / up, 0.05) << which;
+    };
+    expect_at(c.first_from, job.runs.front().front(), "first stroke, start");
+    expect_at(c.first_to, job.runs.front().back(), "first stroke, end");
+    expect_at(c.last_from, job.runs.back().front(), "last stroke, start");
+    expect_at(c.last_to, job.runs.back().back(), "last stroke, end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
+                         testing::Values(
+                             // Set 0 and its proportional grid (10): "!" (a bar and a dot) and "~".
+                             GlyphCase{0, 0x21, 2, {16, 32}, {16, 11}, {16, 3}, {16, 3}},
+                             GlyphCase{0, 0x7E, 2, {2, 9}, {30, 15}, {2, 12}, {30, 18}},
+                             GlyphCase{10, 0x21, 2, {1, 36}, {1, 12}, {1, 3}, {1, 3}},
+                             GlyphCase{10, 0x7E, 2, {0, 10}, {24, 17}, {0, 14}, {24, 21}},
+                             // Set 5: the marks "A" (a circle) to "O" (the last of the marker
+                             // file's fifteen), then "P", "Q" and "a" to "z" from the symbols (a
+                             // filled circle, a filled square, a bell, a ligature).
+                             GlyphCase{5, 0x41, 1, {14, 24}, {14, 24}, {14, 24}, {14, 24}},
+                             GlyphCase{5, 0x4F, 5, {23, 14}, {23, 14}, {14, 14}, {11, 12}},
+                             GlyphCase{5, 0x50, 8, {14, 20}, {14, 20}, {21, 15}, {21, 12}},
+                             GlyphCase{5, 0x51, 8, {10, 20}, {10, 20}, {21, 18}, {21, 9}},
+                             GlyphCase{5, 0x61, 4, {13, 27}, {19, 27}, {14, 2}, {18, 2}},
+                             GlyphCase{5, 0x7A, 6, {27, 30}, {25, 32}, {4, 21}, {27, 21}},
+                             // A proportional mark at the start of a label is placed 42 units back.
+                             GlyphCase{15, 0x41, 1, {-34, 27}, {-34, 27}, {-34, 27}, {-34, 27}},
+                             GlyphCase{15, 0x7A, 6, {28, 34}, {27, 36}, {8, 24}, {28, 24}},
+                             // Set 7, the Greek letters: "C" is chi, "z" zeta.
+                             GlyphCase{7, 0x43, 2, {5, 32}, {27, 0}, {5, 0}, {27, 32}},
+                             GlyphCase{7, 0x7A, 2, {20, 32}, {26, 24}, {26, 24}, {14, -8}},
+                             GlyphCase{17, 0x43, 2, {0, 36}, {19, 0}, {0, 0}, {19, 36}},
+                             GlyphCase{17, 0x7A, 2, {9, 36}, {15, 27}, {15, 27}, {4, -9}},
+                             // Set 8 from 0x21 to 0x5F, the last code it holds.
+                             GlyphCase{8, 0x21, 1, {4, 5}, {3, 0}, {4, 5}, {3, 0}},
+                             GlyphCase{8, 0x5F, 8, {17, 31}, {26, 5}, {23, 18}, {25, 20}},
+                             GlyphCase{18, 0x21, 1, {1, 6}, {0, 0}, {1, 6}, {0, 0}},
+                             GlyphCase{18, 0x5F, 8, {11, 35}, {19, 6}, {16, 21}, {18, 22}},
+                             // Set 99, the symbols, every code to 0x7E: a bar, the six-pointed star
+                             // at 0x60, a filled star.
+                             GlyphCase{99, 0x21, 1, {-5, 14}, {37, 14}, {-5, 14}, {37, 14}},
+                             GlyphCase{99, 0x60, 2, {16, 26}, {16, 26}, {16, 2}, {16, 2}},
+                             GlyphCase{99, 0x7E, 6, {16, 23}, {16, 23}, {16, 14}, {25, 17}}),
+                         [](const auto& info) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "set%d_code%02X", info.param.set,
+                                           info.param.code);
+                             return std::string(name);
+                         });
+
+// The middle of the box of every point the runs visit.
+TracePoint box_middle(const std::vector<Stroke>& runs) {
+    TracePoint low{1e18, 1e18};
+    TracePoint high{-1e18, -1e18};
+    for (const Stroke& run : runs) {
+        for (const TracePoint& p : run) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+    }
+    return {(low.x + high.x) / 2, (low.y + high.y) / 2};
+}
+
+class MarkOfN : public testing::TestWithParam<int> {};
+
+// "N1" to "N15" draw the marks "A" to "O" of set 5 where the pen stands and come back there.
+TEST_P(MarkOfN, DrawsTheMarkAndReturns) {
+    const std::string mark = command("N", GetParam());
+
+    const NativeJob job = run_native(0, {"M1000,1000;", mark, "D;"});
+
+    ASSERT_EQ(0, job.error);
+    ASSERT_GE(job.runs.size(), 2u) << "the mark draws nothing";
+    EXPECT_EQ(job.runs.back().back().x, 10000);
+    EXPECT_EQ(job.runs.back().back().y, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, MarkOfN, testing::Range(1, 16));
+
+// Symbol mode with set 5: the circle mark "A" drawn centred on each point.
+TEST(SymbolMode, DrawsTheMarkOfSetFiveCentredOnThePoint) {
+    const NativeJob job =
+        run_native(1, {"IN;", "SI3.2,3.2;", "CS5;", "SMA;", "PA10000,10000;", "SM;", "PA0,0;"});
+
+    ASSERT_EQ(0, job.error);
+    ASSERT_EQ(1u, job.runs.size()) << "the symbol draws nothing";
+    const TracePoint middle = box_middle(job.runs);
+    EXPECT_NEAR(100000, middle.x, 1000);
+    EXPECT_NEAR(100000, middle.y, 1000);
+}
+
+// A label at one font unit to the millimetre in the set given.
+NativeJob label_in_set(int set, const std::string& text) {
+    return run_native(1, {"IN;", "SI3.2,3.2;", command("CS", set), "PA0,0;", "LB" + text + "\x03"});
+}
+
+// The smallest and largest X that the runs reach.
+std::pair<double, double> x_range(const std::vector<Stroke>& runs) {
+    double low = 1e18;
+    double high = -1e18;
+    for (const Stroke& run : runs) {
+        for (const TracePoint& p : run) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+    }
+    return {low, high};
+}
+
+// At fixed pitch (kind 2) the accents of the national sets do not advance: "^e" in set 21 (set
+// 1 at fixed pitch) draws the e in the caret's cell, where the e of "e" alone stands; in set 20,
+// which has no accents, the e takes the next cell: 48 units on, normalised as its glyph is.
+TEST(NonSpacing, AccentAtFixedPitchStandsOverTheNextCharacter) {
+    const NativeJob alone = label_in_set(21, "e");
+    const NativeJob accented = label_in_set(21, "^e");
+    const NativeJob spaced = label_in_set(20, "^e");
+
+    ASSERT_EQ(0, accented.error);
+    const size_t e_runs = alone.runs.size();
+    ASSERT_GT(accented.runs.size(), e_runs);
+    const std::vector<Stroke> e_after_accent(accented.runs.end() - static_cast<long>(e_runs),
+                                             accented.runs.end());
+    EXPECT_EQ(x_range(alone.runs), x_range(e_after_accent));
+    const std::vector<Stroke> e_after_caret(spaced.runs.end() - static_cast<long>(e_runs),
+                                            spaced.runs.end());
+    EXPECT_NEAR(x_range(alone.runs).first + 48000.0 * 32 / 28, x_range(e_after_caret).first, 2);
+}
+
+// In the proportional font (kind 1) an accent of a national set goes back over the character
+// before it, by the gap its glyph code keys: "e^" in set 11 puts the caret above the e's body,
+// where set 10 sets it after the e.
+TEST(NonSpacing, ProportionalAccentStandsOverThePreviousCharacter) {
+    const auto e_body = x_range(label_in_set(11, "e").runs);
+    const NativeJob accented = label_in_set(11, "e^");
+    const NativeJob plain = label_in_set(10, "e^");
+
+    ASSERT_EQ(0, accented.error);
+    const auto caret = x_range({accented.runs.back()});
+    const double e_middle = (e_body.first + e_body.second) / 2;
+    EXPECT_NEAR(e_middle, (caret.first + caret.second) / 2, 3000);
+    EXPECT_GT(x_range({plain.runs.back()}).first, e_body.second);
+}
+
+}  // namespace
