@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,13 @@
 
 // The simulated machine: every operation of the machine interface without a device. Moves go
 // into the core's queue, settings operations copy between settings records, tool changes are
-// announced in message boxes, NC lines go through the converter whose commands are only
-// classified, and the firmware, the parameter image and the error log have fixed content and
-// timing. Its machine ID is -1.
+// announced in message boxes, and the firmware, the parameter image and the error log have
+// fixed content and timing. Its machine ID is -1.
+//
+// Jobs run as on the real machine: NC programs line by line and native files command by
+// command go through the converter, whose commands drive the simulated machine (moves at the
+// feed they set, the spindle, pauses, work offsets); the job waits for room while the queue is
+// full, and Pause, Resume, Stop and the overrides act on it while it runs.
 class CCG770Sim final : public CCGSimBase {
 public:
     // Index of "!PS" in the simulated machine's command prefixes.
@@ -56,9 +61,21 @@ public:
     // Output and the converter.
     int SetOutputFileList(const QStringList& files, int pauseBetweenFiles) override;
     int GetOutputFileList(QStringList& files) override;
+    // Runs the list as a job and returns when the simulated machine has done it, was stopped
+    // or a file or the converter failed (the operator is told); 0.
+    int StartOutput() override;
+    // Sets the converter up for NC programs from the simulated position; 8 without a
+    // converter.
+    int BeginConvert() override;
     // The prefix index of the last command the converter emitted, also from an earlier line;
-    // the machine pauses after "!PS". -1 without a converter.
+    // the machine pauses once it has reached a program stop, and with the wait flag the call
+    // returns when the machine has done the line. -1 without a converter or on a converter
+    // error (the operator is told).
     int ConvertLine(const std::string& line, int wait) override;
+    // Converts what the converter's look-ahead holds, then waits until the machine is done.
+    int FlushConvert() override;
+    int SetZSpeedOverride(int on) override;
+    int IsConvertError() override;
     // The index of the first of the simulated machine's command prefixes that starts the
     // text, -1 for none.
     static int MatchSimCommandPrefix(const char* text);
@@ -70,6 +87,9 @@ public:
     int ClearErrorLog() override;
 
     // Base points, tools and sensors.
+    // Stores the flagged values in the settings' base point, as the real machine does.
+    int SetBasePointValues(int coordSys, int axisFlags, double x, double y, double z, double a,
+                           double b, double c) override;
     int SetBasePointHere(int coordSys, int axisFlags) override;
     int SetOriginAtNextCoordinate(int coordSys, int axisFlags) override;
     int LoadBasePointsFromParams(MachineParam* settings) override;
@@ -118,10 +138,35 @@ private:
     int LiftZ();
     Six CurrentPosition() const;
 
+    // The job road.
+    void OnConverterCommand(const char* text);
+    // One command of a converter text: a move, a speed, the spindle, a pause, a work offset.
+    void RunCommand(std::string_view command);
+    void QueueJobMove(std::string_view axes, bool machineCoordinates);
+    // Waits, pumping events, until the machine has done everything queued (a pause holds it)
+    // or the job is cancelled or stopped; false when it ended without being done.
+    bool WaitUntilDone();
+    void RunNcFile(const QString& path);
+    void RunNativeFile(const QString& path);
+    // Shows a converter error as the real machine does and cancels the output; -1.
+    int ConverterFailed();
+    void SetConverterPositionFrom(int coordSys);
+    void SetInputLanguage(bool native);
+    void UpdateOutputTime();
+
     QString m_machineName;
     int m_unitFlags = 7;  // bit 3 would admit the A-axis self-check item
     QStringList m_outputFiles;
+    int m_pauseBetweenFiles = 0;
     ConverterApi m_converter;
+    // The simulated machine that bound the converter last: its callback carries no pointer.
+    static CCG770Sim* s_converterOwner;
+    int m_lastClassified = -1;   // prefix index of the last command text, sim prefixes
+    int m_jobCoordSys = 1;       // the coordinate system of the job's moves
+    double m_jobFeed = 0.0;      // mm/min, set by "!VZ"
+    int m_zSpeedOverride = 0;    // the Z speed is fixed; the converter's speeds are dropped
+    bool m_programStop = false;  // the line held a program stop
+    std::int64_t m_startTimeS = 0;
     std::uint8_t m_firmwareState = 1;
     std::uint8_t m_firmwareProgress = 0;
     QString m_firmwareText;

@@ -78,10 +78,8 @@ int CCG770Sim::JogTo(double x, double y, double z, double a, double b, double c)
         return kNothingToDo;
     }
     if (IsInitialized()) {
-        m_target[1] = target;
-        m_targetSpeed[1] = m_moveSpeed;
-        m_readIndex = 1;
-        m_queueLength = 1;
+        ClearQueue();
+        AppendToQueue(target, m_moveSpeed, SpeedOverride::Movement);
     }
     return 0;
 }
@@ -227,10 +225,7 @@ int CCG770Sim::QueueMove(double x, double y, double z, double a, double b, doubl
     }
     m_lastTarget = target;
     if (IsInitialized() && m_queueLength < kQueueLimit) {
-        ++m_queueLength;
-        const auto entry = static_cast<std::size_t>(m_queueLength);
-        m_target[entry] = target;
-        m_targetSpeed[entry] = kQueuedSpeed;
+        AppendToQueue(target, kQueuedSpeed, SpeedOverride::Movement);
     }
     return 0;
 }

@@ -1,0 +1,176 @@
+#include "machine/JobSteps.h"
+
+#include <charconv>
+#include <cstring>
+
+#include <QFileInfo>
+
+#include "machine/CDataFileReader.h"
+#include "machine/ConverterApi.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineUi.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
+
+namespace job_steps {
+namespace {
+
+constexpr unsigned kNextFileId = 6111;
+constexpr unsigned kFileMissingId = 5009;
+constexpr unsigned kOutputStoppedId = 6202;
+
+constexpr int kG54 = 3;
+constexpr int kG59 = 8;
+constexpr int kWorkOffsetBase = 51;  // G code 54 is coordinate system 3
+constexpr int kDefaultWorkOffsetCode = 54;
+
+// Parameter ids of the converter that a job sets.
+enum ConverterParam : int {
+    kPositionX = 4005,  // to 4008: X, Y, Z in thousandths of a millimetre, A of a degree
+    kSpindleSpeed = 1006,
+    kDiameterOffsetType = 3044,
+    kDecimalPointMode = 3045,
+    kBlockSkipOff = 3047,
+    kDiameterOffset1 = 3048,  // to 3055
+    kToolDNumber1 = 3058,     // to 3061
+};
+
+// The converter's decimal point mode for each calculation type of the settings.
+int DecimalPointMode(int calcType) {
+    switch (calcType) {
+        case 1:
+            return 2;
+        case 2:
+            return 3;
+        case 3:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// printf's "%<width>.<precision>f" in the C locale, whatever the process locale.
+std::string FixedText(double value, int width, int precision) {
+    char digits[64];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision)
+            .ptr;
+    std::string text(digits, end);
+    if (static_cast<int>(text.size()) < width) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    return text;
+}
+
+int AskAboutFile(unsigned textId, const QString& name) {
+    return MachineUi::Get().MessageBoxTextType(
+        platform::LoadString(textId) + QStringLiteral("\r\n\r\n") + name,
+        platform::kMbOkCancel | platform::kMbIconExclamation);
+}
+
+}  // namespace
+
+bool IsMissing(const QString& path) {
+    const QFileInfo file(path);
+    return !file.isFile() || !file.isReadable();
+}
+
+bool IgnoreMissingFile(const QString& name) {
+    return AskAboutFile(kFileMissingId, name) == platform::kIdOk;
+}
+
+FileStep AskBeforeFile(bool pauseBetweenFiles, const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    if (pauseBetweenFiles && AskAboutFile(kNextFileId, name) != platform::kIdOk) {
+        return FileStep::Skip;
+    }
+    if (IsMissing(path)) {
+        return IgnoreMissingFile(name) ? FileStep::Skip : FileStep::EndOutput;
+    }
+    return FileStep::Send;
+}
+
+void ShowStopped(unsigned reasonId, unsigned iconType) {
+    MachineUi::Get().MessageBoxTextType(platform::LoadString(kOutputStoppedId) +
+                                            QStringLiteral("\r\n\r\n") +
+                                            platform::LoadString(reasonId),
+                                        platform::kMbOk | iconType);
+}
+
+void ShowReadError(const QString& path, int error) {
+    MachineUi::Get().MessageBoxTextType(platform::LoadString(kOutputStoppedId) +
+                                            QStringLiteral("\r\n\r\n") +
+                                            QFileInfo(path).fileName() + QStringLiteral("\r\n") +
+                                            QString::fromLocal8Bit(std::strerror(error)),
+                                        platform::kMbOk | platform::kMbIconExclamation);
+}
+
+bool NextNcLine(CDataFileReader& reader, std::string& line) {
+    const bool ended = !reader.ReadLine(line);
+    if (ended && line.empty()) {
+        return false;
+    }
+    line += '\r';
+    return true;
+}
+
+int NcWorkOffsetCode(const MachineParam& settings) {
+    const int coordSys = settings.eCoordSys;
+    return coordSys >= kG54 && coordSys <= kG59 ? kWorkOffsetBase + coordSys
+                                                : kDefaultWorkOffsetCode;
+}
+
+int Thousandths(double value) {
+    const double scaled = value * 1000.0;
+    return static_cast<int>(scaled + (scaled > 0.0 ? 0.1 : -0.1));
+}
+
+void SetJobParameters(ConverterApi& converter, const MachineParam& settings, int spindleRpm) {
+    converter.SetParameter(kSpindleSpeed, spindleRpm);
+    converter.SetParameter(kDiameterOffsetType, settings.bCutterCompType != 0 ? 1 : 0);
+    for (int i = 0; i < MachineParam::kToolComps; ++i) {
+        const double cutter = settings.toolComp[static_cast<std::size_t>(i)].dCutter;
+        converter.SetParameter(kDiameterOffset1 + i, Thousandths(cutter));
+    }
+    for (int i = 0; i < MachineParam::kStockers; ++i) {
+        const int number = settings.stockParam[static_cast<std::size_t>(i)].nToolDiaComp;
+        converter.SetParameter(kToolDNumber1 + i, number < 0 ? 0 : number);
+    }
+    converter.SetParameter(kDecimalPointMode, DecimalPointMode(settings.eCalcType));
+    converter.SetParameter(kBlockSkipOff, settings.bSkipOpBlock == 0 ? 1 : 0);
+}
+
+void SetConverterPosition(ConverterApi& converter, const std::array<int, 4>& thousandths) {
+    for (std::size_t i = 0; i < thousandths.size(); ++i) {
+        converter.SetParameter(kPositionX + static_cast<int>(i), thousandths[i]);
+    }
+}
+
+std::string ZSpeedCommand(const MachineProfile& profile) {
+    // The profile's maximum Z speed in millimetres per second.
+    const double speed = profile.speed.max[2] * 0.016666666666666666;
+    return "!VZ" + FixedText(speed, 3, 2) + ";";
+}
+
+QByteArray ExportLine(const char* text) {
+    QByteArray line(text);
+    if (line.endsWith('\n')) {
+        line.chop(1);
+    }
+    line += "\r\n";
+    return line;
+}
+
+std::int64_t NowSeconds() {
+    return platform::GetClock().CoarseNowMs() / 1000;
+}
+
+void OutputTime(std::int64_t startSeconds, int& hours, int& minutes) {
+    const std::int64_t elapsed = NowSeconds() - startSeconds;
+    hours = static_cast<int>(elapsed / 3600);
+    minutes = static_cast<int>(elapsed / 60 % 60);
+}
+
+}  // namespace job_steps
