@@ -94,12 +94,14 @@ void CCG770Sim::RunCommand(std::string_view command) {
     } else if (StartsWith(command, "!PS")) {
         m_programStop = true;
     } else if (StartsWith(command, "!CO")) {
-        const int code = command_text::ParseCommandNumber(std::string(command.substr(3)).c_str());
-        if (code >= kFirstWorkOffsetCode && code <= kLastWorkOffsetCode) {
-            m_jobCoordSys = code - kWorkOffsetBase;
-            if (m_status) {
-                m_status->workOffsetCode = code;
-            }
+        // As the real machine takes it: a number outside G54 to G59 is G54.
+        int code = command_text::ParseCommandNumber(std::string(command.substr(3)).c_str());
+        if (code < kFirstWorkOffsetCode || code > kLastWorkOffsetCode) {
+            code = kFirstWorkOffsetCode;
+        }
+        m_jobCoordSys = code - kWorkOffsetBase;
+        if (m_status) {
+            m_status->workOffsetCode = code;
         }
     }
 }

@@ -107,4 +107,133 @@ TEST_F(SimJobTest, APocketProgramRunsToItsLastPoint) {
     EXPECT_FALSE(Told(6202));
 }
 
+// A zigzag of 1 mm steps at 600 mm/min (one tick each), far more than the queue's 99 entries.
+QByteArray Zigzag(int steps) {
+    QByteArray program("G90 G54 G01 X0. Y0. Z0. F600.\n");
+    for (int i = 1; i <= steps; ++i) {
+        program += QByteArray("X") + QByteArray::number(i) + (i % 2 ? ". Y1.\n" : ". Y0.\n");
+    }
+    return program;
+}
+
+// While the queue is full the job waits for room: every step is walked, none dropped, so the
+// path the panel sees is the program's.
+TEST_F(SimJobTest, AFullQueueMakesTheJobWaitAndNoMoveIsDropped) {
+    constexpr int kSteps = 250;
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    Run({Write(QStringLiteral("zigzag.nc"), Zigzag(kSteps))});
+    ExpectInG54(kSteps, 0.0, 0.0, "the last step");
+    EXPECT_NEAR(m_path, kSteps * std::sqrt(2.0), 0.05 * kSteps);
+}
+
+// Pause holds the machine where it is while the job waits; Resume goes on from there; Stop
+// Cutting (cancel, then stop) drops the queue and ends the job where the machine stands.
+TEST_F(SimJobTest, PauseFreezesResumeContinuesAndStopDropsTheQueue) {
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    enum class Step { Running, Paused, Resumed, Stopped } step = Step::Running;
+    MachineStatus pausedAt;
+    int pausedPolls = 0;
+    bool heldStill = true;
+    Run({Write(QStringLiteral("zigzag.nc"), Zigzag(250))}, [&](const MachineStatus& status) {
+        switch (step) {
+            case Step::Running:
+                if (status.x > kG54Origin[0] + 20.0) {
+                    m_sim->Pause();
+                    step = Step::Paused;
+                }
+                break;
+            case Step::Paused:
+                if (pausedPolls == 0) {
+                    pausedAt = status;
+                    EXPECT_EQ(status.paused, 1);
+                } else {
+                    heldStill = heldStill && status.x == pausedAt.x && status.y == pausedAt.y;
+                }
+                if (++pausedPolls == 200) {  // two seconds of virtual time
+                    m_sim->Resume();
+                    step = Step::Resumed;
+                }
+                break;
+            case Step::Resumed:
+                if (status.x > pausedAt.x + 20.0) {
+                    m_sim->CancelOutput();
+                    m_sim->StopJob();
+                    step = Step::Stopped;
+                }
+                break;
+            case Step::Stopped:
+                break;
+        }
+    });
+    EXPECT_EQ(step, Step::Stopped);
+    EXPECT_TRUE(heldStill);
+    const double stoppedAt = Position()[0];
+    EXPECT_LT(stoppedAt, kG54Origin[0] + 100.0);
+    Ticks(10);
+    EXPECT_EQ(Position()[0], stoppedAt);
+    EXPECT_EQ(Motion().moving, 0);
+    EXPECT_EQ(Motion().paused, 0);
+}
+
+// Native files go through the converter's native reader command by command; plotter commands
+// written without separators are not lost. Moves are in the native user coordinates.
+TEST_F(SimJobTest, ANativePlotterFileRunsEveryCommand) {
+    m_settings.dwCommandSet = 0;
+    m_settings.vaBasePointXYZ[0] = {30.0, 40.0, 0.0};
+    Run({Write(QStringLiteral("plot.txt"), "IN;PU;PA0,0;PD;PA1000,0,1000,500;PUPA2000 300")});
+    const CCGSimBase::Six at = Position();
+    EXPECT_NEAR(at[0], 30.0 + 20.0, kReso);
+    EXPECT_NEAR(at[1], 40.0 + 3.0, kReso);
+    EXPECT_GT(m_path, 10.0 + 5.0 + 10.0);
+    EXPECT_EQ(m_status.workOffsetCode, 0);
+}
+
+// A file that is missing asks whether to go on; a converter error stops the job with the real
+// machine's message.
+TEST_F(SimJobTest, AConverterErrorStopsTheJobWithTheMessage) {
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    const QString bad =
+        Write(QStringLiteral("bad.nc"), "G90 G01 X5. F600.\nG02 X25. Y0. I20. J0.\nX50.\n");
+    Run({m_dir.filePath(QStringLiteral("missing.nc")), bad});
+    EXPECT_TRUE(Told(5009));
+    EXPECT_TRUE(Told(6202));
+    EXPECT_LT(Position()[0], kG54Origin[0] + 50.0);
+    EXPECT_EQ(Motion().moving, 0);
+}
+
+// Test Cutting's road: each block waited for moves the machine block by block.
+TEST_F(SimJobTest, BlocksConvertedOneByOneMoveTheMachine) {
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    ASSERT_EQ(m_sim->BeginConvert(), 0);
+    const struct {
+        const char* block;
+        Triple g54;
+    } blocks[] = {{"G90 G01 X10. Y5. F1200.\r", {10.0, 5.0, 0.0}},
+                  {"Z-2.\r", {10.0, 5.0, -2.0}},
+                  {"G91 X-4.\r", {6.0, 5.0, -2.0}}};
+    for (const auto& b : blocks) {
+        m_sim->ConvertLine(b.block, 1);
+        ExpectInG54(b.g54[0], b.g54[1], b.g54[2], b.block);
+    }
+    EXPECT_EQ(m_sim->FlushConvert(), 0);
+}
+
+// Typed base points go into the settings on the flagged axes; the others keep theirs.
+TEST_F(SimJobTest, TypedBasePointValuesAreStoredOnTheFlaggedAxes) {
+    const struct {
+        int coordSys;
+        int flags;
+        int result;
+        Triple xyz;
+    } cases[] = {{4, 3, 0, {1.0, 2.0, 9.0}},
+                 {4, 4, 0, {9.0, 9.0, 3.0}},
+                 {4, 0, 0, {9.0, 9.0, 9.0}},
+                 {12, 7, 8, {9.0, 9.0, 9.0}}};
+    for (const auto& c : cases) {
+        m_settings.vaBasePointXYZ[3] = {9.0, 9.0, 9.0};
+        EXPECT_EQ(m_sim->SetBasePointValues(c.coordSys, c.flags, 1.0, 2.0, 3.0, 0, 0, 0), c.result);
+        EXPECT_EQ(m_settings.vaBasePointXYZ[3], c.xyz) << c.flags;
+    }
+}
+
 }  // namespace
