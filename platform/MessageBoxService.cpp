@@ -8,6 +8,7 @@
 
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
+#include "platform/WindowModality.h"
 
 namespace platform {
 namespace {
@@ -75,6 +76,7 @@ class WidgetMessageBoxes final : public MessageBoxService {
 public:
     int Show(QWidget* owner, const QString& caption, const QString& text, unsigned type) override {
         const std::unique_ptr<QMessageBox> box = BuildMessageBox(owner, caption, text, type);
+        const ModalToMainWindow modality(*box);
         box->exec();
         return MessageBoxResult(*box);
     }
