@@ -28,12 +28,14 @@ void ExchangeMachineKeys(ProfileExchange& ex, MachineParam& p) {
     ex.Int("nSpindle", p.nSpindle, 0);
     ex.Int("nRotAxis", p.nRotAxis, 0);
     ex.Int("nATC", p.nATC, 0);
-    ex.Int("nOvrCutSpeed", p.nOvrCutSpeed, 100);
-    ex.Int("nOvrMoveSpeed", p.nOvrMoveSpeed, 100);
-    ex.Int("nOvrSpindleRev", p.nOvrSpindleRev, 100);
+    // The overrides within the panel's ranges.
+    ex.IntWithin("nOvrCutSpeed", p.nOvrCutSpeed, 100, 10, 200);
+    ex.IntWithin("nOvrMoveSpeed", p.nOvrMoveSpeed, 100, 10, 100);
+    ex.IntWithin("nOvrSpindleRev", p.nOvrSpindleRev, 100, 25, 200);
     ex.Triple3("vBaseCompXYZ", p.vBaseCompXYZ, 6, kFactors);
     ex.Triple3("vBaseCompABC", p.vBaseCompABC, 6, kFactors);
-    ex.Triple3("vCompXYZ", p.vCompXYZ, 6, kFactors);
+    // The distance correction within the Correction page's 99.96 to 100.04 %.
+    ex.Triple3("vCompXYZ", p.vCompXYZ, 6, kFactors, 0.9996, 1.0004);
     ex.Triple3("vCompABC", p.vCompABC, 6, kFactors);
     ex.Int("bCtrlSpindleRev", p.bCtrlSpindleRev, 1);
     ex.Int("bPauseOnClip", p.bPauseOnClip, 0);
@@ -41,9 +43,11 @@ void ExchangeMachineKeys(ProfileExchange& ex, MachineParam& p) {
     ex.Int("bHandyPanelJapanese", p.bHandyPanelJapanese, 0);
     ex.Int("bKillSpindle", p.bKillSpindle, 0);
     ex.Int("bExpandCuttingArea", p.bExpandCuttingArea, 0);
+    // The sensor height within the set-up page's thickness of 0 to 50 mm (the height is the
+    // thickness less 15 mm).
     ex.Double("dAccel", p.dAccel, 2, "0.20");
     ex.Double("dBaseZ0SensorHeight", p.dBaseZ0SensorHeight, 3, "0.0");
-    ex.Double("dZ0SensorHeight", p.dZ0SensorHeight, 3, "0.0");
+    ex.Double("dZ0SensorHeight", p.dZ0SensorHeight, 3, "0.0", -15.0, 35.0);
     ex.Int("bYAxisMoveDirSameAsTool", p.bYAxisMoveDirSameAsTool, 1);
     ex.Int("bCutterCompType", p.bCutterCompType, 1);
     ex.Int("eCalcType", p.eCalcType, 0);
@@ -78,8 +82,9 @@ void ExchangeStockParam(ProfileExchange& ex, MachineParam& p, int n) {
 void ExchangeToolComp(ProfileExchange& ex, MachineParam& p, int n) {
     ToolComp& comp = p.toolComp[n - 1];
     ex.Section(NumberedName("ToolComp", n));
-    ex.Double("dCutter", comp.dCutter, 3, "0.0");
-    ex.Double("dLength", comp.dLength, 3, "0.0");
+    // The offsets within the ranges of their dialogs, in millimetres.
+    ex.Double("dCutter", comp.dCutter, 3, "0.0", -10.0, 10.0);
+    ex.Double("dLength", comp.dLength, 3, "0.0", -200.0, 200.0);
 }
 
 void ExchangeAll(ProfileExchange& ex, MachineParam& p) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QString>
+
 #include "app/CLocaleText.h"
 #include "app/ProfileStore.h"
+#include "machine/ProcessLogWriter.h"
 
 namespace {
 
@@ -15,17 +18,38 @@ double ReadDouble(const CProfileStore& store, const char* key, const char* defau
     return ctext::ToDouble(store.ReadString(key, defaultValue));
 }
 
-bool Ordered(const AxisRange& range) {
+// Bounds of what any machine of this kind could have: a value outside them (or not a number)
+// comes from a damaged or hand-edited file and would drive the machine where nobody asked.
+constexpr double kMaxTravelMm = 10000.0;
+constexpr double kMaxRotaryDegrees = 100000.0;
+constexpr double kMinResolution = 0.00001;
+constexpr double kMaxResolution = 1.0;
+constexpr double kMaxSpeed = 100000.0;
+constexpr double kMaxAccelG = 10.0;
+constexpr int kMaxRevolutions = 1000000;
+constexpr double kMaxShankMm = 100.0;
+
+// lo <= v <= hi; false for a value that is not a number.
+bool Within(double v, double lo, double hi) {
+    return v >= lo && v <= hi;
+}
+
+bool AllWithin(const Triple& t, double lo, double hi) {
+    return std::all_of(t.begin(), t.end(), [lo, hi](double v) { return Within(v, lo, hi); });
+}
+
+// Both ends inside the bounds, the minimum not above the maximum.
+bool OrderedWithin(double min, double max, double lo, double hi) {
+    return Within(min, lo, hi) && Within(max, lo, hi) && min <= max;
+}
+
+bool OrderedWithin(const AxisRange& range, double lo, double hi) {
     for (size_t i = 0; i < 3; ++i) {
-        if (!(range.min[i] <= range.max[i])) {
+        if (!OrderedWithin(range.min[i], range.max[i], lo, hi)) {
             return false;
         }
     }
     return true;
-}
-
-bool Positive(const Triple& t) {
-    return std::all_of(t.begin(), t.end(), [](double v) { return v > 0.0; });
 }
 
 void ReadSpindleProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
@@ -65,93 +89,8 @@ void ReadTableProfile(MachineProfile& profile, const platform::IniFile& file, in
     profile.tableProfiles[number - 1].szName = store.ReadString("szName", "Standard");
 }
 
-void ReplaceInvalidEntries(MachineProfile& profile, const std::string& path,
-                           const LogLineSink& log) {
-    const auto report = [&](const std::string& section, const char* keys) {
-        if (log) {
-            log(
-                ctext::Format("\tMachineProfile::ReadMachineProfile [%s] %s out of range in %s, "
-                              "default used",
-                              section.c_str(), keys, path.c_str()));
-        }
-    };
-    const MachineProfile fresh;
-    if (!Ordered(profile.area)) {
-        profile.area = fresh.area;
-        report("MachineProfile", "vAreaMin,vAreaMax");
-    }
-    if (!Positive(profile.vReso)) {
-        profile.vReso = fresh.vReso;
-        report("MachineProfile", "vReso");
-    }
-    if (!Positive(profile.vResoCC)) {
-        profile.vResoCC = fresh.vResoCC;
-        report("MachineProfile", "vResoCC");
-    }
-    if (!Ordered(profile.speed)) {
-        profile.speed = fresh.speed;
-        report("MachineProfile", "vMinSpeed,vMaxSpeed");
-    }
-    if (!(profile.dMinAccel <= profile.dMaxAccel)) {
-        profile.dMinAccel = fresh.dMinAccel;
-        profile.dMaxAccel = fresh.dMaxAccel;
-        report("MachineProfile", "dMinAccel,dMaxAccel");
-    }
-    if (!(profile.dAccelReso > 0.0)) {
-        profile.dAccelReso = fresh.dAccelReso;
-        report("MachineProfile", "dAccelReso");
-    }
-    const SpindleProfile spindle;
-    for (int k = 0; k < profile.nSpindle; ++k) {
-        SpindleProfile& unit = profile.spindleProfiles[k];
-        const std::string section = NumberedName("SpindleProfile", k + 1);
-        if (!(unit.nMinRev <= unit.nMaxRev)) {
-            unit.nMinRev = spindle.nMinRev;
-            unit.nMaxRev = spindle.nMaxRev;
-            report(section, "nMinRev,nMaxRev");
-        }
-        if (!(unit.nRevReso > 0)) {
-            unit.nRevReso = spindle.nRevReso;
-            report(section, "nRevReso");
-        }
-        if (!(unit.dMinShankDiameter <= unit.dMaxShankDiameter)) {
-            unit.dMinShankDiameter = spindle.dMinShankDiameter;
-            unit.dMaxShankDiameter = spindle.dMaxShankDiameter;
-            report(section, "dMinShankDiameter,dMaxShankDiameter");
-        }
-    }
-    const RotAxisProfile rotary;
-    for (int k = 0; k < profile.nRotAxis; ++k) {
-        RotAxisProfile& unit = profile.rotAxisProfiles[k];
-        const std::string section = NumberedName("RotAxisProfile", k + 1);
-        if (!(unit.dAreaMin <= unit.dAreaMax)) {
-            unit.dAreaMin = rotary.dAreaMin;
-            unit.dAreaMax = rotary.dAreaMax;
-            report(section, "dAreaMin,dAreaMax");
-        }
-        if (!(unit.dReso > 0.0)) {
-            unit.dReso = rotary.dReso;
-            report(section, "dReso");
-        }
-        if (!(unit.dResoCC > 0.0)) {
-            unit.dResoCC = rotary.dResoCC;
-            report(section, "dResoCC");
-        }
-        if (!(unit.dMinSpeed <= unit.dMaxSpeed)) {
-            unit.dMinSpeed = rotary.dMinSpeed;
-            unit.dMaxSpeed = rotary.dMaxSpeed;
-            report(section, "dMinSpeed,dMaxSpeed");
-        }
-    }
-}
-
-}  // namespace
-
-bool ReadMachineProfile(MachineProfile& profile, const std::string& path, const LogLineSink& log) {
-    platform::IniFile file;
-    if (!file.Load(path)) {
-        return false;
-    }
+// Every key of the file into the profile, with the read defaults for missing keys.
+void ReadProfileKeys(MachineProfile& profile, const platform::IniFile& file) {
     CProfileStore store("MachineProfile", file);
     profile.szName = store.ReadString("szName", "KT-316");
     profile.dwCommandSet = static_cast<uint32_t>(store.ReadInt("dwCommandSet", 1));
@@ -198,6 +137,108 @@ bool ReadMachineProfile(MachineProfile& profile, const std::string& path, const 
     for (int k = 1; k <= MachineProfile::kTables; ++k) {
         ReadTableProfile(profile, file, k);
     }
+}
+
+// The profile a file without any key gives.
+MachineProfile ReadDefaults() {
+    MachineProfile defaults;
+    ReadProfileKeys(defaults, platform::IniFile());
+    return defaults;
+}
+
+// A value outside its bounds takes the default a missing key gives, and is reported.
+void ReplaceInvalidEntries(MachineProfile& profile, const std::string& path,
+                           const LogLineSink& log) {
+    const auto report = [&](const std::string& section, const char* keys) {
+        const std::string line = ctext::Format(
+            "\tMachineProfile::ReadMachineProfile [%s] %s out of range in %s, "
+            "default used",
+            section.c_str(), keys, path.c_str());
+        if (log) {
+            log(line);
+        } else {
+            ProcessLogWriter::Get().WriteLog(QString::fromStdString(line));
+        }
+    };
+    const MachineProfile defaults = ReadDefaults();
+    if (!OrderedWithin(profile.area, -kMaxTravelMm, kMaxTravelMm)) {
+        profile.area = defaults.area;
+        report("MachineProfile", "vAreaMin,vAreaMax");
+    }
+    if (!AllWithin(profile.vReso, kMinResolution, kMaxResolution)) {
+        profile.vReso = defaults.vReso;
+        report("MachineProfile", "vReso");
+    }
+    if (!AllWithin(profile.vResoCC, kMinResolution, kMaxResolution)) {
+        profile.vResoCC = defaults.vResoCC;
+        report("MachineProfile", "vResoCC");
+    }
+    if (!OrderedWithin(profile.speed, kMinResolution, kMaxSpeed)) {
+        profile.speed = defaults.speed;
+        report("MachineProfile", "vMinSpeed,vMaxSpeed");
+    }
+    if (!OrderedWithin(profile.dMinAccel, profile.dMaxAccel, kMinResolution, kMaxAccelG)) {
+        profile.dMinAccel = defaults.dMinAccel;
+        profile.dMaxAccel = defaults.dMaxAccel;
+        report("MachineProfile", "dMinAccel,dMaxAccel");
+    }
+    if (!Within(profile.dAccelReso, kMinResolution, kMaxAccelG)) {
+        profile.dAccelReso = defaults.dAccelReso;
+        report("MachineProfile", "dAccelReso");
+    }
+    const SpindleProfile& spindle = defaults.spindleProfiles[0];
+    for (int k = 0; k < profile.nSpindle; ++k) {
+        SpindleProfile& unit = profile.spindleProfiles[k];
+        const std::string section = NumberedName("SpindleProfile", k + 1);
+        if (!(unit.nMinRev >= 0 && unit.nMinRev <= unit.nMaxRev &&
+              unit.nMaxRev <= kMaxRevolutions)) {
+            unit.nMinRev = spindle.nMinRev;
+            unit.nMaxRev = spindle.nMaxRev;
+            report(section, "nMinRev,nMaxRev");
+        }
+        if (!(unit.nRevReso > 0 && unit.nRevReso <= kMaxRevolutions)) {
+            unit.nRevReso = spindle.nRevReso;
+            report(section, "nRevReso");
+        }
+        if (!OrderedWithin(unit.dMinShankDiameter, unit.dMaxShankDiameter, 0.0, kMaxShankMm)) {
+            unit.dMinShankDiameter = spindle.dMinShankDiameter;
+            unit.dMaxShankDiameter = spindle.dMaxShankDiameter;
+            report(section, "dMinShankDiameter,dMaxShankDiameter");
+        }
+    }
+    const RotAxisProfile& rotary = defaults.rotAxisProfiles[0];
+    for (int k = 0; k < profile.nRotAxis; ++k) {
+        RotAxisProfile& unit = profile.rotAxisProfiles[k];
+        const std::string section = NumberedName("RotAxisProfile", k + 1);
+        if (!OrderedWithin(unit.dAreaMin, unit.dAreaMax, -kMaxRotaryDegrees, kMaxRotaryDegrees)) {
+            unit.dAreaMin = rotary.dAreaMin;
+            unit.dAreaMax = rotary.dAreaMax;
+            report(section, "dAreaMin,dAreaMax");
+        }
+        if (!Within(unit.dReso, kMinResolution, kMaxResolution)) {
+            unit.dReso = rotary.dReso;
+            report(section, "dReso");
+        }
+        if (!Within(unit.dResoCC, kMinResolution, kMaxResolution)) {
+            unit.dResoCC = rotary.dResoCC;
+            report(section, "dResoCC");
+        }
+        if (!OrderedWithin(unit.dMinSpeed, unit.dMaxSpeed, kMinResolution, kMaxSpeed)) {
+            unit.dMinSpeed = rotary.dMinSpeed;
+            unit.dMaxSpeed = rotary.dMaxSpeed;
+            report(section, "dMinSpeed,dMaxSpeed");
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadMachineProfile(MachineProfile& profile, const std::string& path, const LogLineSink& log) {
+    platform::IniFile file;
+    if (!file.Load(path)) {
+        return false;
+    }
+    ReadProfileKeys(profile, file);
     ReplaceInvalidEntries(profile, path, log);
     return true;
 }

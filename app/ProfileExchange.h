@@ -25,12 +25,21 @@ public:
     // A count is held in 0..max whether it is read or written.
     void Count(const char* key, int& value, int defaultValue, int max);
     void Text(const char* key, std::string& value, const char* defaultValue);
-    void Double(const char* key, double& value, int decimals, const char* defaultValue);
-    void Triple3(const char* key, Triple& value, int decimals, const char* defaultValue);
+    // A value that does not read as a finite number takes the default (noted in the process
+    // log), as does one outside [low, high].
+    void Double(const char* key, double& value, int decimals, const char* defaultValue,
+                double low = -kUnbounded, double high = kUnbounded);
+    void Triple3(const char* key, Triple& value, int decimals, const char* defaultValue,
+                 double low = -kUnbounded, double high = kUnbounded);
+    // An integer read outside [low, high] takes the default (noted in the process log).
+    void IntWithin(const char* key, int& value, int defaultValue, int low, int high);
     void Pair(const char* key, IntPair& value, const char* readPattern, const char* defaultValue);
+
+    static constexpr double kUnbounded = 1.0e300;
 
 private:
     std::string Read(const char* key, const char* defaultValue) const;
+    void NoteDefaultUsed(const char* key, const std::string& text) const;
     void Write(const char* key, const std::string& text);
 
     platform::IniFile& m_document;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <QString>
@@ -215,6 +216,10 @@ public:
     // Waits for the machine, each with fresh status queries and pumping; they end when the
     // machine is lost.
     int WaitUntilReady();
+    // The same for the road of a job: a cancel, a stop or a lost machine ends it at once.
+    int WaitReady(bool forJob);
+    // The job was cancelled or stopped, or the machine lost.
+    bool JobEnded() const;
     int WaitWhileMoving();
     int WaitWhileSkipping();
 
@@ -278,6 +283,11 @@ private:
     // Output.
     enum class FileStep { Send, Skip, EndOutput };
     FileStep AskBeforeFile(const QString& path);
+    // The machine was lost during the output (recorded as a failed write); true also after a
+    // failed write.
+    bool OutputLost();
+    // The output ended: lost, cancelled, stopped, or no longer running.
+    bool OutputOver();
     void FinishFile();
     int OutputNative(const QStringList& files);
     int OutputNC(const QStringList& files);
@@ -295,6 +305,9 @@ private:
     int ExportLine(const char* text);
     void ResyncConverter(int coordSys);
     void SetConverterPosition(int coordSys);
+    void SetConverterLimits();
+    // The converter's thousandths of tool-diameter offset number (from 1).
+    std::int32_t DiameterOffset(int number) const;
     void ShowStopped(unsigned reasonId, unsigned type);
 
     // Bulk writes. WriteToMachine: 0 written, 1 failed (error 256 recorded, the job stops),
@@ -322,9 +335,12 @@ private:
     int Reload();
     // One request 14 in machine coordinates followed by the wait; false when it failed.
     bool MoveStep(const std::array<std::int32_t, 4>& counts);
-    // Counts of a position in millimetres (A in degrees) in a coordinate system.
-    std::array<std::int32_t, 4> PositionCounts(double x, double y, double z, double a,
-                                               int coordSys) const;
+    // Counts of a position in millimetres (A in degrees) in a coordinate system; nothing when
+    // a value gives no count.
+    std::optional<std::array<std::int32_t, 4>> PositionCounts(double x, double y, double z,
+                                                              double a, int coordSys) const;
+    // The X, Y, Z and A counts of the last status reply.
+    std::array<std::int32_t, 4> ReplyCounts() const;
     // The Z offsets of the rotary unit and of the tool in the spindle, in millimetres.
     Triple MoveOffsets();
     // A tool-changer move of one request, with the waits and the reload around it.

@@ -14,6 +14,10 @@ constexpr double kUnitsPerMm = 1000.0;
 constexpr double kAUnitsPerDegree = 100.0;
 constexpr double kMicrometre = 0.001;
 
+bool IsBasePoint(int coordSys) {
+    return coordSys >= 1 && coordSys <= MachineParam::kBasePoints;
+}
+
 }  // namespace
 
 int CCG770::SetBasePointHere(int coordSys, int axisFlags) {
@@ -40,25 +44,33 @@ int CCG770::SetOriginAtNextCoordinate(int coordSys, int axisFlags) {
 
 // The request carries all four values and no mask, so every word is built from the stored
 // base point after the flagged values went in: the axes outside the flags go to the machine
-// as it holds them.
+// as it holds them. A value that gives no word is refused before anything is stored.
 int CCG770::SetBasePointValues(int coordSys, int axisFlags, double x, double y, double z, double a,
                                double b, double c) {
     if (axisFlags == 0) {
         return 0;
     }
-    if (m_updateMode || !m_settings ||
-        !StoreBasePointValues(*m_settings, coordSys, axisFlags, {x, y, z, a, b, c})) {
+    if (m_updateMode || !m_settings || !IsBasePoint(coordSys)) {
         return 8;
     }
-    const Triple& xyz = m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)];
-    const Triple& abc = m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)];
+    Triple xyz = m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)];
+    Triple abc = m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)];
+    ApplyBasePointValues(xyz, abc, axisFlags, {x, y, z, a, b, c});
     const double unitsPerMm = coordSys == kNativeCoordinates ? kNativeUnitsPerMm : kUnitsPerMm;
     const auto word = [&](std::size_t axis) {
         return CountsOf(xyz[axis] - m_unitOffsets[axis] * kMicrometre, 1.0 / unitsPerMm);
     };
+    const std::optional<std::int32_t> words[] = {word(0), word(1), word(2),
+                                                 CountsOf(abc[0], 1.0 / kAUnitsPerDegree)};
+    for (const std::optional<std::int32_t>& w : words) {
+        if (!w) {
+            return 8;
+        }
+    }
+    m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)] = xyz;
+    m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)] = abc;
     return Sent(slot::kBasePointValues,
-                {word(0), word(1), word(2), CountsOf(abc[0], 1.0 / kAUnitsPerDegree),
-                 ModeCode(coordSys)})
+                {*words[0], *words[1], *words[2], *words[3], ModeCode(coordSys)})
                ? 0
                : 8;
 }

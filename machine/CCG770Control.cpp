@@ -15,6 +15,8 @@ constexpr int kPauseChecks = 30;
 constexpr int kPauseCheckSleepMs = 10;
 constexpr int kMachineCoordinates = 10;
 constexpr int kStopCheckSleepMs = 100;
+// Condition bit 6 of the status flags: the machine holds job text it has not worked off.
+constexpr std::size_t kHoldsJobTextBit = 0;
 
 // Speed words of the return to the work.
 constexpr int kReturnSpeed = 3000;
@@ -184,10 +186,13 @@ int CCG770::SetScaleCorrection(double x, double y, double z, double, double, dou
     return Sent(slot::kScaleCorrection, {word(x), word(y), word(z)}) ? 0 : 8;
 }
 
+// The machine is told to drop its job text whenever a job was running or it still holds
+// text of one (condition bit 6), moving or not; the job counts as ended before the query.
 int CCG770::CancelOutput() {
     if (m_updateMode) {
         return 8;
     }
+    const int wasRunning = m_outputRunning;
     m_cancel = 1;
     m_outputRunning = 0;
     if (m_exportMode || !m_status) {
@@ -196,7 +201,8 @@ int CCG770::CancelOutput() {
     if (QueryStatus(m_status, m_pollCoordSys) == 3) {
         return 8;
     }
-    if (!m_status->working && !m_status->paused) {
+    const MachineStatus& s = *m_status;
+    if (!wasRunning && !s.working && !s.paused && !s.conditionBits[kHoldsJobTextBit]) {
         return 0;
     }
     m_cancelInProgress = 1;

@@ -5,10 +5,12 @@
 
 #include "machine/CCG770.h"
 #include "machine/CommandText.h"
+#include "machine/CountConversion.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
+#include "machine/ProcessLogWriter.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
@@ -36,6 +38,8 @@ constexpr unsigned kNoResponseTextId = 3001;
 
 // Parameter ids of the converter that a job sets.
 enum ConverterParam : int {
+    kLowerLimitX = 20,  // to 22: the work area's lower X, Y, Z in thousandths of a millimetre
+    kUpperLimitX = 26,  // to 28: its upper X, Y, Z
     kPositionX = 4005,  // to 4008: X, Y, Z in thousandths of a millimetre, A of a degree
     kSpindleSpeed = 1006,
     kDiameterOffsetType = 3044,
@@ -59,12 +63,8 @@ int DecimalPointMode(int calcType) {
     }
 }
 
-// Thousandths of a millimetre (or degree) of a length, moved 0.1 away from zero before it is
-// truncated so that exact values survive floating-point error.
-int Thousandths(double value) {
-    const double scaled = value * 1000.0;
-    return static_cast<int>(scaled + (scaled > 0.0 ? 0.1 : -0.1));
-}
+// The tool-diameter offsets the offset dialog allows, in thousandths of a millimetre.
+constexpr std::int32_t kDiameterOffsetLimit = 10000;
 
 // printf's "%<width>.<precision>f" in the C locale, whatever the process locale.
 std::string FixedText(double value, int width, int precision) {
@@ -135,10 +135,41 @@ void CCG770::SetConverterPosition(int coordSys) {
     for (std::size_t i = 0; i < 3; ++i) {
         const double perCount = m_profile ? m_profile->vResoCC[i] : 0.0;
         m_converter.SetParameter(kPositionX + static_cast<int>(i),
-                                 Thousandths(counts[i] * perCount));
+                                 ThousandthsOf(counts[i] * perCount).value_or(0));
     }
     const double degreesPerCount = m_profile ? m_profile->rotAxisProfiles[0].dResoCC : 0.0;
-    m_converter.SetParameter(kPositionX + 3, Thousandths(counts[3] * degreesPerCount));
+    m_converter.SetParameter(kPositionX + 3,
+                             ThousandthsOf(counts[3] * degreesPerCount).value_or(0));
+}
+
+// The converter holds its moves inside the machine's work area; an end that gives no
+// thousandths keeps the converter's own limit.
+void CCG770::SetConverterLimits() {
+    if (!m_profile || !m_profile->area.valid) {
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int axis = static_cast<int>(i);
+        if (const std::optional<std::int32_t> low = ThousandthsOf(m_profile->area.min[i])) {
+            m_converter.SetParameter(kLowerLimitX + axis, *low);
+        }
+        if (const std::optional<std::int32_t> high = ThousandthsOf(m_profile->area.max[i])) {
+            m_converter.SetParameter(kUpperLimitX + axis, *high);
+        }
+    }
+}
+
+// An offset outside the dialog's range is never passed on: the offset is 0 instead (logged).
+std::int32_t CCG770::DiameterOffset(int number) const {
+    const double cutter = m_settings->toolComp[static_cast<std::size_t>(number - 1)].dCutter;
+    const std::optional<std::int32_t> thousandths =
+        ThousandthsOf(cutter, -kDiameterOffsetLimit, kDiameterOffsetLimit);
+    if (!thousandths) {
+        ProcessLogWriter::Get().WriteLog(
+            QStringLiteral("CCG770::BeginConvert:dCutter of ToolComp%1 out of range, 0 used")
+                .arg(number));
+    }
+    return thousandths.value_or(0);
 }
 
 int CCG770::BeginConvert() {
@@ -146,11 +177,13 @@ int CCG770::BeginConvert() {
         return 8;
     }
     m_cancel = 0;
+    m_stop = 0;
     m_writeFailed = 0;
     if (!SettlePendingWrite(true)) {
         WriteFailed();
     }
     SetConverterPosition(kG54);
+    SetConverterLimits();
     int spindle = 0;
     if (m_status && m_status->spindleSpeed > 0) {
         GetSpindleSpeed(spindle);
@@ -158,8 +191,7 @@ int CCG770::BeginConvert() {
     m_converter.SetParameter(kSpindleSpeed, spindle);
     m_converter.SetParameter(kDiameterOffsetType, m_settings->bCutterCompType != 0 ? 1 : 0);
     for (int i = 0; i < MachineParam::kToolComps; ++i) {
-        const double cutter = m_settings->toolComp[static_cast<std::size_t>(i)].dCutter;
-        m_converter.SetParameter(kDiameterOffset1 + i, Thousandths(cutter));
+        m_converter.SetParameter(kDiameterOffset1 + i, DiameterOffset(i + 1));
     }
     for (int i = 0; i < MachineParam::kStockers; ++i) {
         const int number = m_settings->stockParam[static_cast<std::size_t>(i)].nToolDiaComp;
@@ -205,19 +237,30 @@ int CCG770::AfterConvert(int r, int wait) {
     }
     if (r != 0) {
         if (!m_exportMode) {
-            WaitUntilReady();
+            WaitReady(true);
         }
         const unsigned id = LookupErrorMessage(m_converter.GetError());
         ShowStopped(id != 0 ? id : kUnspecifiedErrorId, platform::kMbIconExclamation);
         return -1;
     }
+    // Every wait of the road ends on a cancel, a stop or a lost machine, and what would follow
+    // it is left undone.
     if (m_lastPrefix == kToolChange) {
-        WaitUntilReady();
+        WaitReady(true);
+        if (JobEnded()) {
+            return m_lastPrefix;
+        }
         platform::GetClock().SleepMs(kToolChangeSleepMs);
-        WaitUntilReady();
+        WaitReady(true);
+        if (JobEnded()) {
+            return m_lastPrefix;
+        }
         ResyncConverter((m_status ? m_status->workOffsetCode : 0) - kWorkOffsetBase);
     } else if (m_lastPrefix == kWorkOffset) {
-        WaitUntilReady();
+        WaitReady(true);
+        if (JobEnded()) {
+            return m_lastPrefix;
+        }
         const int code =
             m_lastCoNumber >= kFirstWorkOffsetCode && m_lastCoNumber <= kLastWorkOffsetCode
                 ? m_lastCoNumber
@@ -228,10 +271,12 @@ int CCG770::AfterConvert(int r, int wait) {
         ResyncConverter(code - kWorkOffsetBase);
     }
     if (wait) {
-        WaitUntilReady();
+        WaitReady(true);
     } else if (m_lastPrefix == kProgramPause) {
-        WaitUntilReady();
-        Pause();
+        WaitReady(true);
+        if (!JobEnded()) {
+            Pause();
+        }
     }
     return m_lastPrefix;
 }
@@ -254,7 +299,7 @@ int CCG770::FlushConvert() {
     }
     QueryStatus(m_status, m_pollCoordSys);
     int still = 0;
-    while (PumpMessages()) {
+    while (!JobEnded() && PumpMessages()) {
         if (m_status->moving || m_status->working || m_status->paused) {
             still = 0;
         } else if (++still > kIdlePasses) {

@@ -55,15 +55,34 @@ int MotionRefusal(const MachineStatus& s) {
 
 }  // namespace
 
-std::array<std::int32_t, 4> CCG770::PositionCounts(double x, double y, double z, double a,
-                                                   int coordSys) const {
+std::optional<std::array<std::int32_t, 4>> CCG770::PositionCounts(double x, double y, double z,
+                                                                  double a, int coordSys) const {
     if (!m_profile) {
-        return {};
+        return std::nullopt;
     }
     const double factor = coordSys == kNativeCoordinates ? 10.0 : 1.0;
     const Triple& reso = m_profile->vResoCC;
-    return {CountsOf(x, reso[0] * factor), CountsOf(y, reso[1] * factor),
-            CountsOf(z, reso[2] * factor), CountsOf(a, m_profile->rotAxisProfiles[0].dResoCC)};
+    const std::optional<std::int32_t> counts[] = {
+        CountsOf(x, reso[0] * factor), CountsOf(y, reso[1] * factor), CountsOf(z, reso[2] * factor),
+        CountsOf(a, m_profile->rotAxisProfiles[0].dResoCC)};
+    std::array<std::int32_t, 4> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!counts[i]) {
+            return std::nullopt;
+        }
+        words[i] = *counts[i];
+    }
+    return words;
+}
+
+// The exact counts of the last status reply (the record's millimetres lie on the display
+// step and would move the axes by up to a step).
+std::array<std::int32_t, 4> CCG770::ReplyCounts() const {
+    std::array<std::int32_t, 4> counts{};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        counts[i] = ToField(m_rawCounts[i], Rounding::TowardZero).value_or(0);
+    }
+    return counts;
 }
 
 int CCG770::SetAbsoluteMode(int absolute) {
@@ -87,8 +106,12 @@ int CCG770::MoveAbsolute(double x, double y, double z, double a, double, double,
     if (const int refusal = MotionRefusal(scratch)) {
         return refusal;
     }
+    const auto counts = PositionCounts(x, y, z, a, coordSys);
+    if (!counts) {
+        return 8;
+    }
+    const std::array<std::int32_t, 4>& c = *counts;
     m_moveInProgress = 1;
-    const std::array<std::int32_t, 4> c = PositionCounts(x, y, z, a, coordSys);
     m_panelBusy = 1;
     const bool sent =
         Sent(slot::kMove, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), ModeCode(coordSys)});
@@ -106,8 +129,12 @@ int CCG770::JogTo(double x, double y, double z, double a, double, double) {
     if (const int refusal = MotionRefusal(*m_status)) {
         return refusal;
     }
-    const std::array<std::int32_t, 4> c = PositionCounts(x < 0.0 ? 0.0 : x, y < 0.0 ? 0.0 : y,
-                                                         z > 0.0 ? 0.0 : z, a, kMachineCoordinates);
+    const auto counts = PositionCounts(x < 0.0 ? 0.0 : x, y < 0.0 ? 0.0 : y, z > 0.0 ? 0.0 : z, a,
+                                       kMachineCoordinates);
+    if (!counts) {
+        return 8;
+    }
+    const std::array<std::int32_t, 4>& c = *counts;
     if (!Sent(slot::kJog, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), 0})) {
         return 8;
     }
@@ -165,16 +192,18 @@ int CCG770::MoveToPosition(int positionType, int axisFlags) {
         targetA = s.vaBasePointABC[n][0] + (work ? s.vaBasePointABC[common][0] : 0.0);
     }
 
+    const auto targetCounts = PositionCounts(xyz[0], xyz[1], xyz[2], targetA, kMachineCoordinates);
+    if (!targetCounts) {
+        return 8;
+    }
+    const std::array<std::int32_t, 4>& target = *targetCounts;
     m_panelBusy = 1;
     MachineStatus scratch;
     if (QueryMachineStatus(&scratch) != 0) {
         m_panelBusy = 0;
         return 8;
     }
-    const std::array<std::int32_t, 4> target =
-        PositionCounts(xyz[0], xyz[1], xyz[2], targetA, kMachineCoordinates);
-    const std::array<std::int32_t, 4> current =
-        PositionCounts(scratch.x, scratch.y, scratch.z, scratch.a, kMachineCoordinates);
+    const std::array<std::int32_t, 4> current = ReplyCounts();
     m_stop = 0;
     bool done = true;
     if (axisFlags == kFlagZ) {
@@ -195,7 +224,8 @@ int CCG770::MoveToPosition(int positionType, int axisFlags) {
     return done ? 0 : 8;
 }
 
-// A's 0.1-degree grid in counts of the profile's rotary resolution.
+// A's 0.1-degree grid in counts of the profile's rotary resolution; X, Y and Z keep the exact
+// counts the machine reported.
 int CCG770::RoundRotaryPosition() {
     if (!m_settings || !m_profile || m_settings->dwCommandSet != kNativeCommandSet) {
         return 0;
@@ -205,15 +235,19 @@ int CCG770::RoundRotaryPosition() {
         return 8;
     }
     double a = scratch.a;
-    if (static_cast<long long>(a * 100.0) % 10 == 0) {
+    const std::optional<std::int32_t> hundredths = ToField(a * 100.0, Rounding::TowardZero);
+    if (!hundredths || *hundredths % 10 == 0) {
         return 0;
     }
-    m_panelBusy = 1;
     a += a < 0.0 ? -0.05 : 0.05;
-    const double onGrid = std::trunc(a * 10.0) / 10.0;
-    const std::array<std::int32_t, 4> c =
-        PositionCounts(scratch.x, scratch.y, scratch.z, onGrid, kMachineCoordinates);
-    bool done = Sent(slot::kJog, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), 0});
+    const std::optional<std::int32_t> onGrid =
+        CountsOf(std::trunc(a * 10.0) / 10.0, m_profile->rotAxisProfiles[0].dResoCC);
+    if (!onGrid) {
+        return 0;
+    }
+    const std::array<std::int32_t, 4> c = ReplyCounts();
+    m_panelBusy = 1;
+    bool done = Sent(slot::kJog, {c[0], c[1], c[2], *onGrid, TruncatedWord(m_moveSpeed), 0});
     if (done) {
         platform::GetClock().SleepMs(kRotarySettleMs);
         done = QueryStatus(m_status, m_pollCoordSys) != 3;

@@ -134,10 +134,18 @@ void CCG770::UpdateOutputTime() {
     m_outputMinutes = static_cast<int>(elapsed / 60 % 60);
 }
 
+// Nothing is asked once the job is over, whoever ended it (the machine itself, from its
+// panel, while a question was open too).
 CCG770::FileStep CCG770::AskBeforeFile(const QString& path) {
+    if (OutputOver()) {
+        return FileStep::EndOutput;
+    }
     const QFileInfo file(path);
     if (m_pauseBetweenFiles && AskAboutFile(kNextFileId, file.fileName()) != platform::kIdOk) {
-        return FileStep::Skip;
+        return OutputOver() ? FileStep::EndOutput : FileStep::Skip;
+    }
+    if (OutputOver()) {
+        return FileStep::EndOutput;
     }
     if (IsMissing(file)) {
         if (AskAboutFile(kFileMissingId, file.fileName()) == platform::kIdOk) {
@@ -178,16 +186,31 @@ void CCG770::FinishFile() {
     }
 }
 
+// A machine that does not answer gets nothing, not even the first block.
 int CCG770::OutputNative(const QStringList& files) {
     if (m_updateMode) {
         return 8;
     }
     m_cancel = 0;
+    m_stop = 0;
     m_writeFailed = 0;
     if (!SettlePendingWrite(true)) {
         WriteFailed();
     }
+    QueryForWait();
     return SendFiles(files, &CCG770::SendNativeFile);
+}
+
+// A lost machine ends the output as a failed write does: nothing more is sent or opened.
+bool CCG770::OutputLost() {
+    if (m_stopWaiting && !m_writeFailed) {
+        WriteFailed();
+    }
+    return m_writeFailed != 0;
+}
+
+bool CCG770::OutputOver() {
+    return OutputLost() || !m_outputRunning || JobEnded();
 }
 
 // The steps around each file that both kinds of output share.
@@ -196,7 +219,7 @@ int CCG770::SendFiles(const QStringList& files, void (CCG770::*sendFile)(const Q
     m_outputMinutes = 0;
     m_startTimeS = NowSeconds();
     m_outputRunning = 1;
-    for (m_fileIndex = 0; m_fileIndex < files.size() && !m_writeFailed; ++m_fileIndex) {
+    for (m_fileIndex = 0; m_fileIndex < files.size() && !OutputLost(); ++m_fileIndex) {
         const FileStep step = AskBeforeFile(files[m_fileIndex]);
         if (step == FileStep::EndOutput) {
             break;
@@ -206,10 +229,11 @@ int CCG770::SendFiles(const QStringList& files, void (CCG770::*sendFile)(const Q
         }
         (this->*sendFile)(files[m_fileIndex]);
         FinishFile();
-        if (!m_status || m_cancel) {
+        if (!m_status || OutputOver()) {
             break;
         }
     }
+    OutputLost();
     m_outputRunning = 0;
     ReportWriteFailure();
     return m_writeFailed ? 3 : 0;
@@ -270,8 +294,7 @@ void CCG770::ConvertNcFile(const QString& path) {
     }
     StopOnReadError(reader, path);
     reader.Close();
-    if (!m_cancel && !m_writeFailed && FlushConverter() < 0 &&
-        (m_converter.GetStatus() & STATUS_ERROR)) {
+    if (!OutputOver() && FlushConverter() < 0 && (m_converter.GetStatus() & STATUS_ERROR)) {
         m_cancel = 1;
     }
 }

@@ -109,6 +109,17 @@ void LogClamped(const char* field, std::int32_t kept) {
         QString::asprintf("CCG770::SaveParamsToMachine:%s held at %d", field, kept));
 }
 
+// Counts of a stored origin, held inside the word (logged).
+std::int32_t HeldCounts(double value, double unitsPerCount, const char* field) {
+    bool held = false;
+    const std::int32_t counts = HeldToField(unitsPerCount > 0.0 ? value / unitsPerCount : 0.0,
+                                            Rounding::CountNudge, kInt32Min, kInt32Max, held);
+    if (held) {
+        LogClamped(field, counts);
+    }
+    return counts;
+}
+
 // 0 when every block of the list was read (or written), else 8; the list stops at a failure.
 template <typename Blocks, typename Step>
 int EachBlock(const Blocks& blocks, Step step) {
@@ -193,11 +204,11 @@ int CCG770::ReloadParameters(int flags) {
 }
 
 std::int16_t CCG770::Thousandths16(double value, const char* field) {
-    bool clamped = false;
-    const std::int32_t v =
-        RoundedWithin(value / kThousandth, std::numeric_limits<std::int16_t>::min(),
-                      std::numeric_limits<std::int16_t>::max(), clamped);
-    if (clamped) {
+    bool held = false;
+    const std::int32_t v = HeldToField(value / kThousandth, Rounding::Nearest,
+                                       std::numeric_limits<std::int16_t>::min(),
+                                       std::numeric_limits<std::int16_t>::max(), held);
+    if (held) {
         LogClamped(field, v);
     }
     return static_cast<std::int16_t>(v);
@@ -229,16 +240,16 @@ int CCG770::SaveParamsToMachine(MachineParam* settings) {
         const std::size_t w = OriginWord(n);
         const Triple& xyz = s.vaBasePointXYZ[BasePoint(n)];
         for (std::size_t i = 0; i < 3; ++i) {
-            const std::int32_t counts = CountsOf(xyz[i], reso[i]);
+            const std::int32_t counts = HeldCounts(xyz[i], reso[i], "vaBasePointXYZ");
             u3.words[w + i] = n == kNativeCoordinates ? counts / kNativeOriginDivisor : counts;
         }
-        u3.words[w + 3] = CountsOf(s.vaBasePointABC[BasePoint(n)][0], aReso);
+        u3.words[w + 3] = HeldCounts(s.vaBasePointABC[BasePoint(n)][0], aReso, "vaBasePointABC");
     }
-    bool clamped = false;
-    const std::int32_t idByte =
-        RoundedWithin(s.nMachineID + kMachineIdBias, std::numeric_limits<std::int8_t>::min(),
-                      std::numeric_limits<std::int8_t>::max(), clamped);
-    if (clamped) {
+    bool held = false;
+    const std::int32_t idByte = HeldToField(s.nMachineID + kMachineIdBias, Rounding::Nearest,
+                                            std::numeric_limits<std::int8_t>::min(),
+                                            std::numeric_limits<std::int8_t>::max(), held);
+    if (held) {
         LogClamped("nMachineID", idByte - kMachineIdBias);
     }
     u3.bytes[kMachineIdByte] = static_cast<std::uint8_t>(idByte);

@@ -39,10 +39,12 @@ int CCG770Sim::SetBasePointValues(int coordSys, int axisFlags, double x, double 
     if (axisFlags == 0) {
         return 0;
     }
-    if (!m_settings ||
-        !StoreBasePointValues(*m_settings, coordSys, axisFlags, {x, y, z, a, b, c})) {
+    if (!m_settings || coordSys < 1 || coordSys > MachineParam::kBasePoints) {
         return 8;
     }
+    const auto index = static_cast<std::size_t>(coordSys - 1);
+    ApplyBasePointValues(m_settings->vaBasePointXYZ[index], m_settings->vaBasePointABC[index],
+                         axisFlags, {x, y, z, a, b, c});
     return 0;
 }
 

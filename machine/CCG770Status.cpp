@@ -325,11 +325,20 @@ int CCG770::RefreshForWait() {
 }
 
 int CCG770::WaitUntilReady() {
+    return WaitReady(false);
+}
+
+bool CCG770::JobEnded() const {
+    return m_cancel || m_stop || m_stopWaiting;
+}
+
+int CCG770::WaitReady(bool forJob) {
     if (!m_status) {
         return 1;
     }
     QueryForWait();
-    while (!m_status->stateFlags[StateIndex(kStateReady)] && PumpMessages()) {
+    while (!m_status->stateFlags[StateIndex(kStateReady)] && !(forJob && JobEnded()) &&
+           PumpMessages()) {
         platform::GetClock().SleepMs(kWaitSleepMs);
         RefreshForWait();
     }

@@ -9,6 +9,8 @@ constexpr int kWriteCheckSleepMs = 1;
 constexpr int kDispatchEveryMs = 10;
 // How long the machine may take to accept a write before it is given up.
 constexpr int kSettleLimitMs = 2000;
+// How long the boot loader may take over one block of firmware.
+constexpr int kFirmwareStallMs = 10000;
 
 bool RecordPending(const KestrixOverlapped& record) {
     return __atomic_load_n(&record.pending, __ATOMIC_ACQUIRE) != 0;
@@ -25,9 +27,13 @@ void CCG770::ResetWriteEvent() {
     }
 }
 
+// Nothing reaches a machine that has been lost, however its bulk writes would fare.
 int CCG770::WriteToMachine(const char* data, std::uint32_t length) {
     if (!m_initialized || !m_devIo) {
         return 0;
+    }
+    if (m_stopWaiting) {
+        return WriteFailed();
     }
     if (m_writeState == kWritePending && !SettlePendingWrite(true)) {
         return WriteFailed();
@@ -49,17 +55,24 @@ int CCG770::WriteToMachine(const char* data, std::uint32_t length) {
     return WriteFailed();
 }
 
-// Ends early, the write still under way, when the output is cancelled or the machine lost.
+// Ends early, the write still under way, when the job is cancelled or stopped or the machine
+// lost. In update mode nothing polls the boot loader: a write it has not finished in
+// kFirmwareStallMs is ended (the device closed) and counts as failed.
 int CCG770::WaitForWrite() {
     platform::Clock& clock = platform::GetClock();
-    std::int64_t lastDispatch = clock.NowMs();
+    const std::int64_t start = clock.NowMs();
+    std::int64_t lastDispatch = start;
     while (m_writeState == kWritePending) {
         ResetWriteEvent();
         if (m_writeState != kWritePending) {
             break;
         }
-        if (m_cancel || m_stopWaiting) {
+        if (JobEnded()) {
             return -1;
+        }
+        if (m_updateMode && clock.NowMs() - start > kFirmwareStallMs) {
+            SettlePendingWrite(false);
+            break;
         }
         if (clock.NowMs() - lastDispatch > kDispatchEveryMs) {
             lastDispatch = clock.NowMs();

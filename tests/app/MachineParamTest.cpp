@@ -37,7 +37,7 @@ MachineParam NonDefaultRecord() {
     p.nRotAxis = 1;
     p.nATC = 1;
     p.nOvrCutSpeed = 80;
-    p.nOvrMoveSpeed = 120;
+    p.nOvrMoveSpeed = 70;
     p.nOvrSpindleRev = 90;
     p.vBaseCompXYZ = {1.000125, 0.999875, 1.5};
     p.vBaseCompABC = {0.25, 2.0, 3.125};

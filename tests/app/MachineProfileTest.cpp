@@ -79,10 +79,10 @@ TEST_F(MachineProfileFile, CountsAreHeldToTheFourEntries) {
 TEST_F(MachineProfileFile, RangeKeysShareOneScratchTriple) {
     const MachineProfile p = Read(
         "[MachineProfile]\r\nvAreaMin=-1,-2,-3\r\nvAreaMax=4\r\n"
-        "vMinSpeed=x\r\nvReso=0.02\r\n");
+        "vMinSpeed=1,2,3\r\nvMaxSpeed=4000\r\nvReso=0.02\r\n");
     EXPECT_EQ(p.area.min, (Triple{-1.0, -2.0, -3.0}));
     EXPECT_EQ(p.area.max, (Triple{4.0, -2.0, -3.0}));
-    EXPECT_EQ(p.speed.min, (Triple{4.0, -2.0, -3.0}));
+    EXPECT_EQ(p.speed.max, (Triple{4000.0, 2.0, 3.0}));
     EXPECT_EQ(p.vReso, (Triple{0.02, 0.01, 0.01}));  // straight into the field
 }
 
@@ -100,7 +100,7 @@ void PrintTo(const BadEntry& c, std::ostream* os) {
 class InvalidProfileEntries : public MachineProfileFile,
                               public testing::WithParamInterface<BadEntry> {};
 
-TEST_P(InvalidProfileEntries, AreReplacedByTheConstructorValuesAndLogged) {
+TEST_P(InvalidProfileEntries, TakeTheDefaultsOfAMissingKeyAndAreLogged) {
     const MachineProfile p = Read(GetParam().file);
     EXPECT_TRUE(GetParam().restored(p));
     ASSERT_EQ(log.size(), 1u);
@@ -109,16 +109,36 @@ TEST_P(InvalidProfileEntries, AreReplacedByTheConstructorValuesAndLogged) {
 }
 
 const MachineProfile kFresh;
-const SpindleProfile kSpindle;
-const RotAxisProfile kRotary;
+// What a missing key gives where it differs from the constructor.
+const AxisRange kDefaultArea({-500.0, -400.0, -200.0}, {500.0, 400.0, 200.0});
+constexpr int kDefaultMaxRev = 5000;
+constexpr double kDefaultRotaryEnd = 180.0;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InvalidProfileEntries,
     testing::Values(
         BadEntry{"AreaMinAboveMax", "[MachineProfile]\nvAreaMin=-10,5,-10\nvAreaMax=10,4,10\n",
-                 "vAreaMin,vAreaMax", [](auto& p) { return p.area == kFresh.area; }},
+                 "vAreaMin,vAreaMax", [](auto& p) { return p.area == kDefaultArea; }},
         BadEntry{"AreaNotANumber", "[MachineProfile]\nvAreaMin=nan,0,0\n", "vAreaMin,vAreaMax",
-                 [](auto& p) { return p.area == kFresh.area; }},
+                 [](auto& p) { return p.area == kDefaultArea; }},
+        BadEntry{"AreaMinusInfinity", "[MachineProfile]\nvAreaMin=-inf\n", "vAreaMin,vAreaMax",
+                 [](auto& p) { return p.area == kDefaultArea; }},
+        BadEntry{"AreaInfinityAndHuge", "[MachineProfile]\nvAreaMax=inf,1e300\n",
+                 "vAreaMin,vAreaMax", [](auto& p) { return p.area == kDefaultArea; }},
+        BadEntry{"AreaBeyondAnyMachine", "[MachineProfile]\nvAreaMax=500,400,20000\n",
+                 "vAreaMin,vAreaMax", [](auto& p) { return p.area == kDefaultArea; }},
+        BadEntry{"TinyCountResolution", "[MachineProfile]\nvResoCC=1e-300\n", "vResoCC",
+                 [](auto& p) { return p.vResoCC == kFresh.vResoCC; }},
+        BadEntry{"HugeSpeed", "[MachineProfile]\nvMaxSpeed=1e300\n", "vMinSpeed,vMaxSpeed",
+                 [](auto& p) { return p.speed == kFresh.speed; }},
+        BadEntry{"NegativeAccel", "[MachineProfile]\ndMinAccel=-5\n", "dMinAccel,dMaxAccel",
+                 [](auto& p) { return p.dMinAccel == 0.1 && p.dMaxAccel == 0.1; }},
+        BadEntry{"HugeRevolutions", "[SpindleProfile1]\nnMaxRev=2000000000\n",
+                 "[SpindleProfile1] nMinRev,nMaxRev",
+                 [](auto& p) {
+                     return p.spindleProfiles[0].nMinRev == 0 &&
+                            p.spindleProfiles[0].nMaxRev == kDefaultMaxRev;
+                 }},
         BadEntry{"ZeroResolution", "[MachineProfile]\nvReso=0.01,0,0.01\n", "vReso",
                  [](auto& p) { return p.vReso == kFresh.vReso; }},
         BadEntry{"NegativeCountResolution", "[MachineProfile]\nvResoCC=0.001,0.001,-0.001\n",
@@ -133,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"RevMinAboveMax", "[SpindleProfile1]\nnMinRev=9000\nnMaxRev=8000\n",
                  "[SpindleProfile1] nMinRev,nMaxRev",
                  [](auto& p) {
-                     return p.spindleProfiles[0].nMinRev == kSpindle.nMinRev &&
-                            p.spindleProfiles[0].nMaxRev == kSpindle.nMaxRev;
+                     return p.spindleProfiles[0].nMinRev == 0 &&
+                            p.spindleProfiles[0].nMaxRev == kDefaultMaxRev;
                  }},
         BadEntry{"ZeroRevStep", "[MachineProfile]\nnSpindle=2\n[SpindleProfile2]\nnRevReso=0\n",
                  "[SpindleProfile2] nRevReso",
-                 [](auto& p) { return p.spindleProfiles[1].nRevReso == kSpindle.nRevReso; }},
+                 [](auto& p) { return p.spindleProfiles[1].nRevReso == 100; }},
         BadEntry{"ShankMinAboveMax", "[SpindleProfile1]\ndMinShankDiameter=12\n",
                  "dMinShankDiameter,dMaxShankDiameter",
                  [](auto& p) {
@@ -147,17 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         BadEntry{"RotaryRangeReversed", "[RotAxisProfile1]\ndAreaMin=200\n", "dAreaMin,dAreaMax",
                  [](auto& p) {
-                     return p.rotAxisProfiles[0].dAreaMin == kRotary.dAreaMin &&
-                            p.rotAxisProfiles[0].dAreaMax == kRotary.dAreaMax;
+                     return p.rotAxisProfiles[0].dAreaMin == 0.0 &&
+                            p.rotAxisProfiles[0].dAreaMax == kDefaultRotaryEnd;
                  }},
         BadEntry{"RotaryZeroStep", "[RotAxisProfile1]\ndReso=0\n", "[RotAxisProfile1] dReso",
-                 [](auto& p) { return p.rotAxisProfiles[0].dReso == kRotary.dReso; }},
+                 [](auto& p) { return p.rotAxisProfiles[0].dReso == 0.01; }},
         BadEntry{"RotaryZeroCountStep", "[RotAxisProfile1]\ndResoCC=-0.5\n", "dResoCC",
-                 [](auto& p) { return p.rotAxisProfiles[0].dResoCC == kRotary.dResoCC; }},
+                 [](auto& p) { return p.rotAxisProfiles[0].dResoCC == 0.001; }},
         BadEntry{"RotarySpeedReversed", "[RotAxisProfile1]\ndMinSpeed=30\n", "dMinSpeed,dMaxSpeed",
                  [](auto& p) {
-                     return p.rotAxisProfiles[0].dMinSpeed == kRotary.dMinSpeed &&
-                            p.rotAxisProfiles[0].dMaxSpeed == kRotary.dMaxSpeed;
+                     return p.rotAxisProfiles[0].dMinSpeed == 0.5 &&
+                            p.rotAxisProfiles[0].dMaxSpeed == 25.0;
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

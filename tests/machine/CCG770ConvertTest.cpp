@@ -104,7 +104,14 @@ TEST_F(NcOutputTest, ProgramStreamsWithItsParametersResetAndResynchronisation) {
         "SetParameter(4005,12345)", "SetParameter(4006,-6789)", "SetParameter(4007,-1500)",
         "SetParameter(4008,90000)"};
     std::vector<std::string> expected = position54;
-    const std::vector<std::string> job = {"SetParameter(1006,0)",
+    // The work area of the profile, lower and upper end of X, Y and Z.
+    const std::vector<std::string> job = {"SetParameter(20,-650000)",
+                                          "SetParameter(26,650000)",
+                                          "SetParameter(21,-400000)",
+                                          "SetParameter(27,400000)",
+                                          "SetParameter(22,-155000)",
+                                          "SetParameter(28,155000)",
+                                          "SetParameter(1006,0)",
                                           "SetParameter(3044,1)",
                                           "SetParameter(3048,3000)",
                                           "SetParameter(3049,0)",

@@ -55,6 +55,19 @@ TEST_F(FirmwareTest, AFailedWriteStopsTheTransferAndIsReported) {
     EXPECT_EQ(m_boot.m_updateMode, 1);
 }
 
+// Nothing polls in update mode: a block the boot loader never takes ends the transfer after a
+// bounded time instead of holding the dialog (and its EXIT) for good.
+TEST_F(FirmwareTest, ABlockTheBootLoaderNeverTakesEndsTheTransfer) {
+    ASSERT_EQ(kt316emu_set_fault(m_bootPrinter.c_str(), KT316EMU_FAULT_WRITE_PENDING_FOREVER, 0),
+              1);
+    const std::int64_t start = m_clock.NowMs();
+    EXPECT_EQ(m_boot.SendFirmware(m_path), 8);
+    EXPECT_LT(m_clock.NowMs() - start, 15000);
+    EXPECT_EQ(WrittenTexts().size(), 1u);
+    EXPECT_EQ(m_boot.WriteState(), 0);
+    kt316emu_clear_faults(m_bootPrinter.c_str());
+}
+
 TEST_F(FirmwareTest, NothingIsSentOutsideUpdateModeOrWithoutAFile) {
     EXPECT_EQ(m_boot.SendFirmware(m_files.Path("missing.mot")), 8);
     EXPECT_EQ(m_boot.SendFirmware(QString()), 8);

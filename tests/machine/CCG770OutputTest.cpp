@@ -115,8 +115,9 @@ TEST_P(NativeWriteFailureTest, AFailedWriteStopsTheJobWithNoResponse) {
 }
 
 const FailureCase kFailureCases[] = {
-    // The first write waits; the poll of the third call finds the machine gone.
-    {"UnplugWhileAWriteWaits", KT316EMU_FAULT_UNPLUG_AT_CALL, 3},
+    // The status query before the first block takes four calls; the first write waits, and the
+    // poll right after it finds the machine gone.
+    {"UnplugWhileAWriteWaits", KT316EMU_FAULT_UNPLUG_AT_CALL, 7},
     {"WriteRefused", KT316EMU_FAULT_WRITE_FAILURE, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, NativeWriteFailureTest, ::testing::ValuesIn(kFailureCases),

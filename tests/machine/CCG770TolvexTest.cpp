@@ -20,8 +20,9 @@ void RecordReset(const char* command) {
     g_resetText += command;
 }
 
-// The built converter library as it stands: the job's parameters reach it, and what its full
-// reset emits leads the stream, followed by "!CO54;\n".
+// The built converter library as it stands: the job's parameters reach it, the profile's work
+// area as its limits among them, and what its full reset emits leads the stream, followed by
+// "!CO54;\n".
 TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
     // Kept open for the rest of the run, as the converter tests keep it: the C++ runtime inside
     // the library holds memory for its whole life, which would be reported once it is unloaded.
@@ -39,6 +40,7 @@ TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
     ConverterApi::SetLibraryName(TOLVEX_PATH);
     MachineParam settings;
     MachineStatus status;
+    m_profile.area = AxisRange({-210.5, -120.25, -75.0}, {230.0, 140.125, 5.5});
     {
         CCG770 machine;
         ASSERT_EQ(machine.Initialize(QString::fromStdString(m_printer), &m_profile, &settings,
@@ -53,8 +55,9 @@ TEST_F(EmulatorMachineTest, TheBuiltConverterTakesTheJobsParametersAndReset) {
         EXPECT_EQ(machine.BeginConvert(), 0);
 
         const std::pair<int, int> expected[] = {
-            {4005, 12345}, {4006, -6789}, {4007, -1500}, {4008, 90000}, {1006, 0}, {3044, 1},
-            {3048, 3000},  {3049, 0},     {3058, 2},     {3045, 1},     {3047, 1},
+            {4005, 12345}, {4006, -6789}, {4007, -1500}, {4008, 90000}, {1006, 0},  {3044, 1},
+            {3048, 3000},  {3049, 0},     {3058, 2},     {3045, 1},     {3047, 1},  {20, -210500},
+            {21, -120250}, {22, -75000},  {26, 230000},  {27, 140125},  {28, 5500},
         };
         for (const auto& [id, value] : expected) {
             EXPECT_EQ(getParameter(id), value) << "parameter " << id;
