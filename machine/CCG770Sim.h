@@ -10,6 +10,7 @@
 
 #include "machine/CCGSimBase.h"
 #include "machine/ConverterApi.h"
+#include "machine/NcExport.h"
 
 // The simulated machine: every operation of the machine interface without a device. Moves go
 // into the core's queue, settings operations copy between settings records, tool changes are
@@ -76,6 +77,9 @@ public:
     int FlushConvert() override;
     int SetZSpeedOverride(int on) override;
     int IsConvertError() override;
+    // The real machine's export: the same file from the same list and settings.
+    int ConvertToFile(QIODevice* file) override;
+    int GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) override;
     // The index of the first of the simulated machine's command prefixes that starts the
     // text, -1 for none.
     static int MatchSimCommandPrefix(const char* text);
@@ -150,6 +154,8 @@ private:
     void RunNativeFile(const QString& path);
     // Shows a converter error as the real machine does and cancels the output; -1.
     int ConverterFailed();
+    // What the look-ahead holds, converted; -1 after a converter error (the operator is told).
+    int FlushConverter();
     void SetConverterPositionFrom(int coordSys);
     void SetInputLanguage(bool native);
     void UpdateOutputTime();
@@ -159,6 +165,7 @@ private:
     QStringList m_outputFiles;
     int m_pauseBetweenFiles = 0;
     ConverterApi m_converter;
+    NcExport m_export;  // while it runs, commands go to the export file
     // The simulated machine that bound the converter last: its callback carries no pointer.
     static CCG770Sim* s_converterOwner;
     int m_lastClassified = -1;   // prefix index of the last command text, sim prefixes

@@ -57,10 +57,19 @@ void CCG770Sim::SimConverterCallback(const char* text) {
 // rules say which are dropped.
 void CCG770Sim::OnConverterCommand(const char* text) {
     m_lastClassified = MatchSimCommandPrefix(text);
+    if (m_export.Active()) {
+        m_export.Write(text, m_zSpeedOverride == 1, m_cancel);
+        return;
+    }
     if (m_cancel) {
         return;
     }
-    if (command_text::MatchCommandPrefix(text) == command_text::kZSpeed && m_zSpeedOverride) {
+    // A program stop is never written: the machine pauses once it has reached it.
+    if (command_text::MatchCommandPrefix(text) == command_text::kProgramPause) {
+        m_programStop = true;
+        return;
+    }
+    if (job_steps::IsDropped(text, m_zSpeedOverride == 1)) {
         return;
     }
     // A text may hold several commands ("!RD8000;!MC1;"); each ends with ";".
@@ -79,6 +88,9 @@ void CCG770Sim::OnConverterCommand(const char* text) {
 }
 
 void CCG770Sim::RunCommand(std::string_view command) {
+    if (command.empty()) {
+        return;
+    }
     if (StartsWith(command, "G53!ZE")) {
         QueueJobMove(command.substr(6), true);
     } else if (StartsWith(command, "!ZE")) {
@@ -91,8 +103,6 @@ void CCG770Sim::RunCommand(std::string_view command) {
         SetSpindleSpeed(static_cast<int>(NumberAt(command, at)));
     } else if (StartsWith(command, "!MC")) {
         SetSpindle(command.substr(3) == "1" ? 1 : 0);
-    } else if (StartsWith(command, "!PS")) {
-        m_programStop = true;
     } else if (StartsWith(command, "!CO")) {
         // As the real machine takes it: a number outside G54 to G59 is G54.
         int code = command_text::ParseCommandNumber(std::string(command.substr(3)).c_str());
@@ -169,9 +179,7 @@ void CCG770Sim::SetConverterPositionFrom(int coordSys) {
         m_lastTarget = m_position;
         return ReportedPosition(coordSys);
     }();
-    job_steps::SetConverterPosition(
-        m_converter, {job_steps::Thousandths(here[0]), job_steps::Thousandths(here[1]),
-                      job_steps::Thousandths(here[2]), job_steps::Thousandths(here[3])});
+    job_steps::SetConverterPosition(m_converter, {here[0], here[1], here[2], here[3]});
 }
 
 void CCG770Sim::SetInputLanguage(bool native) {
@@ -188,11 +196,16 @@ int CCG770Sim::BeginConvert() {
     m_stop = 0;
     m_programStop = false;
     SetConverterPositionFrom(kG54);
+    // The status record shows the spindle speed also while the simulated spindle stands; the
+    // converter is given it only while the spindle runs, as on the real machine.
     int spindle = 0;
-    if (m_status && m_status->spindleSpeed > 0) {
-        GetSpindleSpeed(spindle);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_spindleOn) {
+            spindle = m_spindleSpeed;
+        }
     }
-    job_steps::SetJobParameters(m_converter, *m_settings, spindle);
+    job_steps::SetJobParameters(m_converter, *m_settings, m_profile, spindle);
     SetInputLanguage(false);
     m_converter.Reset(kResetFull);
     const int code = m_status ? m_status->workOffsetCode : 0;
@@ -224,16 +237,43 @@ int CCG770Sim::ConvertLine(const std::string& line, int wait) {
     return m_lastClassified;
 }
 
-int CCG770Sim::FlushConvert() {
+int CCG770Sim::FlushConverter() {
     if (!HasConverter()) {
-        return 0;
+        return -1;
     }
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
-    if (m_converter.GetStatus() & STATUS_ERROR) {
-        ConverterFailed();
+    return m_converter.GetStatus() & STATUS_ERROR ? ConverterFailed() : 0;
+}
+
+int CCG770Sim::FlushConvert() {
+    if (FlushConverter() == 0) {
+        WaitUntilDone();
+    }
+    return 0;
+}
+
+// The file starts in the work offset that cutting the same programs would start in.
+int CCG770Sim::ConvertToFile(QIODevice* file) {
+    if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
         return 0;
     }
-    WaitUntilDone();
+    if (m_status) {
+        m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
+    }
+    // A copy: the list may be replaced while the export dispatches events.
+    const QStringList files = m_outputFiles;
+    m_export.Run({[this] { return BeginConvert(); },
+                  [this](const std::string& line) { ConvertLine(line, 0); },
+                  [this] { return FlushConverter(); }, [this] { return IsConvertError() != 0; },
+                  [this] { PumpMessages(); }, &m_cancel},
+                 files, file);
+    return 0;
+}
+
+int CCG770Sim::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
+    const bool nc = m_settings && m_settings->dwCommandSet == kNcCommandSet;
+    m_export.Progress(nc ? static_cast<int>(m_outputFiles.size()) : 0, fileNumber, fileCount, name,
+                      percent);
     return 0;
 }
 
@@ -282,7 +322,9 @@ int CCG770Sim::StartOutput() {
     m_startTimeS = job_steps::NowSeconds();
     m_outputRunning = 1;
     for (const QString& path : files) {
-        const job_steps::FileStep step = job_steps::AskBeforeFile(m_pauseBetweenFiles, path);
+        const job_steps::FileStep step =
+            job_steps::AskBeforeFile(m_pauseBetweenFiles != 0, path,
+                                     [this] { return m_cancel || m_stop || !m_outputRunning; });
         if (step == job_steps::FileStep::EndOutput) {
             break;
         }
@@ -328,10 +370,7 @@ void CCG770Sim::RunNcFile(const QString& path) {
     }
     reader.Close();
     if (!m_cancel && m_outputRunning) {
-        m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
-        if (m_converter.GetStatus() & STATUS_ERROR) {
-            ConverterFailed();
-        }
+        FlushConverter();
     }
 }
 

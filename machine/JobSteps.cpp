@@ -6,10 +6,13 @@
 #include <QFileInfo>
 
 #include "machine/CDataFileReader.h"
+#include "machine/CommandText.h"
 #include "machine/ConverterApi.h"
+#include "machine/CountConversion.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineUi.h"
+#include "machine/ProcessLogWriter.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
@@ -28,6 +31,8 @@ constexpr int kDefaultWorkOffsetCode = 54;
 
 // Parameter ids of the converter that a job sets.
 enum ConverterParam : int {
+    kLowerLimitX = 20,  // to 22: the work area's lower X, Y, Z in thousandths of a millimetre
+    kUpperLimitX = 26,  // to 28: its upper X, Y, Z
     kPositionX = 4005,  // to 4008: X, Y, Z in thousandths of a millimetre, A of a degree
     kSpindleSpeed = 1006,
     kDiameterOffsetType = 3044,
@@ -36,6 +41,9 @@ enum ConverterParam : int {
     kDiameterOffset1 = 3048,  // to 3055
     kToolDNumber1 = 3058,     // to 3061
 };
+
+// The tool-diameter offsets the offset dialog allows, in thousandths of a millimetre.
+constexpr std::int32_t kDiameterOffsetLimit = 10000;
 
 // The converter's decimal point mode for each calculation type of the settings.
 int DecimalPointMode(int calcType) {
@@ -81,10 +89,17 @@ bool IgnoreMissingFile(const QString& name) {
     return AskAboutFile(kFileMissingId, name) == platform::kIdOk;
 }
 
-FileStep AskBeforeFile(bool pauseBetweenFiles, const QString& path) {
+FileStep AskBeforeFile(bool pauseBetweenFiles, const QString& path,
+                       const std::function<bool()>& jobOver) {
+    if (jobOver()) {
+        return FileStep::EndOutput;
+    }
     const QString name = QFileInfo(path).fileName();
     if (pauseBetweenFiles && AskAboutFile(kNextFileId, name) != platform::kIdOk) {
-        return FileStep::Skip;
+        return jobOver() ? FileStep::EndOutput : FileStep::Skip;
+    }
+    if (jobOver()) {
+        return FileStep::EndOutput;
     }
     if (IsMissing(path)) {
         return IgnoreMissingFile(name) ? FileStep::Skip : FileStep::EndOutput;
@@ -122,17 +137,45 @@ int NcWorkOffsetCode(const MachineParam& settings) {
                                                 : kDefaultWorkOffsetCode;
 }
 
-int Thousandths(double value) {
-    const double scaled = value * 1000.0;
-    return static_cast<int>(scaled + (scaled > 0.0 ? 0.1 : -0.1));
+// The converter holds its moves inside the machine's work area; an end that gives no
+// thousandths keeps the converter's own limit.
+void SetConverterLimits(ConverterApi& converter, const MachineProfile& profile) {
+    if (!profile.area.valid) {
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int axis = static_cast<int>(i);
+        if (const std::optional<std::int32_t> low = ThousandthsOf(profile.area.min[i])) {
+            converter.SetParameter(kLowerLimitX + axis, *low);
+        }
+        if (const std::optional<std::int32_t> high = ThousandthsOf(profile.area.max[i])) {
+            converter.SetParameter(kUpperLimitX + axis, *high);
+        }
+    }
 }
 
-void SetJobParameters(ConverterApi& converter, const MachineParam& settings, int spindleRpm) {
+// An offset outside the dialog's range is never passed on: the offset is 0 instead (logged).
+std::int32_t DiameterOffset(const MachineParam& settings, int number) {
+    const double cutter = settings.toolComp[static_cast<std::size_t>(number - 1)].dCutter;
+    const std::optional<std::int32_t> thousandths =
+        ThousandthsOf(cutter, -kDiameterOffsetLimit, kDiameterOffsetLimit);
+    if (!thousandths) {
+        ProcessLogWriter::Get().WriteLog(
+            QStringLiteral("CCG770::BeginConvert:dCutter of ToolComp%1 out of range, 0 used")
+                .arg(number));
+    }
+    return thousandths.value_or(0);
+}
+
+void SetJobParameters(ConverterApi& converter, const MachineParam& settings,
+                      const MachineProfile* profile, int spindleRpm) {
+    if (profile) {
+        SetConverterLimits(converter, *profile);
+    }
     converter.SetParameter(kSpindleSpeed, spindleRpm);
     converter.SetParameter(kDiameterOffsetType, settings.bCutterCompType != 0 ? 1 : 0);
     for (int i = 0; i < MachineParam::kToolComps; ++i) {
-        const double cutter = settings.toolComp[static_cast<std::size_t>(i)].dCutter;
-        converter.SetParameter(kDiameterOffset1 + i, Thousandths(cutter));
+        converter.SetParameter(kDiameterOffset1 + i, DiameterOffset(settings, i + 1));
     }
     for (int i = 0; i < MachineParam::kStockers; ++i) {
         const int number = settings.stockParam[static_cast<std::size_t>(i)].nToolDiaComp;
@@ -142,9 +185,10 @@ void SetJobParameters(ConverterApi& converter, const MachineParam& settings, int
     converter.SetParameter(kBlockSkipOff, settings.bSkipOpBlock == 0 ? 1 : 0);
 }
 
-void SetConverterPosition(ConverterApi& converter, const std::array<int, 4>& thousandths) {
-    for (std::size_t i = 0; i < thousandths.size(); ++i) {
-        converter.SetParameter(kPositionX + static_cast<int>(i), thousandths[i]);
+void SetConverterPosition(ConverterApi& converter, const std::array<double, 4>& position) {
+    for (std::size_t i = 0; i < position.size(); ++i) {
+        converter.SetParameter(kPositionX + static_cast<int>(i),
+                               ThousandthsOf(position[i]).value_or(0));
     }
 }
 
@@ -152,6 +196,12 @@ std::string ZSpeedCommand(const MachineProfile& profile) {
     // The profile's maximum Z speed in millimetres per second.
     const double speed = profile.speed.max[2] * 0.016666666666666666;
     return "!VZ" + FixedText(speed, 3, 2) + ";";
+}
+
+bool IsDropped(const char* text, bool zSpeedOverride) {
+    const int prefix = command_text::MatchCommandPrefix(text);
+    return (prefix == command_text::kZSpeed && zSpeedOverride) ||
+           prefix == command_text::kProgramPause;
 }
 
 QByteArray ExportLine(const char* text) {
@@ -163,6 +213,7 @@ QByteArray ExportLine(const char* text) {
     return line;
 }
 
+// Read after every line and block sent: the cheap clock, as a whole-minute readout allows.
 std::int64_t NowSeconds() {
     return platform::GetClock().CoarseNowMs() / 1000;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QByteArray>
@@ -21,8 +22,10 @@ namespace job_steps {
 enum class FileStep { Send, Skip, EndOutput };
 
 // Before a file: the pause-between-files question (Cancel skips the file), then, for a file
-// that cannot be read, whether to go on with the next one (Cancel ends the output).
-FileStep AskBeforeFile(bool pauseBetweenFiles, const QString& path);
+// that cannot be read, whether to go on with the next one (Cancel ends the output). Nothing
+// is asked once the job is over, whoever ended it, also while a question was open.
+FileStep AskBeforeFile(bool pauseBetweenFiles, const QString& path,
+                       const std::function<bool()>& jobOver);
 // The question about a missing file on its own: true to go on with the next file.
 bool IgnoreMissingFile(const QString& name);
 bool IsMissing(const QString& path);
@@ -39,18 +42,20 @@ bool NextNcLine(CDataFileReader& reader, std::string& line);
 // G54 for any other.
 int NcWorkOffsetCode(const MachineParam& settings);
 
-// Thousandths of a millimetre (or degree), moved 0.1 away from zero before truncation so that
-// exact values survive floating-point error.
-int Thousandths(double value);
-
-// The converter's settings for a job, from the settings record: the spindle speed, the tool
-// diameter offsets, the decimal point mode and the optional block skip.
-void SetJobParameters(ConverterApi& converter, const MachineParam& settings, int spindleRpm);
-// The converter's start position: X, Y, Z in thousandths of a millimetre, A of a degree.
-void SetConverterPosition(ConverterApi& converter, const std::array<int, 4>& thousandths);
+// The converter's settings for a job: the profile's work area as its limits, and from the
+// settings record the spindle speed, the tool diameter offsets, the decimal point mode and the
+// optional block skip.
+void SetJobParameters(ConverterApi& converter, const MachineParam& settings,
+                      const MachineProfile* profile, int spindleRpm);
+// The converter's start position from X, Y, Z in millimetres and A in degrees; a value that
+// gives no thousandths is 0.
+void SetConverterPosition(ConverterApi& converter, const std::array<double, 4>& position);
 
 // The command that fixes the Z speed of a dry run at the profile's maximum, in mm/s.
 std::string ZSpeedCommand(const MachineProfile& profile);
+// The converter's commands that are never written to the machine nor exported: its program
+// stops, and its speeds while the program fixes the Z speed.
+bool IsDropped(const char* text, bool zSpeedOverride);
 // A command as one line of an exported file: its own line end replaced by CR LF.
 QByteArray ExportLine(const char* text);
 
