@@ -381,9 +381,19 @@ void CCGSimBase::Tick() {
     }
 }
 
-// The remaining distance is measured from the current position on every tick, so a step is
-// taken while more than one step remains and the last tick lands on the target exactly.
+// An entry reached within the tick hands the rest of the tick to the next one, so that a
+// program of short moves runs at its feed rather than one move a tick.
 void CCGSimBase::MoveStep() {
+    double share = 1.0;
+    while (m_queueLength > 0 && share > 0.0) {
+        share = StepEntry(share);
+    }
+}
+
+// The remaining distance is measured from the current position on every tick, so a step is
+// taken while more than the step remains and the last one lands on the target exactly. The
+// share of the tick left over after reaching the target is returned.
+double CCGSimBase::StepEntry(double share) {
     const std::size_t i = static_cast<std::size_t>(m_readIndex);
     const Six& target = m_target[i];
     Six d{};
@@ -403,7 +413,7 @@ void CCGSimBase::MoveStep() {
     const int percent =
         m_targetOverride[i] == SpeedOverride::Cutting ? m_cutOverride : m_moveOverride;
     m_feed = m_targetSpeed[i] * percent * 0.01;
-    const double step = m_feed * kTickFraction;
+    const double step = m_feed * kTickFraction * share;
     if (distance > step) {
         for (std::size_t k = 0; k < 3; ++k) {
             m_position[k] += Quantized(step * u[k], m_limits.reso[k]);
@@ -412,7 +422,7 @@ void CCGSimBase::MoveStep() {
         for (std::size_t k = 3; k < 6; ++k) {
             m_position[k] += step * u[k];
         }
-        return;
+        return 0.0;
     }
     m_position = target;
     m_distanceToGo = {};
@@ -422,7 +432,9 @@ void CCGSimBase::MoveStep() {
         m_ready = 1;
         m_moving = 0;
         ClearQueue();
+        return 0.0;
     }
+    return step > 0.0 ? share * (1.0 - distance / step) : share;
 }
 
 void CCGSimBase::JogStep() {

@@ -131,6 +131,7 @@ private:
     // One tick, under the mutex.
     void Tick();
     void MoveStep();
+    double StepEntry(double share);
     void JogStep();
 
     bool m_started = false;    // Initialize has set the start state

@@ -107,11 +107,12 @@ TEST_F(SimJobTest, APocketProgramRunsToItsLastPoint) {
     EXPECT_FALSE(Told(6202));
 }
 
-// A zigzag of 1 mm steps at 600 mm/min (one tick each), far more than the queue's 99 entries.
-QByteArray Zigzag(int steps) {
+// A staircase of 1 mm steps at 600 mm/min (one tick each), alternately along X and Y, far
+// more than the queue's 99 entries.
+QByteArray Staircase(int steps) {
     QByteArray program("G90 G54 G01 X0. Y0. Z0. F600.\n");
     for (int i = 1; i <= steps; ++i) {
-        program += QByteArray("X") + QByteArray::number(i) + (i % 2 ? ". Y1.\n" : ". Y0.\n");
+        program += "X" + QByteArray::number(i) + ".\nY" + QByteArray::number(i % 2) + ".\n";
     }
     return program;
 }
@@ -121,9 +122,9 @@ QByteArray Zigzag(int steps) {
 TEST_F(SimJobTest, AFullQueueMakesTheJobWaitAndNoMoveIsDropped) {
     constexpr int kSteps = 250;
     PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
-    Run({Write(QStringLiteral("zigzag.nc"), Zigzag(kSteps))});
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(kSteps))});
     ExpectInG54(kSteps, 0.0, 0.0, "the last step");
-    EXPECT_NEAR(m_path, kSteps * std::sqrt(2.0), 0.05 * kSteps);
+    EXPECT_NEAR(m_path, 2.0 * kSteps, 0.05 * kSteps);
 }
 
 // Pause holds the machine where it is while the job waits; Resume goes on from there; Stop
@@ -134,7 +135,7 @@ TEST_F(SimJobTest, PauseFreezesResumeContinuesAndStopDropsTheQueue) {
     MachineStatus pausedAt;
     int pausedPolls = 0;
     bool heldStill = true;
-    Run({Write(QStringLiteral("zigzag.nc"), Zigzag(250))}, [&](const MachineStatus& status) {
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(250))}, [&](const MachineStatus& status) {
         switch (step) {
             case Step::Running:
                 if (status.x > kG54Origin[0] + 20.0) {
