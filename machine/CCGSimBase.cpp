@@ -345,13 +345,22 @@ void CCGSimBase::ClipMoveToArea(const Six& start, Six& end) const {
     }
 }
 
+// The ticks keep to a 100 ms beat from the first one, so the simulated machine moves in real
+// time however long a tick or the wake-up takes; a beat missed altogether is not made up.
 void CCGSimBase::SimThreadProc() {
+    platform::Clock& clock = platform::GetClock();
+    std::int64_t due = clock.NowMs();
     while (!m_workerStop) {
         {
             std::lock_guard lock(m_mutex);
             Tick();
         }
-        platform::GetClock().SleepMs(kTickMs);
+        due += kTickMs;
+        const std::int64_t now = clock.NowMs();
+        if (due <= now) {
+            due = now + 1;
+        }
+        clock.SleepMs(static_cast<int>(due - now));
     }
     m_workerEnded = true;
 }
