@@ -2,6 +2,7 @@
 #define MACHINE_CCG770SIM_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,12 @@ public:
     // position has reached it or a stop operation ends the wait.
     int MoveAbsolute(double x, double y, double z, double a, double b, double c,
                      int coordSys) override;
+    // While a job is paused, its moves still to go are set aside for the move and the machine
+    // stays paused where it arrives; ReturnToWork takes it back and puts the moves back.
     int MoveToPosition(int positionType, int axisFlags) override;
+    // Back to where the paused job left off: across at the top of Z at 3000 mm/min, then down
+    // at 600 mm/min; the job goes on with Resume.
+    int ReturnToWork() override;
     int InitialMoves() override;
     // Appends one move from the last target at 3000 mm/min; dropped while 99 are queued.
     int QueueMove(double x, double y, double z, double a, double b, double c) override;
@@ -141,6 +147,17 @@ private:
     // top.
     int LiftZ();
     Six CurrentPosition() const;
+    int MoveToNamedPosition(int positionType, int axisFlags);
+    // Runs what the queue holds to its end, the pause lifted meanwhile; false when stopped.
+    bool RunQueueUnpaused();
+
+    // A paused job set aside by a move elsewhere.
+    struct HeldJob {
+        Six workPoint{};
+        Six lastTarget{};
+        std::vector<QueueEntry> entries;
+    };
+    std::optional<HeldJob> m_heldJob;
 
     // The job road.
     void OnConverterCommand(const char* text);

@@ -195,6 +195,7 @@ int CCG770Sim::BeginConvert() {
     m_cancel = 0;
     m_stop = 0;
     m_programStop = false;
+    m_heldJob.reset();
     SetConverterPositionFrom(kG54);
     // The status record shows the spindle speed also while the simulated spindle stands; the
     // converter is given it only while the spindle runs, as on the real machine.
@@ -310,6 +311,7 @@ int CCG770Sim::StartOutput() {
         }
         m_cancel = 0;
         m_stop = 0;
+        m_heldJob.reset();
         SetConverterPositionFrom(kNativeCoordinates);
         SetInputLanguage(true);
         m_converter.Reset(kResetFull);

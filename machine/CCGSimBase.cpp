@@ -490,6 +490,22 @@ bool CCGSimBase::AppendToQueue(const Six& target, double speed, SpeedOverride sp
     return true;
 }
 
+std::vector<CCGSimBase::QueueEntry> CCGSimBase::TakeQueue() {
+    std::vector<QueueEntry> entries;
+    for (int entry = m_readIndex; entry <= m_queueLength; ++entry) {
+        const auto i = static_cast<std::size_t>(entry);
+        entries.push_back({m_target[i], m_targetSpeed[i], m_targetOverride[i]});
+    }
+    ClearQueue();
+    return entries;
+}
+
+void CCGSimBase::PutBackQueue(const std::vector<QueueEntry>& entries) {
+    for (const QueueEntry& entry : entries) {
+        AppendToQueue(entry.target, entry.speed, entry.speedOverride);
+    }
+}
+
 bool CCGSimBase::QueueDone() const {
     return m_queueLength == 0 && !m_paused;
 }

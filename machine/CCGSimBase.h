@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "machine/CCGBase.h"
 
@@ -82,6 +83,16 @@ protected:
     // Nothing queued, nothing paused: the simulated machine has done what it was given.
     bool QueueDone() const;
     void ClearQueue();
+
+    // A paused job's moves still to go, set aside while the machine goes elsewhere (the VIEW
+    // position) and put back when it has returned; call both with m_mutex held.
+    struct QueueEntry {
+        Six target{};
+        double speed = 0.0;
+        SpeedOverride speedOverride = SpeedOverride::Cutting;
+    };
+    std::vector<QueueEntry> TakeQueue();
+    void PutBackQueue(const std::vector<QueueEntry>& entries);
 
     bool IsInitialized() const { return m_settings != nullptr; }
 

@@ -237,4 +237,35 @@ TEST_F(SimJobTest, TypedBasePointValuesAreStoredOnTheFlaggedAxes) {
     }
 }
 
+// Move to VIEW while a job is paused: the machine goes to the VIEW position and stays paused
+// there; Return to Work takes it back to where the job left off, and Resume runs the job to its
+// end, as the panel's buttons do on the real machine.
+TEST_F(SimJobTest, AJobPausedAtTheViewPositionReturnsToWorkAndEnds) {
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    bool done = false;
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(150))}, [&](const MachineStatus& status) {
+        if (done || status.x < kG54Origin[0] + 20.0) {
+            return;
+        }
+        done = true;
+        m_sim->Pause();
+        const CCGSimBase::Six work = Position();
+        ASSERT_EQ(m_sim->MoveToPosition(9, 7), 0);
+        const CCGSimBase::Six view = Position();
+        EXPECT_NEAR(view[0], 0.0, kReso);
+        EXPECT_NEAR(view[1], m_profile.area.max[1], kReso);
+        EXPECT_NEAR(view[2], m_profile.area.max[2], kReso);
+        Ticks(10);
+        EXPECT_EQ(Motion().paused, 1);
+        EXPECT_EQ(Position(), view);
+        ASSERT_EQ(m_sim->ReturnToWork(), 0);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(Position()[k], work[k], kReso) << k;
+        }
+        m_sim->Resume();
+    });
+    EXPECT_TRUE(done);
+    ExpectInG54(150.0, 0.0, 0.0, "the job's last step");
+}
+
 }  // namespace
