@@ -121,11 +121,17 @@ struct Panel {
         std::ofstream file(job.toStdString(), std::ios::binary);
         double length = 0.0;
         double last[3] = {};
+        bool first = true;
         for (const std::string& line : tolvex::samples::surfacing_program(kSimulatedLines)) {
             file << line << '\n';
             double p[3] = {};
             if (std::sscanf(line.c_str(), "X%lf Y%lf Z%lf", &p[0], &p[1], &p[2]) == 3) {
-                length += std::hypot(p[0] - last[0], p[1] - last[1], p[2] - last[2]);
+                if (first) {
+                    startZ = p[2];
+                    first = false;
+                } else {
+                    length += std::hypot(p[0] - last[0], p[1] - last[1], p[2] - last[2]);
+                }
                 std::copy(p, p + 3, last);
             }
         }
@@ -154,6 +160,7 @@ struct Panel {
     CCorvaneDoc* doc = nullptr;
     QString jobPath;
     double nominalSeconds = 0.0;
+    double startZ = 0.0;  // the program starts at X0 Y0
     bool simulated;
     bool ok = false;
 };
@@ -280,6 +287,10 @@ void BM_SimulatedJobPanel(benchmark::State& state) {
     settings.dwCommandSet = 1;
     settings.eCoordSys = 3;
     settings.vaBasePointXYZ[2] = {-100.0, -100.0, -50.0};
+    // At the program's first point, so that the job's time is its moves' alone.
+    machine.SetAbsoluteMode(1);
+    machine.SetMoveSpeed(60000.0);
+    machine.MoveAbsolute(0.0, 0.0, p->startZ, 0.0, 0.0, 0.0, 3);
     CCorvaneView& view = *p->doc->View();
     double worstTickMs = 0.0;
     double tickMs = 0.0;
