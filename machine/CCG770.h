@@ -118,6 +118,7 @@ public:
     int SetAcceleration(double g) override;
     int SetScaleCorrection(double x, double y, double z, double ignored1, double ignored2,
                            double ignored3) override;
+    // Tells the machine to drop its job text whenever a job ran or the machine holds some.
     int CancelOutput() override;
 
     // Base points. The axes outside the flags keep the stored base point on the machine too.
@@ -148,16 +149,18 @@ public:
     int DetectAtcHeight() override;
     int SetWorkpieceLength(int micrometres) override;
 
-    // Firmware, in update mode only: 8 when the file cannot be read or a write failed (the
-    // transfer stops there; the machine stays in update mode).
+    // Firmware, in update mode only: 8 when the file cannot be read, a write failed or the boot
+    // loader took no block for 10 s (the transfer stops there; the machine stays in update
+    // mode).
     int SendFirmware(const QString& path) override;
 
     // Job output: native files are streamed in blocks cut at a command end, NC programs go
     // line by line through the converter, whose commands the converter callback writes.
     int SetOutputFileList(const QStringList& files, int pauseBetweenFiles) override;
     int GetOutputFileList(QStringList& files) override;
-    // 0 when the list was sent, cancelled or refused (the operator is told); 3 when a write
-    // failed: the job stopped, error 256 is recorded and the operator told.
+    // 0 when the list was sent, cancelled, stopped or refused (the operator is told); 3 when a
+    // write failed or the machine was lost (error 256): nothing more was sent or asked, and the
+    // operator is told.
     int StartOutput() override;
     // Converts the NC programs of the list into one native command file, one command per line.
     int ConvertToFile(QIODevice* file) override;
