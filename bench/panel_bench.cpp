@@ -1,7 +1,10 @@
 // The operation panel's responsiveness, in the program as it starts over the emulated machine
 // (offscreen): the CPU cost of the idle 100 ms tick (poll and refresh, as timer 1 runs it) and
 // the event loop's worst lateness while a 50 MB native file streams to the machine at USB full
-// speed, the panel's own timers running meanwhile.
+// speed, the panel's own timers running meanwhile. Then the program started without a machine,
+// on the simulated one: a 4,500-line CAM surfacing program cut in real time, its wall time
+// against the time its moves take at the program's feed, the panel's tick and the event loop's
+// worst lateness meanwhile.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -28,6 +33,7 @@
 #include "machine/ConverterApi.h"
 #include "platform/Fonts.h"
 #include "platform/printer_list.h"
+#include "sample_programs.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {
@@ -43,11 +49,15 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// One KT-316 behind a printer of that name, or none.
 class OnePrinter final : public platform::PrinterList {
 public:
     explicit OnePrinter(std::string name) : m_name(std::move(name)) {}
     bool Enumerate(std::vector<platform::PrinterInfo>& printers) override {
-        printers = {{m_name, "Trelmar KT-316", "usb://Trelmar/KT-316?serial=Z12345", ""}};
+        printers.clear();
+        if (!m_name.empty()) {
+            printers = {{m_name, "Trelmar KT-316", "usb://Trelmar/KT-316?serial=Z12345", ""}};
+        }
         return true;
     }
 
@@ -55,11 +65,17 @@ private:
     std::string m_name;
 };
 
+constexpr std::size_t kSimulatedLines = 4500;
+constexpr double kSurfacingFeed = 1200.0;  // mm/min, the program's own
+
 // The program started in a fresh HOME with the emulator placed as its device library, one
 // KT-316 behind one printer, the operator's questions answered by script; the built converter
 // is named by its path (under the sanitizers, a bare name would not be looked up beside us).
 struct Panel {
-    Panel() : printer("KT-316 panel bench " + std::to_string(::getpid())), printers(printer) {
+    explicit Panel(bool simulated)
+        : printer(simulated ? "" : "KT-316 panel bench " + std::to_string(::getpid())),
+          printers(printer),
+          simulated(simulated) {
         const std::string home = dir.path().toStdString();
         QDir().mkpath(QString::fromStdString(home + "/run"));
         QDir().mkpath(QString::fromStdString(home + "/root/bin"));
@@ -72,7 +88,10 @@ struct Panel {
         }
         ConverterApi::SetLibraryName(TOLVEX_PATH);
         kt316emu_reset();
-        kt316emu_add_printer(printer.c_str(), 3, KT316EMU_MODE_NORMAL);
+        if (!simulated) {
+            kt316emu_add_printer(printer.c_str(), 3, KT316EMU_MODE_NORMAL);
+        }
+        connection.simulate = simulated;
         machineUi.commandSetDialog = [](CCGBase*, MachineParam*, bool& closed) {
             closed = false;
             return 1;
@@ -83,6 +102,10 @@ struct Panel {
             AppEnvironment{home + "/root/bin/corvane", home + "/.local/share", home + "/run"},
             power, std::move(document));
         ok = app->InitInstance() && doc->View() != nullptr && doc->Machine() != nullptr;
+        if (simulated) {
+            WriteSurfacingProgram();
+            return;
+        }
         // A real device keeps no transcript; the emulator's would cost more than the job.
         kt316emu_set_transcript(0);
         const QString job = dir.filePath(QStringLiteral("job.tql"));
@@ -92,6 +115,30 @@ struct Panel {
         }
         jobPath = job;
     }
+    // The program's lines, and the time its moves take at its feed.
+    void WriteSurfacingProgram() {
+        const QString job = dir.filePath(QStringLiteral("surfacing.nc"));
+        std::ofstream file(job.toStdString(), std::ios::binary);
+        double length = 0.0;
+        double last[3] = {};
+        bool first = true;
+        for (const std::string& line : tolvex::samples::surfacing_program(kSimulatedLines)) {
+            file << line << '\n';
+            double p[3] = {};
+            if (std::sscanf(line.c_str(), "X%lf Y%lf Z%lf", &p[0], &p[1], &p[2]) == 3) {
+                if (first) {
+                    startZ = p[2];
+                    first = false;
+                } else {
+                    length += std::hypot(p[0] - last[0], p[1] - last[1], p[2] - last[2]);
+                }
+                std::copy(p, p + 3, last);
+            }
+        }
+        jobPath = job;
+        nominalSeconds = length / kSurfacingFeed * 60.0;
+    }
+
     ~Panel() {
         if (app) {
             app->ExitInstance();
@@ -112,15 +159,24 @@ struct Panel {
     std::unique_ptr<CCorvaneApp> app;
     CCorvaneDoc* doc = nullptr;
     QString jobPath;
+    double nominalSeconds = 0.0;
+    double startZ = 0.0;  // the program starts at X0 Y0
+    bool simulated;
     bool ok = false;
 };
 
 // Started in main once the application object exists, and ended before it goes.
 std::unique_ptr<Panel> g_panel;
 
-Panel* Prepare(benchmark::State& state) {
+// The program started over the emulated machine, or without a machine on the simulated one;
+// one program at a time, so a benchmark of the other kind starts it anew.
+Panel* Prepare(benchmark::State& state, bool simulated = false) {
+    if (!g_panel || g_panel->simulated != simulated) {
+        g_panel.reset();
+        g_panel = std::make_unique<Panel>(simulated);
+    }
     if (!g_panel->ok) {
-        state.SkipWithError("the program did not start over the emulated machine");
+        state.SkipWithError("the program did not start");
         return nullptr;
     }
     return g_panel.get();
@@ -219,6 +275,58 @@ void BM_EventLoopWhileStreaming(benchmark::State& state) {
 }
 BENCHMARK(BM_EventLoopWhileStreaming)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The simulated machine cuts the surfacing program from the list as the Cut dialog hands it
+// over; beside the panel's own timers, a second 100 ms timer runs the panel's tick to time it.
+void BM_SimulatedJobPanel(benchmark::State& state) {
+    Panel* p = Prepare(state, true);
+    if (!p) {
+        return;
+    }
+    CCGBase& machine = *p->doc->Machine();
+    MachineParam& settings = p->doc->Settings();
+    settings.dwCommandSet = 1;
+    settings.eCoordSys = 3;
+    settings.vaBasePointXYZ[2] = {-100.0, -100.0, -50.0};
+    // At the program's first point, so that the job's time is its moves' alone.
+    machine.SetAbsoluteMode(1);
+    machine.SetMoveSpeed(60000.0);
+    machine.MoveAbsolute(0.0, 0.0, p->startZ, 0.0, 0.0, 0.0, 3);
+    CCorvaneView& view = *p->doc->View();
+    double worstTickMs = 0.0;
+    double tickMs = 0.0;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        view.OnTimer(CCorvaneView::kPollTimer);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        worstTickMs = std::max(worstTickMs, ms);
+        tickMs += ms;
+        ++ticks;
+    });
+    LatenessProbe probe;
+    double wall = 0.0;
+    for (auto _ : state) {
+        machine.SetOutputFileList({p->jobPath}, 0);
+        tick.start(CCorvaneView::kPollMs);
+        probe.Start();
+        const auto start = std::chrono::steady_clock::now();
+        machine.StartOutput();
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        probe.Stop();
+        tick.stop();
+    }
+    state.counters["job_s"] = wall;
+    state.counters["at_feed_s"] = p->nominalSeconds;
+    state.counters["tick_mean_ms"] = ticks ? tickMs / ticks : 0.0;
+    state.counters["tick_worst_ms"] = worstTickMs;
+    state.counters["worst_gap_ms"] = probe.WorstGapMs();
+    state.counters["worst_late_ms"] = probe.WorstGapMs() - kProbeMs;
+}
+BENCHMARK(BM_SimulatedJobPanel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,7 +338,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    g_panel = std::make_unique<Panel>();
     benchmark::RunSpecifiedBenchmarks();
     g_panel.reset();
     benchmark::Shutdown();

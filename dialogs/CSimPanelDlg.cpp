@@ -33,7 +33,9 @@ bool Ticked(const QWidget* window, int id) {
 
 }  // namespace
 
-CSimPanelDlg::CSimPanelDlg(QWidget* parent) : QDialog(parent) {
+CSimPanelDlg::CSimPanelDlg() {
+    // Owned by no window, it must not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(LoadString(connect_ids::kSimPanelCaption));
     RemoveCloseBox(this);
     new SwallowEnterEscape(this);

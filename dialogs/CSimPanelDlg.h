@@ -8,7 +8,8 @@ class MachineStatus;
 
 // The Simulation Panel: a modeless window, on screen while the simulated machine runs, that
 // plays the machine's stockers, sensors, covers and errors straight into the status record.
-// Enter and Escape do nothing; it has no buttons to close it.
+// Enter and Escape do nothing; it has no buttons to close it. It is owned by no window: the
+// modal dialogs run modal to the main window, so the panel stays usable while one is open.
 class CSimPanelDlg final : public QDialog {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kClearErrorId = 1484;
     static constexpr int kErrorId = 3324;  // "Air Pressure Error"
 
-    explicit CSimPanelDlg(QWidget* parent = nullptr);
+    CSimPanelDlg();
 
     // The records and the machine it plays; then it takes its start values and shows itself.
     void Start(MachineParam* settings, MachineStatus* status, CCG770Sim* machine);

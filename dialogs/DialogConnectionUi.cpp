@@ -49,7 +49,7 @@ void DialogConnectionUi::RunMachineIdChanged() {
 void DialogConnectionUi::ShowSimulationPanel(MachineParam* settings, MachineStatus* status,
                                              CCG770Sim* machine) {
     if (!m_panel) {
-        m_panel = new CSimPanelDlg(MainWindow());
+        m_panel = new CSimPanelDlg;
     }
     m_panel->Start(settings, status, machine);
 }

@@ -16,6 +16,7 @@
 #include "machine/CPortLock.h"
 #include "machine/ConverterApi.h"
 #include "machine/MachineErrors.h"
+#include "machine/NcExport.h"
 #include "machine/ParameterImage.h"
 #include "machine/SlotProtocol.h"
 
@@ -284,8 +285,6 @@ private:
     void WaitUntilStill();
 
     // Output.
-    enum class FileStep { Send, Skip, EndOutput };
-    FileStep AskBeforeFile(const QString& path);
     // The machine was lost during the output (recorded as a failed write); true also after a
     // failed write.
     bool OutputLost();
@@ -297,7 +296,6 @@ private:
     int SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&));
     void SendNativeFile(const QString& path);
     void ConvertNcFile(const QString& path);
-    void ExportFiles(const QStringList& files);
     bool StopOnReadError(const CDataFileReader& reader, const QString& path);
     // Converts and sends what the converter's look-ahead holds; the result as ConvertLine's.
     int FlushConverter();
@@ -305,12 +303,8 @@ private:
     void SetNcWorkOffsetCode();
     void UpdateOutputTime();
     void OnConverterCommand(const char* text);
-    int ExportLine(const char* text);
     void ResyncConverter(int coordSys);
     void SetConverterPosition(int coordSys);
-    void SetConverterLimits();
-    // The converter's thousandths of tool-diameter offset number (from 1).
-    std::int32_t DiameterOffset(int number) const;
     void ShowStopped(unsigned reasonId, unsigned type);
 
     // Bulk writes. WriteToMachine: 0 written, 1 failed (error 256 recorded, the job stops),
@@ -411,8 +405,6 @@ private:
     QStringList m_outputFiles;  // full paths
     int m_pauseBetweenFiles = 0;
     int m_fileIndex = 0;
-    QString m_currentName;  // file name without folder, for the export's progress
-    int m_percent = 0;
     std::int64_t m_startTimeS = 0;
     // The record of the bulk write; it stays the library's while a write is under way.
     std::unique_ptr<KestrixOverlapped> m_overlapped = std::make_unique<KestrixOverlapped>();
@@ -425,9 +417,7 @@ private:
     // that bound the converter last through a class-wide pointer, cleared when that object
     // goes.
     static CCG770* s_converterOwner;
-    int m_exportMode = 0;  // commands go to the export file
-    QIODevice* m_exportFile = nullptr;
-    int m_exportFailed = 0;
+    NcExport m_export;      // while it runs, commands go to the export file
     int m_lastPrefix = -1;  // prefix index of the last command seen
     int m_lastCoNumber = 0;
     int m_zSpeedOverride = 0;  // the program fixes the Z speed; the converter's are dropped

@@ -1,3 +1,4 @@
+#include "machine/BasePointValues.h"
 #include "machine/CCG770.h"
 #include "machine/CountConversion.h"
 #include "machine/MachineParam.h"
@@ -12,9 +13,6 @@ constexpr double kNativeUnitsPerMm = 100.0;
 constexpr double kUnitsPerMm = 1000.0;
 constexpr double kAUnitsPerDegree = 100.0;
 constexpr double kMicrometre = 0.001;
-
-// Flag bits of the values: X, Y, Z, then A, B, C.
-constexpr int kAxisFlagCount = 6;
 
 bool IsBasePoint(int coordSys) {
     return coordSys >= 1 && coordSys <= MachineParam::kBasePoints;
@@ -57,13 +55,7 @@ int CCG770::SetBasePointValues(int coordSys, int axisFlags, double x, double y, 
     }
     Triple xyz = m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)];
     Triple abc = m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)];
-    double* const targets[kAxisFlagCount] = {&xyz[0], &xyz[1], &xyz[2], &abc[0], &abc[1], &abc[2]};
-    const double values[kAxisFlagCount] = {x, y, z, a, b, c};
-    for (int i = 0; i < kAxisFlagCount; ++i) {
-        if (axisFlags & (1 << i)) {
-            *targets[i] = values[i];
-        }
-    }
+    ApplyBasePointValues(xyz, abc, axisFlags, {x, y, z, a, b, c});
     const double unitsPerMm = coordSys == kNativeCoordinates ? kNativeUnitsPerMm : kUnitsPerMm;
     const auto word = [&](std::size_t axis) {
         return CountsOf(xyz[axis] - m_unitOffsets[axis] * kMicrometre, 1.0 / unitsPerMm);

@@ -1,16 +1,14 @@
-#include <charconv>
 #include <cstring>
 
 #include <QIODevice>
 
 #include "machine/CCG770.h"
 #include "machine/CommandText.h"
-#include "machine/CountConversion.h"
+#include "machine/JobSteps.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
-#include "machine/ProcessLogWriter.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
@@ -31,53 +29,9 @@ constexpr int kToolChangeSleepMs = 100;
 constexpr int kIdleSleepMs = 10;
 constexpr int kIdlePasses = 100;
 
-constexpr unsigned kOutputStoppedId = 6202;
 constexpr unsigned kCuttingInProgressId = 6207;
 constexpr unsigned kUnspecifiedErrorId = 3309;
 constexpr unsigned kNoResponseTextId = 3001;
-
-// Parameter ids of the converter that a job sets.
-enum ConverterParam : int {
-    kLowerLimitX = 20,  // to 22: the work area's lower X, Y, Z in thousandths of a millimetre
-    kUpperLimitX = 26,  // to 28: its upper X, Y, Z
-    kPositionX = 4005,  // to 4008: X, Y, Z in thousandths of a millimetre, A of a degree
-    kSpindleSpeed = 1006,
-    kDiameterOffsetType = 3044,
-    kDecimalPointMode = 3045,
-    kBlockSkipOff = 3047,
-    kDiameterOffset1 = 3048,  // to 3055
-    kToolDNumber1 = 3058,     // to 3061
-};
-
-// The converter's decimal point mode for each calculation type of the settings.
-int DecimalPointMode(int calcType) {
-    switch (calcType) {
-        case 1:
-            return 2;
-        case 2:
-            return 3;
-        case 3:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
-// The tool-diameter offsets the offset dialog allows, in thousandths of a millimetre.
-constexpr std::int32_t kDiameterOffsetLimit = 10000;
-
-// printf's "%<width>.<precision>f" in the C locale, whatever the process locale.
-std::string FixedText(double value, int width, int precision) {
-    char digits[64];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision)
-            .ptr;
-    std::string text(digits, end);
-    if (static_cast<int>(text.size()) < width) {
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -87,19 +41,15 @@ void CCG770::ConverterCallback(const char* text) {
     }
 }
 
-// An exported file is cut later as a native file, so it holds exactly the commands that
-// streaming the same programs would write to the machine: the same ones are dropped. The
-// waits and resynchronisations that follow a line act on the machine and are left out.
+// An export takes every command; the waits and resynchronisations that follow a line act on
+// the machine and are left out.
 void CCG770::OnConverterCommand(const char* text) {
-    const int prefix = MatchCommandPrefix(text);
-    const bool dropped = (prefix == kZSpeed && m_zSpeedOverride == 1) || prefix == kProgramPause;
-    if (m_exportMode) {
-        if (!dropped && ExportLine(text) != 0) {
-            m_exportFailed = 1;
-            m_cancel = 1;
-        }
+    if (m_export.Active()) {
+        m_export.Write(text, m_zSpeedOverride == 1, m_cancel);
         return;
     }
+    const int prefix = MatchCommandPrefix(text);
+    const bool dropped = job_steps::IsDropped(text, m_zSpeedOverride == 1);
     if (m_cancel || m_writeFailed) {
         return;
     }
@@ -113,63 +63,18 @@ void CCG770::OnConverterCommand(const char* text) {
     WriteToMachine(text, static_cast<std::uint32_t>(std::strlen(text)));
 }
 
-// One command a line; a command that brings its own line end gets CR LF in its place.
-int CCG770::ExportLine(const char* text) {
-    if (!m_exportFile) {
-        return -1;
-    }
-    QByteArray line(text);
-    if (line.endsWith('\n')) {
-        line.chop(1);
-    }
-    line += "\r\n";
-    return m_exportFile->write(line) == line.size() ? 0 : -1;
-}
-
 // The converter counts thousandths of a millimetre (of a degree for A). The record's
 // millimetres lie on the display step (0.01 mm), so the exact counts of the reply are taken.
 void CCG770::SetConverterPosition(int coordSys) {
     MachineStatus scratch;
     const bool answered = QueryStatus(&scratch, coordSys) == 0;
     const std::array<double, 4> counts = answered ? m_rawCounts : std::array<double, 4>{};
+    std::array<double, 4> position{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const double perCount = m_profile ? m_profile->vResoCC[i] : 0.0;
-        m_converter.SetParameter(kPositionX + static_cast<int>(i),
-                                 ThousandthsOf(counts[i] * perCount).value_or(0));
+        position[i] = counts[i] * (m_profile ? m_profile->vResoCC[i] : 0.0);
     }
-    const double degreesPerCount = m_profile ? m_profile->rotAxisProfiles[0].dResoCC : 0.0;
-    m_converter.SetParameter(kPositionX + 3,
-                             ThousandthsOf(counts[3] * degreesPerCount).value_or(0));
-}
-
-// The converter holds its moves inside the machine's work area; an end that gives no
-// thousandths keeps the converter's own limit.
-void CCG770::SetConverterLimits() {
-    if (!m_profile || !m_profile->area.valid) {
-        return;
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int axis = static_cast<int>(i);
-        if (const std::optional<std::int32_t> low = ThousandthsOf(m_profile->area.min[i])) {
-            m_converter.SetParameter(kLowerLimitX + axis, *low);
-        }
-        if (const std::optional<std::int32_t> high = ThousandthsOf(m_profile->area.max[i])) {
-            m_converter.SetParameter(kUpperLimitX + axis, *high);
-        }
-    }
-}
-
-// An offset outside the dialog's range is never passed on: the offset is 0 instead (logged).
-std::int32_t CCG770::DiameterOffset(int number) const {
-    const double cutter = m_settings->toolComp[static_cast<std::size_t>(number - 1)].dCutter;
-    const std::optional<std::int32_t> thousandths =
-        ThousandthsOf(cutter, -kDiameterOffsetLimit, kDiameterOffsetLimit);
-    if (!thousandths) {
-        ProcessLogWriter::Get().WriteLog(
-            QStringLiteral("CCG770::BeginConvert:dCutter of ToolComp%1 out of range, 0 used")
-                .arg(number));
-    }
-    return thousandths.value_or(0);
+    position[3] = counts[3] * (m_profile ? m_profile->rotAxisProfiles[0].dResoCC : 0.0);
+    job_steps::SetConverterPosition(m_converter, position);
 }
 
 int CCG770::BeginConvert() {
@@ -183,22 +88,11 @@ int CCG770::BeginConvert() {
         WriteFailed();
     }
     SetConverterPosition(kG54);
-    SetConverterLimits();
     int spindle = 0;
     if (m_status && m_status->spindleSpeed > 0) {
         GetSpindleSpeed(spindle);
     }
-    m_converter.SetParameter(kSpindleSpeed, spindle);
-    m_converter.SetParameter(kDiameterOffsetType, m_settings->bCutterCompType != 0 ? 1 : 0);
-    for (int i = 0; i < MachineParam::kToolComps; ++i) {
-        m_converter.SetParameter(kDiameterOffset1 + i, DiameterOffset(i + 1));
-    }
-    for (int i = 0; i < MachineParam::kStockers; ++i) {
-        const int number = m_settings->stockParam[static_cast<std::size_t>(i)].nToolDiaComp;
-        m_converter.SetParameter(kToolDNumber1 + i, number < 0 ? 0 : number);
-    }
-    m_converter.SetParameter(kDecimalPointMode, DecimalPointMode(m_settings->eCalcType));
-    m_converter.SetParameter(kBlockSkipOff, m_settings->bSkipOpBlock == 0 ? 1 : 0);
+    job_steps::SetJobParameters(m_converter, *m_settings, m_profile, spindle);
     m_converter.Reset(kResetFull);
     if (!LockPort(CPortLock::kUse, 0)) {
         MachineUi::Get().MessageBoxIdType(kCuttingInProgressId,
@@ -236,7 +130,7 @@ int CCG770::AfterConvert(int r, int wait) {
         return -1;
     }
     if (r != 0) {
-        if (!m_exportMode) {
+        if (!m_export.Active()) {
             WaitReady(true);
         }
         const unsigned id = LookupErrorMessage(m_converter.GetError());
@@ -313,11 +207,8 @@ int CCG770::FlushConvert() {
 
 int CCG770::SetZSpeedOverride(int on) {
     if (on && m_profile) {
-        // The profile's maximum Z speed in millimetres per second.
-        const double speed = m_profile->speed.max[2] * 0.016666666666666666;
-        const std::string text = "!VZ" + FixedText(speed, 3, 2) + ";";
         m_zSpeedOverride = 0;
-        OnConverterCommand(text.c_str());
+        OnConverterCommand(job_steps::ZSpeedCommand(*m_profile).c_str());
     }
     m_zSpeedOverride = on;
     return 0;
@@ -328,9 +219,7 @@ int CCG770::IsConvertError() {
 }
 
 void CCG770::ShowStopped(unsigned reasonId, unsigned type) {
-    const QString text = platform::LoadString(kOutputStoppedId) + QStringLiteral("\r\n\r\n") +
-                         platform::LoadString(reasonId);
-    MachineUi::Get().MessageBoxTextType(text, platform::kMbOk | type);
+    job_steps::ShowStopped(reasonId, type);
 }
 
 void CCG770::ReportWriteFailure() {

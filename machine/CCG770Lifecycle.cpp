@@ -126,8 +126,6 @@ bool CCG770::BindConverter() {
     }
     Log(QStringLiteral("\t\tCheck Function"));
     s_converterOwner = this;
-    m_exportMode = 0;
-    m_exportFile = nullptr;
     m_zSpeedOverride = 0;
     m_converter.SetCallback(&CCG770::ConverterCallback);
     Log(QStringLiteral("\t\tSet callback function"));

@@ -7,6 +7,7 @@
 #include "machine/CCG770.h"
 #include "machine/CDataFileReader.h"
 #include "machine/CommandText.h"
+#include "machine/JobSteps.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
@@ -17,60 +18,14 @@
 namespace {
 
 constexpr int kNcCommandSet = 1;
-constexpr int kG54 = 3;
-constexpr int kG59 = 8;
-constexpr int kWorkOffsetBase = 51;
-constexpr int kDefaultWorkOffsetCode = 54;
 
 constexpr std::size_t kBlockSize = 4096;
-// A longer line of an NC program goes on in the next one, as the machine's files always did.
-constexpr std::size_t kLongestNcLine = 4095;
 constexpr int kIdleSleepMs = 10;
 constexpr int kIdlePasses = 100;
 // Condition bit 6 of the status flags: the machine works on received data.
 constexpr std::size_t kWorkingBit = 0;
 
-constexpr unsigned kNextFileId = 6111;
-constexpr unsigned kFileMissingId = 5009;
-constexpr unsigned kOutputStoppedId = 6202;
-constexpr unsigned kOutputDoneId = 6203;
 constexpr unsigned kCuttingInProgressId = 6207;
-
-// Read after every line and block sent: the cheap clock, as a whole-minute readout allows.
-std::int64_t NowSeconds() {
-    return platform::GetClock().CoarseNowMs() / 1000;
-}
-
-// A question about one file, its name after the text.
-int AskAboutFile(unsigned textId, const QString& name) {
-    return MachineUi::Get().MessageBoxTextType(
-        platform::LoadString(textId) + QStringLiteral("\r\n\r\n") + name,
-        platform::kMbOkCancel | platform::kMbIconExclamation);
-}
-
-bool IsMissing(const QFileInfo& file) {
-    return !file.isFile() || !file.isReadable();
-}
-
-// A file whose read failed part-way: the operator is told which file and why, since what was
-// sent of it is only its beginning.
-void ShowReadError(const QString& path, int error) {
-    MachineUi::Get().MessageBoxTextType(platform::LoadString(kOutputStoppedId) +
-                                            QStringLiteral("\r\n\r\n") +
-                                            QFileInfo(path).fileName() + QStringLiteral("\r\n") +
-                                            QString::fromLocal8Bit(std::strerror(error)),
-                                        platform::kMbOk | platform::kMbIconExclamation);
-}
-
-// One line of an NC program with the CR the converter expects; false at the end of the file.
-bool NextNcLine(CDataFileReader& reader, std::string& line) {
-    const bool ended = !reader.ReadLine(line, kLongestNcLine);
-    if (ended && line.empty()) {
-        return false;
-    }
-    line += '\r';
-    return true;
-}
 
 }  // namespace
 
@@ -103,8 +58,6 @@ int CCG770::StartOutput() {
                                           platform::kMbOk | platform::kMbIconExclamation);
         return 0;
     }
-    m_exportMode = 0;
-    m_exportFile = nullptr;
     // A copy: the list may be replaced while the output dispatches events.
     const QStringList files = m_outputFiles;
     int r = 0;
@@ -124,39 +77,12 @@ int CCG770::StartOutput() {
 // The work offset an NC job starts in: the settings' coordinate system, G54 for any other.
 void CCG770::SetNcWorkOffsetCode() {
     if (m_status && m_settings) {
-        const int coordSys = m_settings->eCoordSys;
-        m_status->workOffsetCode = coordSys >= kG54 && coordSys <= kG59 ? kWorkOffsetBase + coordSys
-                                                                        : kDefaultWorkOffsetCode;
+        m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
     }
 }
 
 void CCG770::UpdateOutputTime() {
-    const std::int64_t elapsed = NowSeconds() - m_startTimeS;
-    m_outputHours = static_cast<int>(elapsed / 3600);
-    m_outputMinutes = static_cast<int>(elapsed / 60 % 60);
-}
-
-// Nothing is asked once the job is over, whoever ended it (the machine itself, from its
-// panel, while a question was open too).
-CCG770::FileStep CCG770::AskBeforeFile(const QString& path) {
-    if (OutputOver()) {
-        return FileStep::EndOutput;
-    }
-    const QFileInfo file(path);
-    if (m_pauseBetweenFiles && AskAboutFile(kNextFileId, file.fileName()) != platform::kIdOk) {
-        return OutputOver() ? FileStep::EndOutput : FileStep::Skip;
-    }
-    if (OutputOver()) {
-        return FileStep::EndOutput;
-    }
-    if (IsMissing(file)) {
-        if (AskAboutFile(kFileMissingId, file.fileName()) == platform::kIdOk) {
-            return FileStep::Skip;
-        }
-        m_outputRunning = 0;
-        return FileStep::EndOutput;
-    }
-    return FileStep::Send;
+    job_steps::OutputTime(m_startTimeS, m_outputHours, m_outputMinutes);
 }
 
 // After a file: a cancelled job is skipped by the machine; otherwise the file counts as done
@@ -219,14 +145,15 @@ bool CCG770::OutputOver() {
 int CCG770::SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&)) {
     m_outputHours = 0;
     m_outputMinutes = 0;
-    m_startTimeS = NowSeconds();
+    m_startTimeS = job_steps::NowSeconds();
     m_outputRunning = 1;
     for (m_fileIndex = 0; m_fileIndex < files.size() && !OutputLost(); ++m_fileIndex) {
-        const FileStep step = AskBeforeFile(files[m_fileIndex]);
-        if (step == FileStep::EndOutput) {
+        const job_steps::FileStep step = job_steps::AskBeforeFile(
+            m_pauseBetweenFiles != 0, files[m_fileIndex], [this] { return OutputOver(); });
+        if (step == job_steps::FileStep::EndOutput) {
             break;
         }
-        if (step == FileStep::Skip) {
+        if (step == job_steps::FileStep::Skip) {
             continue;
         }
         (this->*sendFile)(files[m_fileIndex]);
@@ -283,7 +210,7 @@ void CCG770::ConvertNcFile(const QString& path) {
         return;
     }
     std::string line;
-    while (NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
+    while (job_steps::NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
         ConvertLine(line, 0);
         UpdateOutputTime();
         if (m_converter.GetStatus() & STATUS_ERROR) {
@@ -301,76 +228,21 @@ void CCG770::ConvertNcFile(const QString& path) {
     }
 }
 
-// Export mode and the file hold only while the export runs, however it ends.
+// The file starts in the work offset that cutting the same programs would start in.
 int CCG770::ConvertToFile(QIODevice* file) {
     if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
         return 0;
     }
-    m_exportMode = 1;
-    m_exportFile = file;
-    m_exportFailed = 0;
+    SetNcWorkOffsetCode();
     // A copy: the list may be replaced while the export dispatches events.
     const QStringList files = m_outputFiles;
-    ExportFiles(files);
-    m_exportMode = 0;
-    m_exportFile = nullptr;
+    m_export.Run({[this] { return BeginConvert(); },
+                  [this](const std::string& line) { ConvertLine(line, 0); },
+                  [this] { return FlushConverter(); },
+                  [this] { return (m_converter.GetStatus() & STATUS_ERROR) != 0; },
+                  [this] { PumpMessagesWhenDue(); }, &m_cancel},
+                 files, file);
     return 0;
-}
-
-// The file starts in the work offset that cutting the same programs would start in.
-void CCG770::ExportFiles(const QStringList& files) {
-    m_currentName.clear();
-    SetNcWorkOffsetCode();
-    if (BeginConvert() != 0) {
-        return;
-    }
-    bool convertError = false;
-    for (m_fileIndex = 0; m_fileIndex < files.size() && !m_cancel; ++m_fileIndex) {
-        const QFileInfo info(files[m_fileIndex]);
-        m_currentName = info.fileName();
-        if (IsMissing(info)) {
-            if (AskAboutFile(kFileMissingId, m_currentName) == platform::kIdOk) {
-                continue;
-            }
-            return;
-        }
-        CDataFileReader reader;
-        if (!reader.Open(files[m_fileIndex])) {
-            continue;
-        }
-        m_percent = 0;
-        const std::int64_t length = reader.GetLength();
-        std::string line;
-        for (;;) {
-            const std::int64_t before = reader.GetCount();
-            const bool more = NextNcLine(reader, line);
-            m_percent = command_text::ReadPercent(before, length);
-            if (!more || m_cancel) {
-                break;
-            }
-            ConvertLine(line, 0);
-            if (m_converter.GetStatus() & STATUS_ERROR) {
-                m_cancel = 1;
-                convertError = true;
-                break;
-            }
-            PumpMessagesWhenDue();
-        }
-        if (StopOnReadError(reader, files[m_fileIndex])) {
-            return;
-        }
-        reader.Close();
-        if (!m_cancel && FlushConverter() < 0 && (m_converter.GetStatus() & STATUS_ERROR)) {
-            m_cancel = 1;
-            convertError = true;
-        }
-    }
-    if (convertError) {
-        return;
-    }
-    const bool stopped = m_cancel || m_exportFailed;
-    MachineUi::Get().MessageBoxIdType(stopped ? kOutputStoppedId : kOutputDoneId,
-                                      platform::kMbOk | platform::kMbIconInformation);
 }
 
 // A read error ends the job like a converter error: nothing more is sent, the operator is told.
@@ -379,22 +251,13 @@ bool CCG770::StopOnReadError(const CDataFileReader& reader, const QString& path)
         return false;
     }
     m_cancel = 1;
-    ShowReadError(path, reader.ReadError());
+    job_steps::ShowReadError(path, reader.ReadError());
     return true;
 }
 
 int CCG770::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
-    if (m_exportMode && m_settings && m_settings->dwCommandSet == kNcCommandSet &&
-        !m_outputFiles.isEmpty()) {
-        fileCount = static_cast<int>(m_outputFiles.size());
-        fileNumber = std::min(m_fileIndex, fileCount - 1) + 1;
-        name = m_currentName;
-        percent = m_percent;
-    } else {
-        fileNumber = 0;
-        fileCount = 0;
-        name.clear();
-        percent = 0;
-    }
+    const bool nc = m_settings && m_settings->dwCommandSet == kNcCommandSet;
+    m_export.Progress(nc ? static_cast<int>(m_outputFiles.size()) : 0, fileNumber, fileCount, name,
+                      percent);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
 #include "machine/ProcessLogWriter.h"
-#include "machine/WaitPumping.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
@@ -16,7 +15,6 @@ namespace {
 constexpr int kNotInitialized = 2;
 constexpr int kNoAnswer = 3;
 constexpr int kRefused = 8;
-constexpr int kConvertPauseMs = 250;
 // Z starts this far below the top of its travel.
 constexpr double kStartBelowTop = 10.0;
 
@@ -32,17 +30,19 @@ constexpr const char* kSimCommandPrefixes[] = {
     "!ZZ", "!VZ", "!MC", "!RD", "!SL", "!CO", "!TA", "!TC", "!TL", "!PS", "",
 };
 
-// The index that the callback classified last; the converter has one callback per process.
-int g_lastClassified = -1;
-
 void Log(const QString& line) {
     ProcessLogWriter::Get().WriteLog(line);
 }
 
 }  // namespace
 
+CCG770Sim* CCG770Sim::s_converterOwner = nullptr;
+
 CCG770Sim::~CCG770Sim() {
     StopWorker();
+    if (s_converterOwner == this) {
+        s_converterOwner = nullptr;
+    }
 }
 
 int CCG770Sim::Initialize(const QString& printerName, MachineProfile* profile,
@@ -98,6 +98,7 @@ bool CCG770Sim::BindConverter() {
         return false;
     }
     m_converter.SetCallback(&CCG770Sim::SimConverterCallback);
+    s_converterOwner = this;
     return true;
 }
 
@@ -150,8 +151,9 @@ int CCG770Sim::SetupMachine(QObject*) {
     return 0;
 }
 
-int CCG770Sim::SetOutputFileList(const QStringList& files, int) {
+int CCG770Sim::SetOutputFileList(const QStringList& files, int pauseBetweenFiles) {
     m_outputFiles = files;
+    m_pauseBetweenFiles = pauseBetweenFiles;
     if (!m_settings) {
         return 0;
     }
@@ -176,22 +178,6 @@ int CCG770Sim::MatchSimCommandPrefix(const char* text) {
         }
     }
     return -1;
-}
-
-void CCG770Sim::SimConverterCallback(const char* text) {
-    g_lastClassified = MatchSimCommandPrefix(text);
-}
-
-int CCG770Sim::ConvertLine(const std::string& line, int) {
-    if (!HasConverter()) {
-        return -1;
-    }
-    m_converter.ExecConvert(line.c_str());
-    if (g_lastClassified == kPausePrefix) {
-        Pause();
-    }
-    WaitPumping(*this, kConvertPauseMs);
-    return g_lastClassified;
 }
 
 int CCG770Sim::SimReserved135(const QString&) {

@@ -2,19 +2,26 @@
 #define MACHINE_CCG770SIM_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <QString>
 #include <QStringList>
 
 #include "machine/CCGSimBase.h"
 #include "machine/ConverterApi.h"
+#include "machine/NcExport.h"
 
 // The simulated machine: every operation of the machine interface without a device. Moves go
 // into the core's queue, settings operations copy between settings records, tool changes are
-// announced in message boxes, NC lines go through the converter whose commands are only
-// classified, and the firmware, the parameter image and the error log have fixed content and
-// timing. Its machine ID is -1.
+// announced in message boxes, and the firmware, the parameter image and the error log have
+// fixed content and timing. Its machine ID is -1.
+//
+// Jobs run as on the real machine: NC programs line by line and native files command by
+// command go through the converter, whose commands drive the simulated machine (moves at the
+// feed they set, the spindle, pauses, work offsets); the job waits for room while the queue is
+// full, and Pause, Resume, Stop and the overrides act on it while it runs.
 class CCG770Sim final : public CCGSimBase {
 public:
     // Index of "!PS" in the simulated machine's command prefixes.
@@ -48,7 +55,12 @@ public:
     // position has reached it or a stop operation ends the wait.
     int MoveAbsolute(double x, double y, double z, double a, double b, double c,
                      int coordSys) override;
+    // While a job is paused, its moves still to go are set aside for the move and the machine
+    // stays paused where it arrives; ReturnToWork takes it back and puts the moves back.
     int MoveToPosition(int positionType, int axisFlags) override;
+    // Back to where the paused job left off: across at the top of Z at 3000 mm/min, then down
+    // at 600 mm/min; the job goes on with Resume.
+    int ReturnToWork() override;
     int InitialMoves() override;
     // Appends one move from the last target at 3000 mm/min; dropped while 99 are queued.
     int QueueMove(double x, double y, double z, double a, double b, double c) override;
@@ -56,9 +68,24 @@ public:
     // Output and the converter.
     int SetOutputFileList(const QStringList& files, int pauseBetweenFiles) override;
     int GetOutputFileList(QStringList& files) override;
+    // Runs the list as a job and returns when the simulated machine has done it, was stopped
+    // or a file or the converter failed (the operator is told); 0.
+    int StartOutput() override;
+    // Sets the converter up for NC programs from the simulated position; 8 without a
+    // converter.
+    int BeginConvert() override;
     // The prefix index of the last command the converter emitted, also from an earlier line;
-    // the machine pauses after "!PS". -1 without a converter.
+    // the machine pauses once it has reached a program stop, and with the wait flag the call
+    // returns when the machine has done the line. -1 without a converter or on a converter
+    // error (the operator is told).
     int ConvertLine(const std::string& line, int wait) override;
+    // Converts what the converter's look-ahead holds, then waits until the machine is done.
+    int FlushConvert() override;
+    int SetZSpeedOverride(int on) override;
+    int IsConvertError() override;
+    // The real machine's export: the same file from the same list and settings.
+    int ConvertToFile(QIODevice* file) override;
+    int GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) override;
     // The index of the first of the simulated machine's command prefixes that starts the
     // text, -1 for none.
     static int MatchSimCommandPrefix(const char* text);
@@ -70,6 +97,9 @@ public:
     int ClearErrorLog() override;
 
     // Base points, tools and sensors.
+    // Stores the flagged values in the settings' base point, as the real machine does.
+    int SetBasePointValues(int coordSys, int axisFlags, double x, double y, double z, double a,
+                           double b, double c) override;
     int SetBasePointHere(int coordSys, int axisFlags) override;
     int SetOriginAtNextCoordinate(int coordSys, int axisFlags) override;
     int LoadBasePointsFromParams(MachineParam* settings) override;
@@ -117,11 +147,50 @@ private:
     // top.
     int LiftZ();
     Six CurrentPosition() const;
+    int MoveToNamedPosition(int positionType, int axisFlags);
+    // Runs what the queue holds to its end, the pause lifted meanwhile; false when stopped.
+    bool RunQueueUnpaused();
+
+    // A paused job set aside by a move elsewhere.
+    struct HeldJob {
+        Six workPoint{};
+        Six lastTarget{};
+        std::vector<QueueEntry> entries;
+    };
+    std::optional<HeldJob> m_heldJob;
+
+    // The job road.
+    void OnConverterCommand(const char* text);
+    // One command of a converter text: a move, a speed, the spindle, a pause, a work offset.
+    void RunCommand(std::string_view command);
+    void QueueJobMove(std::string_view axes, bool machineCoordinates);
+    // Waits, pumping events, until the machine has done everything queued (a pause holds it)
+    // or the job is cancelled or stopped; false when it ended without being done.
+    bool WaitUntilDone();
+    void RunNcFile(const QString& path);
+    void RunNativeFile(const QString& path);
+    // Shows a converter error as the real machine does and cancels the output; -1.
+    int ConverterFailed();
+    // What the look-ahead holds, converted; -1 after a converter error (the operator is told).
+    int FlushConverter();
+    void SetConverterPositionFrom(int coordSys);
+    void SetInputLanguage(bool native);
+    void UpdateOutputTime();
 
     QString m_machineName;
     int m_unitFlags = 7;  // bit 3 would admit the A-axis self-check item
     QStringList m_outputFiles;
+    int m_pauseBetweenFiles = 0;
     ConverterApi m_converter;
+    NcExport m_export;  // while it runs, commands go to the export file
+    // The simulated machine that bound the converter last: its callback carries no pointer.
+    static CCG770Sim* s_converterOwner;
+    int m_lastClassified = -1;   // prefix index of the last command text, sim prefixes
+    int m_jobCoordSys = 1;       // the coordinate system of the job's moves
+    double m_jobFeed = 0.0;      // mm/min, set by "!VZ"
+    int m_zSpeedOverride = 0;    // the Z speed is fixed; the converter's speeds are dropped
+    bool m_programStop = false;  // the line held a program stop
+    std::int64_t m_startTimeS = 0;
     std::uint8_t m_firmwareState = 1;
     std::uint8_t m_firmwareProgress = 0;
     QString m_firmwareText;

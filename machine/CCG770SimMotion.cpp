@@ -18,6 +18,8 @@ constexpr double kLiftSpeed = 3000.0;
 constexpr double kInitialLiftSpeed = 1440.0;
 constexpr double kInitialMoveSpeed = 1200.0;
 constexpr double kPlungeShare = 0.2;  // of the maximum Z speed
+constexpr double kReturnAcrossSpeed = 3000.0;
+constexpr double kReturnDownSpeed = 600.0;
 
 constexpr int kNamedPositionWaitMs = 3000;
 // Between two looks at the simulated position while a move is waited for.
@@ -78,10 +80,8 @@ int CCG770Sim::JogTo(double x, double y, double z, double a, double b, double c)
         return kNothingToDo;
     }
     if (IsInitialized()) {
-        m_target[1] = target;
-        m_targetSpeed[1] = m_moveSpeed;
-        m_readIndex = 1;
-        m_queueLength = 1;
+        ClearQueue();
+        AppendToQueue(target, m_moveSpeed, SpeedOverride::Movement);
     }
     return 0;
 }
@@ -150,6 +150,74 @@ CCGSimBase::Six CCG770Sim::CurrentPosition() const {
 }
 
 int CCG770Sim::MoveToPosition(int positionType, int axisFlags) {
+    bool paused = false;
+    {
+        std::lock_guard lock(m_mutex);
+        paused = m_paused && !m_heldJob;
+        if (paused) {
+            m_heldJob = HeldJob{m_position, m_lastTarget, TakeQueue()};
+            m_lastTarget = m_position;
+            m_paused = 0;
+            m_moving = 0;
+            m_distanceToGo = {};
+        }
+    }
+    if (!paused) {
+        return MoveToNamedPosition(positionType, axisFlags);
+    }
+    const int result = MoveToNamedPosition(positionType, axisFlags);
+    RunQueueUnpaused();
+    std::lock_guard lock(m_mutex);
+    m_paused = 1;
+    return result;
+}
+
+bool CCG770Sim::RunQueueUnpaused() {
+    m_stop = 0;
+    while (true) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_paused = 0;
+            if (m_queueLength == 0) {
+                return true;
+            }
+        }
+        if (m_stop || !PumpMessages()) {
+            return false;
+        }
+        platform::GetClock().SleepMs(kMoveWaitSleepMs);
+    }
+}
+
+int CCG770Sim::ReturnToWork() {
+    if (!m_heldJob || !m_profile) {
+        return 0;
+    }
+    const HeldJob held = *m_heldJob;
+    m_heldJob.reset();
+    const Six here = CurrentPosition();
+    const double topZ = m_profile->area.max[2];
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastTarget = here;
+        const Six atTop{here[0], here[1], topZ, here[3], here[4], here[5]};
+        const Six overWork{held.workPoint[0], held.workPoint[1], topZ,
+                           held.workPoint[3], held.workPoint[4], held.workPoint[5]};
+        AppendToQueue(atTop, kReturnAcrossSpeed, SpeedOverride::Movement);
+        AppendToQueue(overWork, kReturnAcrossSpeed, SpeedOverride::Movement);
+        AppendToQueue(held.workPoint, kReturnDownSpeed, SpeedOverride::Movement);
+    }
+    const bool returned = RunQueueUnpaused();
+    std::lock_guard lock(m_mutex);
+    m_paused = 1;
+    if (returned) {
+        PutBackQueue(held.entries);
+        m_lastTarget = held.lastTarget;
+    }
+    return 0;
+}
+
+int CCG770Sim::MoveToNamedPosition(int positionType, int axisFlags) {
     WaitPumping(*this, kNamedPositionWaitMs);
     if (!m_profile) {
         return 0;
@@ -227,10 +295,7 @@ int CCG770Sim::QueueMove(double x, double y, double z, double a, double b, doubl
     }
     m_lastTarget = target;
     if (IsInitialized() && m_queueLength < kQueueLimit) {
-        ++m_queueLength;
-        const auto entry = static_cast<std::size_t>(m_queueLength);
-        m_target[entry] = target;
-        m_targetSpeed[entry] = kQueuedSpeed;
+        AppendToQueue(target, kQueuedSpeed, SpeedOverride::Movement);
     }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "machine/BasePointValues.h"
 #include "machine/CCG770Sim.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
@@ -31,6 +32,21 @@ void Tell(const char* format, int stocker) {
 }
 
 }  // namespace
+
+// The simulated machine keeps its base points in the settings only; there is nothing to send.
+int CCG770Sim::SetBasePointValues(int coordSys, int axisFlags, double x, double y, double z,
+                                  double a, double b, double c) {
+    if (axisFlags == 0) {
+        return 0;
+    }
+    if (!m_settings || coordSys < 1 || coordSys > MachineParam::kBasePoints) {
+        return 8;
+    }
+    const auto index = static_cast<std::size_t>(coordSys - 1);
+    ApplyBasePointValues(m_settings->vaBasePointXYZ[index], m_settings->vaBasePointABC[index],
+                         axisFlags, {x, y, z, a, b, c});
+    return 0;
+}
 
 int CCG770Sim::SetBasePointHere(int coordSys, int axisFlags) {
     if (!m_settings || coordSys < 1 || coordSys > MachineParam::kBasePoints) {

@@ -134,6 +134,11 @@ int CCGSimBase::PollStatus(MachineStatus* status, int coordSys) {
     status->stateFlags[kReadyFlag] = m_ready;
     status->spindleSpeed = static_cast<int>(m_spindleSpeed * m_spindleOverride * 0.01);
     status->lengths = m_distanceToGo;
+    // The motion as the real machine reports it: the panel, the jog controls and the dialogs
+    // decide from these flags; a running job counts as working, as on the real machine.
+    status->moving = m_moving;
+    status->paused = m_paused;
+    status->working = m_outputRunning;
     return 0;
 }
 
@@ -244,11 +249,13 @@ int CCGSimBase::SetSpindle(int on) {
     return 0;
 }
 
+// Ends a running job too, as on the real machine.
 int CCGSimBase::StopJob() {
     if (IsInitialized()) {
         std::lock_guard lock(m_mutex);
         m_resetRequest = 1;
         m_stop = 1;
+        m_outputRunning = 0;
     }
     return 0;
 }
@@ -285,8 +292,8 @@ int CCGSimBase::CancelOutput() {
 }
 
 int CCGSimBase::GetOutputTime(int& hours, int& minutes) {
-    hours = m_outputTimeHours;
-    minutes = m_outputTimeMinutes;
+    hours = m_outputHours;
+    minutes = m_outputMinutes;
     return 0;
 }
 
@@ -338,13 +345,22 @@ void CCGSimBase::ClipMoveToArea(const Six& start, Six& end) const {
     }
 }
 
+// The ticks keep to a 100 ms beat from the first one, so the simulated machine moves in real
+// time however long a tick or the wake-up takes; a beat missed altogether is not made up.
 void CCGSimBase::SimThreadProc() {
+    platform::Clock& clock = platform::GetClock();
+    std::int64_t due = clock.NowMs();
     while (!m_workerStop) {
         {
             std::lock_guard lock(m_mutex);
             Tick();
         }
-        platform::GetClock().SleepMs(kTickMs);
+        due += kTickMs;
+        const std::int64_t now = clock.NowMs();
+        if (due <= now) {
+            due = now + 1;
+        }
+        clock.SleepMs(static_cast<int>(due - now));
     }
     m_workerEnded = true;
 }
@@ -357,6 +373,7 @@ void CCGSimBase::Tick() {
         }
         m_feed = 0.0;
         m_moving = 0;
+        m_distanceToGo = {};
         ClearQueue();
         m_resetRequest = 0;
         m_paused = 0;
@@ -373,9 +390,19 @@ void CCGSimBase::Tick() {
     }
 }
 
-// The remaining distance is measured from the current position on every tick, so a step is
-// taken while more than one step remains and the last tick lands on the target exactly.
+// An entry reached within the tick hands the rest of the tick to the next one, so that a
+// program of short moves runs at its feed rather than one move a tick.
 void CCGSimBase::MoveStep() {
+    double share = 1.0;
+    while (m_queueLength > 0 && share > 0.0) {
+        share = StepEntry(share);
+    }
+}
+
+// The remaining distance is measured from the current position on every tick, so a step is
+// taken while more than the step remains and the last one lands on the target exactly. The
+// share of the tick left over after reaching the target is returned.
+double CCGSimBase::StepEntry(double share) {
     const std::size_t i = static_cast<std::size_t>(m_readIndex);
     const Six& target = m_target[i];
     Six d{};
@@ -392,8 +419,10 @@ void CCGSimBase::MoveStep() {
         }
     }
     m_moving = 1;
-    m_feed = m_targetSpeed[i];
-    const double step = m_targetSpeed[i] * kTickFraction;
+    const int percent =
+        m_targetOverride[i] == SpeedOverride::Cutting ? m_cutOverride : m_moveOverride;
+    m_feed = m_targetSpeed[i] * percent * 0.01;
+    const double step = m_feed * kTickFraction * share;
     if (distance > step) {
         for (std::size_t k = 0; k < 3; ++k) {
             m_position[k] += Quantized(step * u[k], m_limits.reso[k]);
@@ -402,7 +431,7 @@ void CCGSimBase::MoveStep() {
         for (std::size_t k = 3; k < 6; ++k) {
             m_position[k] += step * u[k];
         }
-        return;
+        return 0.0;
     }
     m_position = target;
     m_distanceToGo = {};
@@ -412,7 +441,9 @@ void CCGSimBase::MoveStep() {
         m_ready = 1;
         m_moving = 0;
         ClearQueue();
+        return 0.0;
     }
+    return step > 0.0 ? share * (1.0 - distance / step) : share;
 }
 
 void CCGSimBase::JogStep() {
@@ -420,6 +451,8 @@ void CCGSimBase::JogStep() {
     const double vy = m_jogVelocity[1];
     const double vz = m_jogVelocity[2];
     m_feed = std::sqrt(vx * vx + vy * vy + vz * vz) + 0.5;
+    // A continuous jog moves for as long as its velocity is set.
+    m_moving = vx != 0.0 || vy != 0.0 || vz != 0.0 ? 1 : 0;
     for (std::size_t k = 0; k < 3; ++k) {
         double p = m_position[k] + Quantized(m_jogVelocity[k] * kTickFraction, m_limits.reso[k]);
         if (Exceeds(p, m_limits.areaMax[k])) {
@@ -430,6 +463,51 @@ void CCGSimBase::JogStep() {
         }
         m_position[k] = p;
     }
+}
+
+bool CCGSimBase::AppendToQueue(const Six& target, double speed, SpeedOverride speedOverride) {
+    constexpr int kLast = kQueueEntries - 1;
+    if (m_queueLength >= kLast && m_readIndex > 1) {
+        const int walked = m_readIndex - 1;
+        for (int entry = m_readIndex; entry <= m_queueLength; ++entry) {
+            const auto from = static_cast<std::size_t>(entry);
+            const auto to = static_cast<std::size_t>(entry - walked);
+            m_target[to] = m_target[from];
+            m_targetSpeed[to] = m_targetSpeed[from];
+            m_targetOverride[to] = m_targetOverride[from];
+        }
+        m_queueLength -= walked;
+        m_readIndex = 1;
+    }
+    if (m_queueLength >= kLast) {
+        return false;
+    }
+    ++m_queueLength;
+    const auto entry = static_cast<std::size_t>(m_queueLength);
+    m_target[entry] = target;
+    m_targetSpeed[entry] = speed;
+    m_targetOverride[entry] = speedOverride;
+    return true;
+}
+
+std::vector<CCGSimBase::QueueEntry> CCGSimBase::TakeQueue() {
+    std::vector<QueueEntry> entries;
+    for (int entry = m_readIndex; entry <= m_queueLength; ++entry) {
+        const auto i = static_cast<std::size_t>(entry);
+        entries.push_back({m_target[i], m_targetSpeed[i], m_targetOverride[i]});
+    }
+    ClearQueue();
+    return entries;
+}
+
+void CCGSimBase::PutBackQueue(const std::vector<QueueEntry>& entries) {
+    for (const QueueEntry& entry : entries) {
+        AppendToQueue(entry.target, entry.speed, entry.speedOverride);
+    }
+}
+
+bool CCGSimBase::QueueDone() const {
+    return m_queueLength == 0 && !m_paused;
 }
 
 void CCGSimBase::ClearQueue() {

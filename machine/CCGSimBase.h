@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "machine/CCGBase.h"
 
@@ -54,6 +55,11 @@ public:
     // Appends one move to the queue; the simulated machine implements it.
     virtual int QueueMove(double x, double y, double z, double a, double b, double c);
 
+    // Which override scales a queued move's speed, on every tick, so that a change acts on
+    // the move under way: the cutting override for the moves of a job, the movement override
+    // for the simulated machine's own positioning.
+    enum class SpeedOverride { Cutting, Movement };
+
 protected:
     // Ends the worker and waits for it in 100 ms steps; the most-derived destructor calls it
     // first, so the worker never outlives any part of the object. Runs once.
@@ -69,6 +75,24 @@ protected:
     Triple CoordinateOffset(int coordSys) const;
     // The simulated position as the coordinate system reports it; call with m_mutex held.
     Six ReportedPosition(int coordSys) const;
+
+    // Appends a move to the end of the queue, first moving the entries still to go to its
+    // front when the walked ones leave room; false while all 99 are still to go. Call with
+    // m_mutex held.
+    bool AppendToQueue(const Six& target, double speed, SpeedOverride speedOverride);
+    // Nothing queued, nothing paused: the simulated machine has done what it was given.
+    bool QueueDone() const;
+    void ClearQueue();
+
+    // A paused job's moves still to go, set aside while the machine goes elsewhere (the VIEW
+    // position) and put back when it has returned; call both with m_mutex held.
+    struct QueueEntry {
+        Six target{};
+        double speed = 0.0;
+        SpeedOverride speedOverride = SpeedOverride::Cutting;
+    };
+    std::vector<QueueEntry> TakeQueue();
+    void PutBackQueue(const std::vector<QueueEntry>& entries);
 
     bool IsInitialized() const { return m_settings != nullptr; }
 
@@ -96,6 +120,7 @@ protected:
     // The queue: targets 1..m_queueLength, the worker moving to m_readIndex.
     std::array<Six, kQueueEntries> m_target{};
     std::array<double, kQueueEntries> m_targetSpeed{};
+    std::array<SpeedOverride, kQueueEntries> m_targetOverride{};
     int m_queueLength = 0;
     int m_readIndex = 1;
 
@@ -117,14 +142,11 @@ private:
     // One tick, under the mutex.
     void Tick();
     void MoveStep();
+    double StepEntry(double share);
     void JogStep();
-    void ClearQueue();
 
     bool m_started = false;    // Initialize has set the start state
     bool m_hasLimits = false;  // the profile has been kept
-
-    int m_outputTimeHours = 0;
-    int m_outputTimeMinutes = 0;
 
     std::atomic<bool> m_workerStop{false};
     std::atomic<bool> m_workerEnded{false};

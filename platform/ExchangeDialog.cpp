@@ -1,6 +1,7 @@
 #include "platform/ExchangeDialog.h"
 
 #include "platform/MessageBoxCodes.h"
+#include "platform/WindowModality.h"
 #include "platform/WindowPlacement.h"
 
 namespace platform {
@@ -9,6 +10,11 @@ ExchangeDialog::ExchangeDialog(QWidget* parent) : QDialog(parent) {}
 
 void ExchangeDialog::EndDialog(int result) {
     done(result);
+}
+
+int ExchangeDialog::exec() {
+    const ModalToMainWindow modality(*this);
+    return QDialog::exec();
 }
 
 void ExchangeDialog::accept() {

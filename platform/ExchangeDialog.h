@@ -22,6 +22,8 @@ public:
 
     void accept() override;
     void reject() override;
+    // Runs modal to the main window, not to the whole application (ModalToMainWindow).
+    int exec() override;
 
 protected:
     // Moves the data; false when a value taken from a control is refused (the control then

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "platform/WindowModality.h"
+
 namespace platform {
 namespace {
 
@@ -39,6 +41,7 @@ private:
         if (!request.fileName.isEmpty()) {
             dialog.selectFile(request.fileName);
         }
+        const ModalToMainWindow modality(dialog);
         if (dialog.exec() != QDialog::Accepted) {
             return {};
         }

@@ -8,6 +8,7 @@
 
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
+#include "platform/WindowModality.h"
 #include "platform/WindowPlacement.h"
 
 namespace platform {
@@ -89,6 +90,7 @@ class WidgetMessageBoxes final : public MessageBoxService {
 public:
     int Show(QWidget* owner, const QString& caption, const QString& text, unsigned type) override {
         const std::unique_ptr<QMessageBox> box = BuildMessageBox(owner, caption, text, type);
+        const ModalToMainWindow modality(*box);
         box->exec();
         return MessageBoxResult(*box);
     }

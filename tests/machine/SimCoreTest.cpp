@@ -200,3 +200,20 @@ TEST_F(SimMachineTest, DestroyingTheMachineMidMoveEndsTheWorkerWithinATick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves shorter than a tick's step run at their speed: a reached target hands the rest of the
+// tick to the next. Twenty queued moves of 1 mm at 3000 mm/min (5 mm a tick) take four ticks.
+TEST_F(SimMachineTest, ShortQueuedMovesRunAtTheirSpeedNotOneATick) {
+    ASSERT_EQ(Initialize(), 0);
+    PlaceAt(0, 0, 0);
+    m_sim->SetAbsoluteMode(0);
+    for (int move = 0; move < 20; ++move) {
+        m_sim->QueueMove(1.0, 0, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(TicksUntilStill(), 4);
+    EXPECT_NEAR(Position()[0], 20.0, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "machine/CCG770Sim.h"
+#include "machine/CDataFileReader.h"
+#include "machine/CommandText.h"
+#include "machine/JobSteps.h"
+#include "machine/MachineErrors.h"
+#include "machine/MachineParam.h"
+#include "machine/MachineProfile.h"
+#include "machine/MachineStatus.h"
+#include "machine/NativeCommands.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxCodes.h"
+
+namespace {
+
+constexpr int kNcCommandSet = 1;
+constexpr int kNativeCoordinates = 1;
+constexpr int kG54 = 3;
+constexpr int kWorkOffsetBase = 51;  // G code 54 is coordinate system 3
+constexpr int kFirstWorkOffsetCode = 54;
+constexpr int kLastWorkOffsetCode = 59;
+
+constexpr int kResetFull = 2;
+constexpr int kInputLanguage = 1008;  // 0 = native text, 1 = NC code
+constexpr unsigned kUnspecifiedErrorId = 3309;
+// Between two looks at the queue while the job waits for the machine.
+constexpr int kWaitSleepMs = 10;
+constexpr std::size_t kReadBlock = 4096;
+
+// "!VZ" speeds are millimetres per second.
+constexpr double kSecondsPerMinute = 60.0;
+constexpr double kMicrometre = 0.001;
+
+double NumberAt(std::string_view text, std::size_t& at) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    at = static_cast<std::size_t>(end - text.data());
+    return error == std::errc() ? value : 0.0;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+void CCG770Sim::SimConverterCallback(const char* text) {
+    if (s_converterOwner) {
+        s_converterOwner->OnConverterCommand(text);
+    }
+}
+
+// The commands the real machine would be written drive the simulated one: the real machine's
+// rules say which are dropped.
+void CCG770Sim::OnConverterCommand(const char* text) {
+    m_lastClassified = MatchSimCommandPrefix(text);
+    if (m_export.Active()) {
+        m_export.Write(text, m_zSpeedOverride == 1, m_cancel);
+        return;
+    }
+    if (m_cancel) {
+        return;
+    }
+    // A program stop is never written: the machine pauses once it has reached it.
+    if (command_text::MatchCommandPrefix(text) == command_text::kProgramPause) {
+        m_programStop = true;
+        return;
+    }
+    if (job_steps::IsDropped(text, m_zSpeedOverride == 1)) {
+        return;
+    }
+    // A text may hold several commands ("!RD8000;!MC1;"); each ends with ";".
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        RunCommand(rest.substr(0, end));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+        while (!rest.empty() && (rest.front() == '\r' || rest.front() == '\n')) {
+            rest.remove_prefix(1);
+        }
+    }
+}
+
+void CCG770Sim::RunCommand(std::string_view command) {
+    if (command.empty()) {
+        return;
+    }
+    if (StartsWith(command, "G53!ZE")) {
+        QueueJobMove(command.substr(6), true);
+    } else if (StartsWith(command, "!ZE")) {
+        QueueJobMove(command.substr(3), false);
+    } else if (StartsWith(command, "!VZ")) {
+        std::size_t at = 3;
+        m_jobFeed = NumberAt(command, at) * kSecondsPerMinute;
+    } else if (StartsWith(command, "!RD")) {
+        std::size_t at = 3;
+        SetSpindleSpeed(static_cast<int>(NumberAt(command, at)));
+    } else if (StartsWith(command, "!MC")) {
+        SetSpindle(command.substr(3) == "1" ? 1 : 0);
+    } else if (StartsWith(command, "!CO")) {
+        // As the real machine takes it: a number outside G54 to G59 is G54.
+        int code = command_text::ParseCommandNumber(std::string(command.substr(3)).c_str());
+        if (code < kFirstWorkOffsetCode || code > kLastWorkOffsetCode) {
+            code = kFirstWorkOffsetCode;
+        }
+        m_jobCoordSys = code - kWorkOffsetBase;
+        if (m_status) {
+            m_status->workOffsetCode = code;
+        }
+    }
+}
+
+// The axes named go to their new values, in the job's coordinate system (machine coordinates
+// after G53), the others stay; the move starts where the last one ended. While all 99 queue
+// entries are still to go, the job waits for room, as the real job waits for the machine.
+void CCG770Sim::QueueJobMove(std::string_view axes, bool machineCoordinates) {
+    const Triple offset = machineCoordinates ? Triple{} : CoordinateOffset(m_jobCoordSys);
+    Six target = m_lastTarget;
+    std::size_t at = 0;
+    while (at < axes.size()) {
+        const char axis = axes[at++];
+        const double value = NumberAt(axes, at);
+        if (axis >= 'X' && axis <= 'Z') {
+            const auto k = static_cast<std::size_t>(axis - 'X');
+            target[k] = value * kMicrometre + offset[k];
+        } else if (axis == 'A') {
+            target[3] = value;
+        }
+    }
+    const double feed = m_jobFeed > 0.0 ? m_jobFeed : m_moveSpeed;
+    while (true) {
+        {
+            std::lock_guard lock(m_mutex);
+            ClipMoveToArea(m_lastTarget, target);
+            if (SamePoint(target, m_lastTarget) ||
+                AppendToQueue(target, feed, SpeedOverride::Cutting)) {
+                m_lastTarget = target;
+                return;
+            }
+        }
+        if (m_cancel || m_stop || !PumpMessages()) {
+            return;
+        }
+        platform::GetClock().SleepMs(kWaitSleepMs);
+    }
+}
+
+bool CCG770Sim::WaitUntilDone() {
+    while (true) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (QueueDone()) {
+                return true;
+            }
+        }
+        if (m_cancel || m_stop || !PumpMessages()) {
+            return false;
+        }
+        platform::GetClock().SleepMs(kWaitSleepMs);
+        UpdateOutputTime();
+    }
+}
+
+void CCG770Sim::UpdateOutputTime() {
+    if (m_outputRunning) {
+        job_steps::OutputTime(m_startTimeS, m_outputHours, m_outputMinutes);
+    }
+}
+
+void CCG770Sim::SetConverterPositionFrom(int coordSys) {
+    const Six here = [&] {
+        std::lock_guard lock(m_mutex);
+        m_lastTarget = m_position;
+        return ReportedPosition(coordSys);
+    }();
+    job_steps::SetConverterPosition(m_converter, {here[0], here[1], here[2], here[3]});
+}
+
+void CCG770Sim::SetInputLanguage(bool native) {
+    m_converter.SetParameter(kInputLanguage, native ? 0 : 1);
+}
+
+// As the real machine: the converter starts from the position in G54 and the job in the work
+// offset of the status record.
+int CCG770Sim::BeginConvert() {
+    if (!HasConverter() || !m_settings) {
+        return 8;
+    }
+    m_cancel = 0;
+    m_stop = 0;
+    m_programStop = false;
+    m_heldJob.reset();
+    SetConverterPositionFrom(kG54);
+    // The status record shows the spindle speed also while the simulated spindle stands; the
+    // converter is given it only while the spindle runs, as on the real machine.
+    int spindle = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_spindleOn) {
+            spindle = m_spindleSpeed;
+        }
+    }
+    job_steps::SetJobParameters(m_converter, *m_settings, m_profile, spindle);
+    SetInputLanguage(false);
+    m_converter.Reset(kResetFull);
+    const int code = m_status ? m_status->workOffsetCode : 0;
+    OnConverterCommand(("!CO" + std::to_string(code) + ";\n").c_str());
+    return 0;
+}
+
+int CCG770Sim::ConverterFailed() {
+    const unsigned id = LookupErrorMessage(m_converter.GetError());
+    job_steps::ShowStopped(id != 0 ? id : kUnspecifiedErrorId, platform::kMbIconExclamation);
+    CancelOutput();
+    return -1;
+}
+
+int CCG770Sim::ConvertLine(const std::string& line, int wait) {
+    if (!HasConverter()) {
+        return -1;
+    }
+    m_programStop = false;
+    if (m_converter.ExecConvert(line.c_str()) != 0) {
+        return ConverterFailed();
+    }
+    if (m_programStop) {
+        WaitUntilDone();
+        Pause();
+    } else if (wait) {
+        WaitUntilDone();
+    }
+    return m_lastClassified;
+}
+
+int CCG770Sim::FlushConverter() {
+    if (!HasConverter()) {
+        return -1;
+    }
+    m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
+    return m_converter.GetStatus() & STATUS_ERROR ? ConverterFailed() : 0;
+}
+
+int CCG770Sim::FlushConvert() {
+    if (FlushConverter() == 0) {
+        WaitUntilDone();
+    }
+    return 0;
+}
+
+// The file starts in the work offset that cutting the same programs would start in.
+int CCG770Sim::ConvertToFile(QIODevice* file) {
+    if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
+        return 0;
+    }
+    if (m_status) {
+        m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
+    }
+    // A copy: the list may be replaced while the export dispatches events.
+    const QStringList files = m_outputFiles;
+    m_export.Run({[this] { return BeginConvert(); },
+                  [this](const std::string& line) { ConvertLine(line, 0); },
+                  [this] { return FlushConverter(); }, [this] { return IsConvertError() != 0; },
+                  [this] { PumpMessages(); }, &m_cancel},
+                 files, file);
+    return 0;
+}
+
+int CCG770Sim::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
+    const bool nc = m_settings && m_settings->dwCommandSet == kNcCommandSet;
+    m_export.Progress(nc ? static_cast<int>(m_outputFiles.size()) : 0, fileNumber, fileCount, name,
+                      percent);
+    return 0;
+}
+
+int CCG770Sim::SetZSpeedOverride(int on) {
+    if (on && m_profile) {
+        m_zSpeedOverride = 0;
+        OnConverterCommand(job_steps::ZSpeedCommand(*m_profile).c_str());
+    }
+    m_zSpeedOverride = on;
+    return 0;
+}
+
+int CCG770Sim::IsConvertError() {
+    return HasConverter() ? m_converter.GetStatus() & STATUS_ERROR : 0;
+}
+
+int CCG770Sim::StartOutput() {
+    if (m_outputFiles.isEmpty() || !m_settings || !HasConverter()) {
+        return 0;
+    }
+    const bool nc = m_settings->dwCommandSet == kNcCommandSet;
+    if (nc) {
+        if (m_status) {
+            m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
+        }
+        if (BeginConvert() != 0) {
+            return 0;
+        }
+    } else {
+        // Native files go through the converter's native reader; its moves are in the
+        // native user coordinates.
+        if (m_status) {
+            m_status->workOffsetCode = 0;
+        }
+        m_cancel = 0;
+        m_stop = 0;
+        m_heldJob.reset();
+        SetConverterPositionFrom(kNativeCoordinates);
+        SetInputLanguage(true);
+        m_converter.Reset(kResetFull);
+        m_jobCoordSys = kNativeCoordinates;
+    }
+    // A copy: the list may be replaced while the job dispatches events.
+    const QStringList files = m_outputFiles;
+    m_outputHours = 0;
+    m_outputMinutes = 0;
+    m_startTimeS = job_steps::NowSeconds();
+    m_outputRunning = 1;
+    for (const QString& path : files) {
+        const job_steps::FileStep step =
+            job_steps::AskBeforeFile(m_pauseBetweenFiles != 0, path,
+                                     [this] { return m_cancel || m_stop || !m_outputRunning; });
+        if (step == job_steps::FileStep::EndOutput) {
+            break;
+        }
+        if (step == job_steps::FileStep::Skip) {
+            continue;
+        }
+        if (nc) {
+            RunNcFile(path);
+        } else {
+            RunNativeFile(path);
+        }
+        WaitUntilDone();
+        if (m_cancel || !m_outputRunning) {
+            break;
+        }
+    }
+    m_outputRunning = 0;
+    if (!nc) {
+        SetInputLanguage(false);
+        m_converter.Reset(kResetFull);
+    }
+    return 0;
+}
+
+void CCG770Sim::RunNcFile(const QString& path) {
+    CDataFileReader reader;
+    if (!reader.Open(path)) {
+        return;
+    }
+    std::string line;
+    while (job_steps::NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
+        if (ConvertLine(line, 0) < 0 && IsConvertError()) {
+            break;
+        }
+        UpdateOutputTime();
+        if (!PumpMessages()) {
+            break;
+        }
+    }
+    if (reader.Failed()) {
+        job_steps::ShowReadError(path, reader.ReadError());
+        CancelOutput();
+    }
+    reader.Close();
+    if (!m_cancel && m_outputRunning) {
+        FlushConverter();
+    }
+}
+
+void CCG770Sim::RunNativeFile(const QString& path) {
+    CDataFileReader reader;
+    if (!reader.Open(path)) {
+        return;
+    }
+    std::string text;
+    char block[kReadBlock];
+    while (const std::size_t n = reader.Read(block, sizeof block)) {
+        text.append(block, n);
+    }
+    if (reader.Failed()) {
+        job_steps::ShowReadError(path, reader.ReadError());
+        CancelOutput();
+        reader.Close();
+        return;
+    }
+    reader.Close();
+    for (const std::string& command : SplitNativeCommands(text)) {
+        if (m_cancel || !m_outputRunning) {
+            break;
+        }
+        if (ConvertLine(command, 0) < 0 && IsConvertError()) {
+            break;
+        }
+        UpdateOutputTime();
+        if (!PumpMessages()) {
+            break;
+        }
+    }
+}
