@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -60,7 +61,9 @@ platform::PrinterInfo Kt316(const std::string& name, const std::string& serial) 
 }
 
 // The operator at the modal dialogs: each dialog that comes up gets the next step, which acts
-// on it with QTest input; the class names of the dialogs are recorded in their order.
+// on it with QTest input; the class names of the dialogs are recorded in their order. A dialog
+// is answered once: one that opened another comes back on top when that one closes, for as long
+// as the code after the inner dialog runs (a busy machine gives the timer a tick there).
 class Operator : public QObject {
 public:
     using Step = std::function<void(QDialog*)>;
@@ -76,10 +79,10 @@ public:
 private:
     void Look() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == m_last || !dialog->isVisible()) {
+        if (!dialog || !dialog->isVisible() || Answered(dialog)) {
             return;
         }
-        m_last = dialog;
+        m_answered.append(dialog);
         seen << QString::fromLatin1(dialog->metaObject()->className());
         if (steps.empty()) {
             ADD_FAILURE() << "no answer for " << seen.last().toStdString();
@@ -91,8 +94,15 @@ private:
         steps.pop_front();
     }
 
+    // A dialog that has gone leaves a null pointer, so a new one at its address counts anew.
+    bool Answered(QDialog* dialog) const {
+        return std::any_of(
+            m_answered.begin(), m_answered.end(),
+            [dialog](const QPointer<QDialog>& answered) { return answered == dialog; });
+    }
+
     QTimer m_timer;
-    QPointer<QDialog> m_last;
+    QList<QPointer<QDialog>> m_answered;
 };
 
 Operator::Step Press(int id) {
