@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -138,7 +139,10 @@ protected:
         ASSERT_NE(converter, nullptr);
         ConverterApi::SetLibraryName(TOLVEX_PATH);
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_root = testing::TempDir() + "/connect_" + name;
+        // Of this process alone: another run of the suite may be going on beside this one, and
+        // the locks of a printer name are shared by every process.
+        const std::string process = std::to_string(::getpid());
+        m_root = testing::TempDir() + "/connect_" + name + "_" + process;
         QDir(QString::fromStdString(m_root)).removeRecursively();
         QDir().mkpath(QString::fromStdString(m_root + "/bin"));
         QDir().mkpath(QString::fromStdString(m_root + "/home/run"));
@@ -147,7 +151,7 @@ protected:
         setenv("HOME", (m_root + "/home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
-        m_printerPrefix = "Connect" + name.substr(0, 12);
+        m_printerPrefix = "Connect" + name.substr(0, 12) + process + "_";
     }
 
     void TearDown() override {
@@ -157,6 +161,7 @@ protected:
         m_app.reset();
         MachineUi::Set(nullptr);
         kt316emu_reset();
+        QDir(QString::fromStdString(m_root)).removeRecursively();
     }
 
     std::string Printer(const char* which) const { return m_printerPrefix + which; }
