@@ -53,6 +53,7 @@ void CRotCenterDlg::OnInitDialog() {
     platform::FindControl<QPushButton>(this, platform::kIdCancel)
         ->setText(LoadString(kRotCenterQuit));
     m_step = 0;
+    m_endedByError = false;
     m_timer.start(kTimerMs);
 }
 
@@ -118,7 +119,7 @@ void CRotCenterDlg::OnContinue() {
         AppMessageId(r == kSensorLost ? kSensorLoose : kSensorNotFound, platform::kMbOk);
         m_stopped = 1;
     }
-    if (m_stopped) {
+    if (m_stopped || m_endedByError) {
         EndDialog(platform::kIdCancel);
     } else if (done) {
         EndDialog(platform::kIdOk);
@@ -146,7 +147,6 @@ void CRotCenterDlg::OnTimer(int timerId) {
     if (timerId == kTimerId) {
         m_timer.stop();
     }
-    // A step still running then ends the wizard as failed, not as done.
-    m_stopped = 1;
+    m_endedByError = true;
     EndDialog(platform::kIdCancel);
 }

@@ -50,4 +50,7 @@ private:
     void WithQuitDisabled(const std::function<void()>& change);
 
     QTimer m_timer;
+    // Set when a machine error has ended the dialog: a step still running must not end it as
+    // done. The stopped flag stays for Quit and failed steps, so the pin still goes back.
+    bool m_endedByError = false;
 };

@@ -2,9 +2,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
@@ -41,8 +43,10 @@ std::string ReadAll(const std::string& path) {
 class AppShell : public testing::Test {
 protected:
     void SetUp() override {
+        // Of this process alone: another run of the suite may be going on beside this one.
         m_home = testing::TempDir() + "/appshell_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                 std::to_string(::getpid());
         QDir(QString::fromStdString(m_home)).removeRecursively();
         QDir().mkpath(QString::fromStdString(m_home + "/run"));
         setenv("HOME", m_home.c_str(), 1);
@@ -50,6 +54,7 @@ protected:
         unsetenv("XDG_DATA_HOME");
         m_environment = {CORVANE_PROGRAM, m_home + "/.local/share", m_home + "/run"};
     }
+    void TearDown() override { QDir(QString::fromStdString(m_home)).removeRecursively(); }
 
     std::unique_ptr<CCorvaneApp> MakeApp() {
         return std::make_unique<CCorvaneApp>(m_environment, m_power,

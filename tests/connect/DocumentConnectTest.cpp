@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -61,7 +62,9 @@ platform::PrinterInfo Kt316(const std::string& name, const std::string& serial) 
 }
 
 // The operator at the modal dialogs: each dialog that comes up gets the next step, which acts
-// on it with QTest input; the class names of the dialogs are recorded in their order.
+// on it with QTest input; the class names of the dialogs are recorded in their order. A dialog
+// is answered once: one that opened another comes back on top when that one closes, for as long
+// as the code after the inner dialog runs (a busy machine gives the timer a tick there).
 class Operator : public QObject {
 public:
     using Step = std::function<void(QDialog*)>;
@@ -77,10 +80,10 @@ public:
 private:
     void Look() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == m_last || !dialog->isVisible()) {
+        if (!dialog || !dialog->isVisible() || Answered(dialog)) {
             return;
         }
-        m_last = dialog;
+        m_answered.append(dialog);
         seen << QString::fromLatin1(dialog->metaObject()->className());
         if (steps.empty()) {
             ADD_FAILURE() << "no answer for " << seen.last().toStdString();
@@ -92,8 +95,15 @@ private:
         steps.pop_front();
     }
 
+    // A dialog that has gone leaves a null pointer, so a new one at its address counts anew.
+    bool Answered(QDialog* dialog) const {
+        return std::any_of(
+            m_answered.begin(), m_answered.end(),
+            [dialog](const QPointer<QDialog>& answered) { return answered == dialog; });
+    }
+
     QTimer m_timer;
-    QPointer<QDialog> m_last;
+    QList<QPointer<QDialog>> m_answered;
 };
 
 Operator::Step Press(int id) {
@@ -129,7 +139,10 @@ protected:
         ASSERT_NE(converter, nullptr);
         ConverterApi::SetLibraryName(TOLVEX_PATH);
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_root = testing::TempDir() + "/connect_" + name;
+        // Of this process alone: another run of the suite may be going on beside this one, and
+        // the locks of a printer name are shared by every process.
+        const std::string process = std::to_string(::getpid());
+        m_root = testing::TempDir() + "/connect_" + name + "_" + process;
         QDir(QString::fromStdString(m_root)).removeRecursively();
         QDir().mkpath(QString::fromStdString(m_root + "/bin"));
         QDir().mkpath(QString::fromStdString(m_root + "/home/run"));
@@ -138,8 +151,7 @@ protected:
         setenv("HOME", (m_root + "/home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
-        // The port locks are the system's: a suite running beside this one must not hold ours.
-        m_printerPrefix = "Connect" + std::to_string(::getpid()) + name.substr(0, 12);
+        m_printerPrefix = "Connect" + name.substr(0, 12) + process + "_";
     }
 
     void TearDown() override {
@@ -149,6 +161,7 @@ protected:
         m_app.reset();
         MachineUi::Set(nullptr);
         kt316emu_reset();
+        QDir(QString::fromStdString(m_root)).removeRecursively();
     }
 
     std::string Printer(const char* which) const { return m_printerPrefix + which; }

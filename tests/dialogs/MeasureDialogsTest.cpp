@@ -307,17 +307,30 @@ TEST_F(RotCenterTest, TheWizardSensesInItsOrderAndTakesThePinOnlyWithAnAtc) {
     }
 }
 
-// A failure in step 32 skips 64 and 128; the pin still goes back before the message.
+// A failure in step 32 skips 64 and 128; the pin still goes back before the message, also
+// when the dialog's timer has seen the machine error while the step was running.
 TEST_F(RotCenterTest, AFailedLastStepReturnsThePinAndNamesTheCause) {
     struct Case {
         const char* cause;
         std::function<void(const char*)> fail;
         unsigned message;
     };
+    const auto machineError = [](const char* printer) {
+        kt316emu_set_firm_error(printer, 0x0101, nullptr, 0);
+    };
     const Case cases[] = {
         {"sensor loose", [](const char* printer) { kt316emu_set_port_word(printer, 4, 0); }, 6310},
-        {"machine error",
-         [](const char* printer) { kt316emu_set_firm_error(printer, 0x0101, nullptr, 0); }, 6311},
+        {"machine error", machineError, 6311},
+        {"machine error seen by the timer during the step",
+         [this, machineError](const char* printer) {
+             machineError(printer);
+             m_clock.At(30, [this] {
+                 ASSERT_NE(m_status.stateFlags[kErrorFlag], 0);
+                 m_dialog->OnTimer(CRotCenterDlg::kTimerId);
+                 EXPECT_FALSE(m_dialog->isVisible());
+             });
+         },
+         6311},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);

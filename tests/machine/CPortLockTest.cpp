@@ -1,6 +1,6 @@
 #include "machine/CPortLock.h"
 
-#include <chrono>
+#include <cstdint>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -96,11 +96,11 @@ TEST_F(CPortLockTest, NamesKeepThePrinterNameWithItsBlank) {
 TEST_F(CPortLockTest, UseLockHeldByAnotherProcessFailsAfterTenMillisecondsAndIsFreeWhenItDies) {
     OtherProcess other = OtherProcess::Holding(m_dir.path(), kUse);
 
-    const auto start = std::chrono::steady_clock::now();
+    FakeClock clock;
+    const std::int64_t start = clock.NowMs();
     EXPECT_EQ(m_lock.LockPort(kUse, 0), 0);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(10));
-    EXPECT_LT(waited, std::chrono::milliseconds(500));
+    EXPECT_GE(clock.NowMs() - start, 10);
+    EXPECT_LE(clock.NowMs() - start, 11);
 
     // The exchange lock is a lock of its own.
     EXPECT_EQ(m_lock.LockPort(kCom, 0), 1);
@@ -140,9 +140,11 @@ TEST_F(CPortLockTest, ASecondObjectForThePrinterSharesTheHoldsOfTheProcess) {
     ASSERT_EQ(second.CreateMutexes(kPrinter, m_dir.path()), 1);
 
     ASSERT_EQ(m_lock.LockPort(kCom, 0), 1);
-    const auto start = std::chrono::steady_clock::now();
+    // Taken at once, without a wait.
+    FakeClock clock;
+    const std::int64_t start = clock.NowMs();
     EXPECT_EQ(second.LockPort(kCom, 0), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(clock.NowMs(), start);
 
     // Neither object releases what only the other took.
     EXPECT_EQ(second.LockPort(kCom, 1), 1);

@@ -32,7 +32,9 @@ private:
 
 void PanelTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_home = ::testing::TempDir() + "/panel_" + info->test_suite_name() + "_" + info->name();
+    // Of this process alone: another run of the suite may be going on beside this one.
+    m_home = ::testing::TempDir() + "/panel_" + info->test_suite_name() + "_" + info->name() + "_" +
+             std::to_string(::getpid());
     QDir(QString::fromStdString(m_home)).removeRecursively();
     QDir().mkpath(QString::fromStdString(m_home + "/run"));
     QDir().mkpath(QString::fromStdString(m_home + "/root/bin"));
@@ -76,6 +78,7 @@ void PanelTest::TearDown() {
     }
     m_app.reset();
     kt316emu_reset();
+    QDir(QString::fromStdString(m_home)).removeRecursively();
 }
 
 void PanelTest::Tick() {
