@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/Fonts.h"
+#include "tests/guisupport/QtThreadsAtExit.h"
 
 // Fontconfig and D-Bus keep allocations for the life of the process once a window is shown:
 // the leak check of the sanitizer build leaves them out (the Xvfb tests' suppressions file
@@ -14,6 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 // Widget tests run without a display unless one is asked for.
 int main(int argc, char** argv) {
+    WaitAtExitForQtThreads();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     platform::InstallFontSubstitutes();

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include "tests/guisupport/QtThreadsAtExit.h"
+
 namespace {
 
 void Report(const char* what, const QWidget* window) {
@@ -78,6 +80,7 @@ void ActOnTopWindow() {
 }
 
 void StartActing() {
+    WaitAtExitForQtThreads();
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, &ActOnTopWindow);
     timer->start(300);

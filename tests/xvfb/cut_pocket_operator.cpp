@@ -36,6 +36,7 @@
 #include "dialogs/CCommandSetDlg.h"
 #include "dialogs/CCutDlg.h"
 #include "platform/MessageBoxCodes.h"
+#include "tests/guisupport/QtThreadsAtExit.h"
 
 namespace {
 
@@ -344,6 +345,7 @@ void Look() {
 }
 
 void StartActing() {
+    WaitAtExitForQtThreads();
     State().program = qEnvironmentVariable("CUT_PROGRAM");
     Report(QStringLiteral("cutting %1").arg(State().program));
     auto* timer = new QTimer(qApp);

@@ -10,7 +10,8 @@
 # close that the program did not take (a window that could not take keys yet, a close that came
 # while a question was still up) is given again while its window is still there, so a busy machine
 # only makes the run slower.
-#   run_program_test.sh PROGRAM CLOSE_WINDOW
+# The program's exit waits for Qt's threads before the leak check (the preloaded library).
+#   run_program_test.sh PROGRAM CLOSE_WINDOW QT_THREADS_AT_EXIT_PRELOAD
 set -euo pipefail
 here=$(dirname "$0")
 home=$(mktemp -d)
@@ -18,13 +19,14 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/run"
 chmod 700 "$home/run"
 export HOME=$home XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 logs="$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog"
 
 "$here/with_xvfb.sh" bash -c '
   set -u
-  program=$1 close_window=$2 logs=$3
+  program=$1 close_window=$2 logs=$3 preload=$4
   main_title="KT-316[TQL-1] (Simulation Mode) - Corvane"
   logged() { cat "$logs"/*.txt 2>/dev/null | grep -qF "$1"; }
   # The visible top-level windows as "id title", stacked lowest first.
@@ -47,7 +49,7 @@ logs="$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog"
     fi
     xdotool windowfocus --sync "$id" key --window "$id" --clearmodifiers "$keys" 2>/dev/null || true
   }
-  "$program" & pid=$!
+  LD_PRELOAD=$preload "$program" & pid=$!
   look=0
   while kill -0 "$pid" 2>/dev/null; do
     if [ $((look += 1)) -gt 400 ]; then
@@ -74,7 +76,7 @@ logs="$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog"
     sleep 0.2
   done
   wait "$pid"
-' _ "$1" "$2" "$logs"
+' _ "$1" "$2" "$logs" "$3"
 
 log=$(ls "$logs"/*.txt)
 fail() {
