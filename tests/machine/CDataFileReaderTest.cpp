@@ -158,19 +158,16 @@ TEST(CDataFileReader, ALimitedReadTakesNoMoreOfTheFileThanItStores) {
 }
 
 TEST(CDataFileReader, CrLfAcrossTheBufferEdgeIsOneLineEnd) {
-    const std::string first(4095,
-                            'x');  // its CR is byte 4095, the LF the first of the next fill
+    const std::string first(4095, 'x');  // its CR is byte 4095, the LF the first of the next fill
     ReaderFile file(first + "\r\nnext");
     CDataFileReader reader;
     ASSERT_TRUE(reader.Open(file.Path()));
     EXPECT_EQ(ReadAllLines(reader), (Lines{{first, true}, {"next", false}}));
 }
 
-// Runs are scanned a buffer at a time: what a byte means must not depend on where a fill
-// ends.
+// Runs are scanned a buffer at a time: what a byte means must not depend on where a fill ends.
 TEST(CDataFileReader, ABufferEdgeInsideALineChangesNothing) {
-    const std::string first(4093,
-                            'x');  // its LF is byte 4093; the next line starts at 4094
+    const std::string first(4093, 'x');  // its LF is byte 4093; the next line starts at 4094
     for (const std::string& second : {std::string(" \x01\tab c"), std::string("ab\t \x01c"),
                                       std::string("a\rb"), std::string("\x01\x02\r\nb")}) {
         ReaderFile file(first + "\n" + second + "\n");

@@ -199,10 +199,6 @@ TEST_F(SimMachineTest, DestroyingTheMachineMidMoveEndsTheWorkerWithinATick) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Moves shorter than a tick's step run at their speed: a reached target hands the rest of the
 // tick to the next. Twenty queued moves of 1 mm at 3000 mm/min (5 mm a tick) take four ticks.
 TEST_F(SimMachineTest, ShortQueuedMovesRunAtTheirSpeedNotOneATick) {
