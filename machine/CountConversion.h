@@ -25,8 +25,9 @@ inline constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max
 std::optional<std::int32_t> ToField(double value, Rounding rounding, std::int32_t low = kInt32Min,
                                     std::int32_t high = kInt32Max);
 
-// ToField for a field that must be filled: a value outside the field is held at its nearer
-// bound, one that is not finite gives 0; held tells whether either happened.
+// ToField for a field that must be filled: a value outside the field, infinities too, is held
+// at its nearer bound; NaN gives 0, or low when 0 lies outside the field. held tells whether
+// the value was replaced.
 std::int32_t HeldToField(double value, Rounding rounding, std::int32_t low, std::int32_t high,
                          bool& held);
 

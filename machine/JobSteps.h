@@ -59,8 +59,9 @@ bool IsDropped(const char* text, bool zSpeedOverride);
 // A command as one line of an exported file: its own line end replaced by CR LF.
 QByteArray ExportLine(const char* text);
 
-// Hours and minutes since the start, in whole seconds of the coarse clock.
+// Whole seconds of the coarse clock.
 std::int64_t NowSeconds();
+// Hours and minutes since startSeconds (of NowSeconds).
 void OutputTime(std::int64_t startSeconds, int& hours, int& minutes);
 
 }  // namespace job_steps
