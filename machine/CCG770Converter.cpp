@@ -16,12 +16,9 @@
 namespace {
 
 using namespace command_text;
-
-constexpr int kG54 = 3;
-constexpr int kG59 = 8;
-constexpr int kWorkOffsetBase = 51;  // G code 54 is coordinate system 3
-constexpr int kFirstWorkOffsetCode = 54;
-constexpr int kLastWorkOffsetCode = 59;
+using job_steps::kG54;
+using job_steps::kG59;
+using job_steps::kWorkOffsetBase;
 
 constexpr int kResetFull = 2;
 constexpr int kResetPosition = 4;
@@ -30,7 +27,6 @@ constexpr int kIdleSleepMs = 10;
 constexpr int kIdlePasses = 100;
 
 constexpr unsigned kCuttingInProgressId = 6207;
-constexpr unsigned kUnspecifiedErrorId = 3309;
 constexpr unsigned kNoResponseTextId = 3001;
 
 }  // namespace
@@ -133,8 +129,7 @@ int CCG770::AfterConvert(int r, int wait) {
         if (!m_export.Active()) {
             WaitReady(true);
         }
-        const unsigned id = LookupErrorMessage(m_converter.GetError());
-        ShowStopped(id != 0 ? id : kUnspecifiedErrorId, platform::kMbIconExclamation);
+        job_steps::ShowConverterError(m_converter.GetError());
         return -1;
     }
     // Every wait of the road ends on a cancel, a stop or a lost machine, and what would follow
@@ -155,10 +150,7 @@ int CCG770::AfterConvert(int r, int wait) {
         if (JobEnded()) {
             return m_lastPrefix;
         }
-        const int code =
-            m_lastCoNumber >= kFirstWorkOffsetCode && m_lastCoNumber <= kLastWorkOffsetCode
-                ? m_lastCoNumber
-                : kFirstWorkOffsetCode;
+        const int code = job_steps::WorkOffsetCode(m_lastCoNumber);
         if (m_status) {
             m_status->workOffsetCode = code;
         }

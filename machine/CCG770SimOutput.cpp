@@ -6,26 +6,19 @@
 #include "machine/CDataFileReader.h"
 #include "machine/CommandText.h"
 #include "machine/JobSteps.h"
-#include "machine/MachineErrors.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
 #include "machine/NativeCommands.h"
 #include "platform/Clock.h"
-#include "platform/MessageBoxCodes.h"
 
 namespace {
 
 constexpr int kNcCommandSet = 1;
 constexpr int kNativeCoordinates = 1;
-constexpr int kG54 = 3;
-constexpr int kWorkOffsetBase = 51;  // G code 54 is coordinate system 3
-constexpr int kFirstWorkOffsetCode = 54;
-constexpr int kLastWorkOffsetCode = 59;
 
 constexpr int kResetFull = 2;
 constexpr int kInputLanguage = 1008;  // 0 = native text, 1 = NC code
-constexpr unsigned kUnspecifiedErrorId = 3309;
 // Between two looks at the queue while the job waits for the machine.
 constexpr int kWaitSleepMs = 10;
 constexpr std::size_t kReadBlock = 4096;
@@ -104,12 +97,9 @@ void CCG770Sim::RunCommand(std::string_view command) {
     } else if (StartsWith(command, "!MC")) {
         SetSpindle(command.substr(3) == "1" ? 1 : 0);
     } else if (StartsWith(command, "!CO")) {
-        // As the real machine takes it: a number outside G54 to G59 is G54.
-        int code = command_text::ParseCommandNumber(std::string(command.substr(3)).c_str());
-        if (code < kFirstWorkOffsetCode || code > kLastWorkOffsetCode) {
-            code = kFirstWorkOffsetCode;
-        }
-        m_jobCoordSys = code - kWorkOffsetBase;
+        const int code = job_steps::WorkOffsetCode(
+            command_text::ParseCommandNumber(std::string(command.substr(3)).c_str()));
+        m_jobCoordSys = code - job_steps::kWorkOffsetBase;
         if (m_status) {
             m_status->workOffsetCode = code;
         }
@@ -196,7 +186,7 @@ int CCG770Sim::BeginConvert() {
     m_stop = 0;
     m_programStop = false;
     m_heldJob.reset();
-    SetConverterPositionFrom(kG54);
+    SetConverterPositionFrom(job_steps::kG54);
     // The status record shows the spindle speed also while the simulated spindle stands; the
     // converter is given it only while the spindle runs, as on the real machine.
     int spindle = 0;
@@ -215,8 +205,7 @@ int CCG770Sim::BeginConvert() {
 }
 
 int CCG770Sim::ConverterFailed() {
-    const unsigned id = LookupErrorMessage(m_converter.GetError());
-    job_steps::ShowStopped(id != 0 ? id : kUnspecifiedErrorId, platform::kMbIconExclamation);
+    job_steps::ShowConverterError(m_converter.GetError());
     CancelOutput();
     return -1;
 }

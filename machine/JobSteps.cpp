@@ -9,6 +9,7 @@
 #include "machine/CommandText.h"
 #include "machine/ConverterApi.h"
 #include "machine/CountConversion.h"
+#include "machine/MachineErrors.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineUi.h"
@@ -25,11 +26,10 @@ constexpr std::size_t kLongestNcLine = 4095;
 constexpr unsigned kNextFileId = 6111;
 constexpr unsigned kFileMissingId = 5009;
 constexpr unsigned kOutputStoppedId = 6202;
+constexpr unsigned kUnspecifiedErrorId = 3309;
 
-constexpr int kG54 = 3;
-constexpr int kG59 = 8;
-constexpr int kWorkOffsetBase = 51;  // G code 54 is coordinate system 3
-constexpr int kDefaultWorkOffsetCode = 54;
+constexpr int kFirstWorkOffsetCode = kWorkOffsetBase + kG54;
+constexpr int kLastWorkOffsetCode = kWorkOffsetBase + kG59;
 
 // Parameter ids of the converter that a job sets.
 enum ConverterParam : int {
@@ -116,6 +116,11 @@ void ShowStopped(unsigned reasonId, unsigned iconType) {
                                         platform::kMbOk | iconType);
 }
 
+void ShowConverterError(int error) {
+    const unsigned id = LookupErrorMessage(error);
+    ShowStopped(id != 0 ? id : kUnspecifiedErrorId, platform::kMbIconExclamation);
+}
+
 void ShowReadError(const QString& path, int error) {
     MachineUi::Get().MessageBoxTextType(platform::LoadString(kOutputStoppedId) +
                                             QStringLiteral("\r\n\r\n") +
@@ -135,8 +140,12 @@ bool NextNcLine(CDataFileReader& reader, std::string& line) {
 
 int NcWorkOffsetCode(const MachineParam& settings) {
     const int coordSys = settings.eCoordSys;
-    return coordSys >= kG54 && coordSys <= kG59 ? kWorkOffsetBase + coordSys
-                                                : kDefaultWorkOffsetCode;
+    return coordSys >= kG54 && coordSys <= kG59 ? kWorkOffsetBase + coordSys : kFirstWorkOffsetCode;
+}
+
+int WorkOffsetCode(int number) {
+    return number >= kFirstWorkOffsetCode && number <= kLastWorkOffsetCode ? number
+                                                                           : kFirstWorkOffsetCode;
 }
 
 // The converter holds its moves inside the machine's work area; an end that gives no

@@ -32,15 +32,26 @@ bool IsMissing(const QString& path);
 
 // "Output was stopped." with the reason's text below it.
 void ShowStopped(unsigned reasonId, unsigned iconType);
+// "Output was stopped." with the text of the converter's error code (an unspecified error
+// for a code without one).
+void ShowConverterError(int error);
 // A file whose read failed part-way: which file and why.
 void ShowReadError(const QString& path, int error);
 
 // One line of an NC program with the CR the converter expects; false at the end of the file.
 bool NextNcLine(CDataFileReader& reader, std::string& line);
 
+// The machine's coordinate systems 3 to 8 are the work offsets of G codes 54 to 59.
+inline constexpr int kG54 = 3;
+inline constexpr int kG59 = 8;
+inline constexpr int kWorkOffsetBase = 51;  // G code minus coordinate system
+
 // The work offset (G code 54 to 59) an NC job starts in: the settings' coordinate system,
 // G54 for any other.
 int NcWorkOffsetCode(const MachineParam& settings);
+// The work offset a "!CO" number selects, as the machine takes it: G54 for a number outside
+// 54 to 59.
+int WorkOffsetCode(int number);
 
 // The converter's settings for a job: the profile's work area as its limits, and from the
 // settings record the spindle speed, the tool diameter offsets, the decimal point mode and the
