@@ -15,8 +15,6 @@ constexpr int kPauseChecks = 30;
 constexpr int kPauseCheckSleepMs = 10;
 constexpr int kMachineCoordinates = 10;
 constexpr int kStopCheckSleepMs = 100;
-// Condition bit 6 of the status flags: the machine holds job text it has not worked off.
-constexpr std::size_t kHoldsJobTextBit = 0;
 
 // Speed words of the return to the work.
 constexpr int kReturnSpeed = 3000;
@@ -202,7 +200,8 @@ int CCG770::CancelOutput() {
         return 8;
     }
     const MachineStatus& s = *m_status;
-    if (!wasRunning && !s.working && !s.paused && !s.conditionBits[kHoldsJobTextBit]) {
+    if (!wasRunning && !s.working && !s.paused &&
+        !s.conditionBits[MachineStatus::kWorkingOnDataBit]) {
         return 0;
     }
     m_cancelInProgress = 1;

@@ -22,8 +22,6 @@ constexpr int kNcCommandSet = 1;
 constexpr std::size_t kBlockSize = 4096;
 constexpr int kIdleSleepMs = 10;
 constexpr int kIdlePasses = 100;
-// Condition bit 6 of the status flags: the machine works on received data.
-constexpr std::size_t kWorkingBit = 0;
 
 constexpr unsigned kCuttingInProgressId = 6207;
 
@@ -101,7 +99,7 @@ void CCG770::FinishFile() {
     QueryForWait();
     int still = 0;
     while (PumpMessages() && m_status && m_outputRunning) {
-        if (!m_status->moving && !m_status->conditionBits[kWorkingBit]) {
+        if (!m_status->moving && !m_status->conditionBits[MachineStatus::kWorkingOnDataBit]) {
             if (++still > kIdlePasses) {
                 break;
             }

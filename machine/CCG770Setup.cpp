@@ -22,9 +22,6 @@ constexpr unsigned kSettingUpText = 6600;
 constexpr unsigned kSkippingText = 6601;
 constexpr int kInformationIcon = 4;
 
-// Condition bit 8 of the status flags: the handy panel is connected.
-constexpr std::size_t kHandyPanelBit = 8 - 6;
-
 // Top byte of the USR3PROF flags word at 164; bit 31 of the word says NC code.
 constexpr std::size_t kCommandSetByte = 164;
 constexpr std::uint8_t kCommandSetNcBit = 0x80;
@@ -107,7 +104,7 @@ int CCG770::CheckToolClamp(QObject* parent) {
     if (InState(m_status, kStateToolHeld)) {
         Log(QStringLiteral("CCG770::CheckToolClamp"));
         Log(QStringLiteral("\tTool holding"));
-        const bool handyPanel = m_status->conditionBits[kHandyPanelBit] != 0;
+        const bool handyPanel = m_status->conditionBits[MachineStatus::kHandyPanelBit] != 0;
         if (handyPanel) {
             // The operator releases the tool on the handy panel; asked again while it is held.
             ok = false;

@@ -19,8 +19,6 @@ constexpr int kRefused = 8;
 constexpr double kStartBelowTop = 10.0;
 
 constexpr std::size_t kCommandSetFlag = 4 - 1;
-// Condition bit 8 of the status record: the handy panel is connected.
-constexpr std::size_t kHandyPanelBit = 8 - 6;
 // Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
 constexpr std::size_t kStockerPortWord = 4;
 
@@ -72,7 +70,7 @@ int CCG770Sim::Initialize(const QString& printerName, MachineProfile* profile,
     m_settings->bUseATC = units.atc ? 1 : 0;
     m_settings->nATC = m_settings->bUseATC;
     if (m_status) {
-        m_status->conditionBits[kHandyPanelBit] = units.handyPanel ? 1 : 0;
+        m_status->conditionBits[MachineStatus::kHandyPanelBit] = units.handyPanel ? 1 : 0;
     }
 
     m_outputFiles.clear();

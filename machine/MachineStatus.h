@@ -40,6 +40,10 @@ public:
     int moving = 0;
     // conditionBits[n - 6] is bit n (6 to 10) of the status flags.
     std::array<int, 5> conditionBits{};
+    // Condition bit 6: the machine still works on job data it has received.
+    static constexpr std::size_t kWorkingOnDataBit = 0;
+    // Condition bit 8: the handy panel is connected.
+    static constexpr std::size_t kHandyPanelBit = 2;
     int busy = 0;
     int sensorRequest = 0;
     int connected = 1;
