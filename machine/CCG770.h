@@ -224,6 +224,8 @@ public:
     int WaitReady(bool forJob);
     // The job was cancelled or stopped, or the machine lost.
     bool JobEnded() const;
+    // WaitReady for the job; false when the job ended.
+    bool ReadyForJob();
     int WaitWhileMoving();
     int WaitWhileSkipping();
 

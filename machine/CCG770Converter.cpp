@@ -135,19 +135,16 @@ int CCG770::AfterConvert(int r, int wait) {
     // Every wait of the road ends on a cancel, a stop or a lost machine, and what would follow
     // it is left undone.
     if (m_lastPrefix == kToolChange) {
-        WaitReady(true);
-        if (JobEnded()) {
+        if (!ReadyForJob()) {
             return m_lastPrefix;
         }
         platform::GetClock().SleepMs(kToolChangeSleepMs);
-        WaitReady(true);
-        if (JobEnded()) {
+        if (!ReadyForJob()) {
             return m_lastPrefix;
         }
         ResyncConverter((m_status ? m_status->workOffsetCode : 0) - kWorkOffsetBase);
     } else if (m_lastPrefix == kWorkOffset) {
-        WaitReady(true);
-        if (JobEnded()) {
+        if (!ReadyForJob()) {
             return m_lastPrefix;
         }
         const int code = job_steps::WorkOffsetCode(m_lastCoNumber);
@@ -158,13 +155,15 @@ int CCG770::AfterConvert(int r, int wait) {
     }
     if (wait) {
         WaitReady(true);
-    } else if (m_lastPrefix == kProgramPause) {
-        WaitReady(true);
-        if (!JobEnded()) {
-            Pause();
-        }
+    } else if (m_lastPrefix == kProgramPause && ReadyForJob()) {
+        Pause();
     }
     return m_lastPrefix;
+}
+
+bool CCG770::ReadyForJob() {
+    WaitReady(true);
+    return !JobEnded();
 }
 
 // The end of a file: what the compensation's look-ahead still holds is converted and sent
