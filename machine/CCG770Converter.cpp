@@ -41,11 +41,10 @@ void CCG770::ConverterCallback(const char* text) {
 // the machine and are left out.
 void CCG770::OnConverterCommand(const char* text) {
     if (m_export.Active()) {
-        m_export.Write(text, m_zSpeedOverride == 1, m_cancel);
+        m_export.Write(text, m_zSpeedOverride == 1);
         return;
     }
     const int prefix = MatchCommandPrefix(text);
-    const bool dropped = job_steps::IsDropped(text, m_zSpeedOverride == 1);
     if (m_cancel || m_writeFailed) {
         return;
     }
@@ -53,7 +52,7 @@ void CCG770::OnConverterCommand(const char* text) {
     if (prefix == kWorkOffset) {
         m_lastCoNumber = ParseCommandNumber(text + 3);
     }
-    if (dropped) {
+    if (job_steps::IsDropped(prefix, m_zSpeedOverride == 1)) {
         return;
     }
     WriteToMachine(text, static_cast<std::uint32_t>(std::strlen(text)));

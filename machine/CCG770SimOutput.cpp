@@ -51,18 +51,19 @@ void CCG770Sim::SimConverterCallback(const char* text) {
 void CCG770Sim::OnConverterCommand(const char* text) {
     m_lastClassified = MatchSimCommandPrefix(text);
     if (m_export.Active()) {
-        m_export.Write(text, m_zSpeedOverride == 1, m_cancel);
+        m_export.Write(text, m_zSpeedOverride == 1);
         return;
     }
     if (m_cancel) {
         return;
     }
+    const int prefix = command_text::MatchCommandPrefix(text);
     // A program stop is never written: the machine pauses once it has reached it.
-    if (command_text::MatchCommandPrefix(text) == command_text::kProgramPause) {
+    if (prefix == command_text::kProgramPause) {
         m_programStop = true;
         return;
     }
-    if (job_steps::IsDropped(text, m_zSpeedOverride == 1)) {
+    if (job_steps::IsDropped(prefix, m_zSpeedOverride == 1)) {
         return;
     }
     // A text may hold several commands ("!RD8000;!MC1;"); each ends with ";".

@@ -209,19 +209,9 @@ std::string ZSpeedCommand(const MachineProfile& profile) {
     return "!VZ" + FixedText(speed, 3, 2) + ";";
 }
 
-bool IsDropped(const char* text, bool zSpeedOverride) {
-    const int prefix = command_text::MatchCommandPrefix(text);
+bool IsDropped(int prefix, bool zSpeedOverride) {
     return (prefix == command_text::kZSpeed && zSpeedOverride) ||
            prefix == command_text::kProgramPause;
-}
-
-QByteArray ExportLine(const char* text) {
-    QByteArray line(text);
-    if (line.endsWith('\n')) {
-        line.chop(1);
-    }
-    line += "\r\n";
-    return line;
 }
 
 // Read after every line and block sent: the cheap clock, as a whole-minute readout allows.

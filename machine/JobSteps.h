@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include <QByteArray>
 #include <QString>
 
 class CDataFileReader;
@@ -64,11 +63,9 @@ void SetConverterPosition(ConverterApi& converter, const std::array<double, 4>& 
 
 // The command that fixes the Z speed of a dry run at the profile's maximum, in mm/s.
 std::string ZSpeedCommand(const MachineProfile& profile);
-// The converter's commands that are never written to the machine nor exported: its program
-// stops, and its speeds while the program fixes the Z speed.
-bool IsDropped(const char* text, bool zSpeedOverride);
-// A command as one line of an exported file: its own line end replaced by CR LF.
-QByteArray ExportLine(const char* text);
+// The converter's commands that are never written to the machine nor exported, by their
+// command prefix: its program stops, and its speeds while the program fixes the Z speed.
+bool IsDropped(int prefix, bool zSpeedOverride);
 
 // Whole seconds of the coarse clock.
 std::int64_t NowSeconds();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -16,14 +17,26 @@ namespace {
 constexpr unsigned kOutputStoppedId = 6202;
 constexpr unsigned kOutputDoneId = 6203;
 
+// A command as one line of the file: its own line end replaced by CR LF.
+QByteArray ExportLine(const char* text) {
+    QByteArray line(text);
+    if (line.endsWith('\n')) {
+        line.chop(1);
+    }
+    line += "\r\n";
+    return line;
+}
+
 }  // namespace
 
 // The file is the export's only while it runs, however it ends.
 void NcExport::Run(const Road& road, const QStringList& files, QIODevice* file) {
     m_file = file;
+    m_cancel = road.cancel;
     m_failed = 0;
     ExportFiles(road, files);
     m_file = nullptr;
+    m_cancel = nullptr;
 }
 
 void NcExport::ExportFiles(const Road& road, const QStringList& files) {
@@ -85,14 +98,14 @@ void NcExport::ExportFiles(const Road& road, const QStringList& files) {
 
 // An exported file is cut later as a native file, so it holds exactly the commands that
 // streaming the same programs would write to the machine: the same ones are dropped.
-void NcExport::Write(const char* text, bool zSpeedOverride, int& cancel) {
-    if (!m_file || job_steps::IsDropped(text, zSpeedOverride)) {
+void NcExport::Write(const char* text, bool zSpeedOverride) {
+    if (!m_file || job_steps::IsDropped(command_text::MatchCommandPrefix(text), zSpeedOverride)) {
         return;
     }
-    const QByteArray line = job_steps::ExportLine(text);
+    const QByteArray line = ExportLine(text);
     if (m_file->write(line) != line.size()) {
         m_failed = 1;
-        cancel = 1;
+        *m_cancel = 1;
     }
 }
 

@@ -30,7 +30,7 @@ public:
     bool Active() const { return m_file != nullptr; }
     // While active: the command as one line of the file, unless the machine would drop it; a
     // failed write cancels the export.
-    void Write(const char* text, bool zSpeedOverride, int& cancel);
+    void Write(const char* text, bool zSpeedOverride);
     // The file being converted, of count, while an export runs; zeros and no name otherwise.
     void Progress(int count, int& fileNumber, int& fileCount, QString& name, int& percent) const;
 
@@ -38,6 +38,7 @@ private:
     void ExportFiles(const Road& road, const QStringList& files);
 
     QIODevice* m_file = nullptr;
+    int* m_cancel = nullptr;  // the road's, while active
     int m_failed = 0;
     int m_fileIndex = 0;
     QString m_name;  // without folder
