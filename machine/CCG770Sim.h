@@ -150,6 +150,9 @@ private:
     int MoveToNamedPosition(int positionType, int axisFlags);
     // Runs what the queue holds to its end, the pause lifted meanwhile; false when stopped.
     bool RunQueueUnpaused();
+    // Between two looks at the queue of a wait: false when a stop or the end of event
+    // dispatching ends the wait, else events are pumped and 10 ms pass.
+    bool NextWaitPass();
 
     // A paused job set aside by a move elsewhere.
     struct HeldJob {

@@ -182,10 +182,9 @@ bool CCG770Sim::RunQueueUnpaused() {
                 return true;
             }
         }
-        if (m_stop || !PumpMessages()) {
+        if (!NextWaitPass()) {
             return false;
         }
-        platform::GetClock().SleepMs(kMoveWaitSleepMs);
     }
 }
 

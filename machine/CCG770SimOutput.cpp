@@ -19,7 +19,7 @@ constexpr int kNativeCoordinates = 1;
 
 constexpr int kResetFull = 2;
 constexpr int kInputLanguage = 1008;  // 0 = native text, 1 = NC code
-// Between two looks at the queue while the job waits for the machine.
+// Between two looks at the queue while a wait pumps events.
 constexpr int kWaitSleepMs = 10;
 constexpr std::size_t kReadBlock = 4096;
 
@@ -135,10 +135,9 @@ void CCG770Sim::QueueJobMove(std::string_view axes, bool machineCoordinates) {
                 return;
             }
         }
-        if (m_cancel || m_stop || !PumpMessages()) {
+        if (m_cancel || !NextWaitPass()) {
             return;
         }
-        platform::GetClock().SleepMs(kWaitSleepMs);
     }
 }
 
@@ -150,12 +149,19 @@ bool CCG770Sim::WaitUntilDone() {
                 return true;
             }
         }
-        if (m_cancel || m_stop || !PumpMessages()) {
+        if (m_cancel || !NextWaitPass()) {
             return false;
         }
-        platform::GetClock().SleepMs(kWaitSleepMs);
         UpdateOutputTime();
     }
+}
+
+bool CCG770Sim::NextWaitPass() {
+    if (m_stop || !PumpMessages()) {
+        return false;
+    }
+    platform::GetClock().SleepMs(kWaitSleepMs);
+    return true;
 }
 
 void CCG770Sim::UpdateOutputTime() {
