@@ -177,6 +177,9 @@ private:
     // What the look-ahead holds, converted; -1 after a converter error (the operator is told).
     int FlushConverter();
     void SetConverterPositionFrom(int coordSys);
+    // A new job: no cancel or stop pending, no paused job set aside, and the converter starting
+    // from the simulated position in the coordinate system.
+    void ResetForJob(int coordSys);
     void SetInputLanguage(bool native);
     void UpdateOutputTime();
 

@@ -179,6 +179,13 @@ void CCG770Sim::SetConverterPositionFrom(int coordSys) {
     job_steps::SetConverterPosition(m_converter, {here[0], here[1], here[2], here[3]});
 }
 
+void CCG770Sim::ResetForJob(int coordSys) {
+    m_cancel = 0;
+    m_stop = 0;
+    m_heldJob.reset();
+    SetConverterPositionFrom(coordSys);
+}
+
 void CCG770Sim::SetInputLanguage(bool native) {
     m_converter.SetParameter(kInputLanguage, native ? 0 : 1);
 }
@@ -189,11 +196,8 @@ int CCG770Sim::BeginConvert() {
     if (!HasConverter() || !m_settings) {
         return 8;
     }
-    m_cancel = 0;
-    m_stop = 0;
     m_programStop = false;
-    m_heldJob.reset();
-    SetConverterPositionFrom(job_steps::kG54);
+    ResetForJob(job_steps::kG54);
     // The status record shows the spindle speed also while the simulated spindle stands; the
     // converter is given it only while the spindle runs, as on the real machine.
     int spindle = 0;
@@ -305,10 +309,7 @@ int CCG770Sim::StartOutput() {
         if (m_status) {
             m_status->workOffsetCode = 0;
         }
-        m_cancel = 0;
-        m_stop = 0;
-        m_heldJob.reset();
-        SetConverterPositionFrom(kNativeCoordinates);
+        ResetForJob(kNativeCoordinates);
         SetInputLanguage(true);
         m_converter.Reset(kResetFull);
         m_jobCoordSys = kNativeCoordinates;
