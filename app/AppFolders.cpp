@@ -49,7 +49,7 @@ bool CAppFolders::SetupFolders(const std::string& programPath, const std::string
     m_machineLibraryFolder = platform::JoinPath(lib, kMachineFolder);
     m_toolFolder = platform::JoinPath(lib, kToolFolder);
 
-    m_wantedIdFolder = DataFolderPath(kDataFolderName, dataHome) + "/" + kIdFolder;
+    m_wantedIdFolder = platform::JoinPath(DataFolderPath(kDataFolderName, dataHome), kIdFolder);
     m_dataFolder = ResolveDataFolder(kDataFolderName, dataHome);
     m_processLogFolder = Made(platform::JoinPath(m_dataFolder, kProcessLogFolder));
     if (m_processLogFolder.empty()) {
@@ -64,24 +64,25 @@ bool CAppFolders::CreateIndividualFolder(int id, CProcessLog& log) {
     log.WriteLogRaw(ctext::Format("CCorvaneApp::CreateIndividualFolder(%d)", id), true);
     m_machineFolder.clear();
     m_userToolFolder.clear();
+    m_failedFolder.clear();
     const std::string name = ctext::Format("%d", id);
-    m_failedFolder = m_wantedIdFolder + "/" + name;
 
     const std::string folder = platform::JoinPath(m_idFolder, name);
     const bool existed = platform::FolderExists(folder);
     if (Made(folder).empty()) {
+        m_failedFolder = platform::JoinPath(m_wantedIdFolder, name);
         log.WriteLogRaw(":新しいIDの準備に失敗しました", false);
         return false;
     }
     // The machine's folder holds its settings whether or not its tool folder can be made.
     m_machineFolder = folder;
-    m_failedFolder = platform::JoinPath(folder, kToolFolder);
-    const std::string tools = Made(m_failedFolder);
+    const std::string toolFolder = platform::JoinPath(folder, kToolFolder);
+    const std::string tools = Made(toolFolder);
     if (tools.empty()) {
+        m_failedFolder = toolFolder;
         log.WriteLogRaw(":ユーザー用ツールフォルダの作成に失敗しました", false);
         return false;
     }
-    m_failedFolder.clear();
     m_userToolFolder = tools;
     log.WriteLogRaw(existed ? ":It's already exists\r\n" : ":done\r\n", false);
     return true;

@@ -43,12 +43,12 @@ CCorvaneApp::CCorvaneApp(AppEnvironment environment, platform::PowerService& pow
     g_app = this;
     m_sessionEndLimit.setSingleShot(true);
     QObject::connect(&m_sessionEndLimit, &QTimer::timeout, [this] { EndNow(); });
-    m_sessionEndNotice = QObject::connect(&m_power, &platform::PowerService::SessionEnding,
-                                          [this] { EndSession(); });
+    // The timer, a member, is the context: the connection ends with this object.
+    QObject::connect(&m_power, &platform::PowerService::SessionEnding, &m_sessionEndLimit,
+                     [this] { EndSession(); });
 }
 
 CCorvaneApp::~CCorvaneApp() {
-    QObject::disconnect(m_sessionEndNotice);
     g_app = nullptr;
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -113,7 +112,6 @@ private:
     bool m_running = false;  // InitInstance has returned true
     bool m_sessionEnding = false;
     QTimer m_sessionEndLimit;
-    QMetaObject::Connection m_sessionEndNotice;
     int m_originLeft = 0;
     int m_originTop = 0;
     std::array<QString, 5> m_versions;

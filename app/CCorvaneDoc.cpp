@@ -13,6 +13,7 @@
 #include "app/ConnectionUi.h"
 #include "app/MachineParamFile.h"
 #include "app/ProfileLimits.h"
+#include "app/StringIds.h"
 #include "app/ToolList.h"
 #include "machine/CCG770.h"
 #include "machine/CCG770Sim.h"
@@ -30,7 +31,6 @@ constexpr unsigned kNotFoundId = 5010;
 constexpr unsigned kMachineLibraryId = 5011;
 constexpr unsigned kNoDriverInfoId = 5006;
 constexpr unsigned kNoDataFolderId = 41200;
-constexpr unsigned kSimulationModeId = 507;
 constexpr unsigned kTqlId = 1303;
 constexpr unsigned kNcCodeId = 1304;
 constexpr int kSimulatedMachineId = -1;
@@ -381,7 +381,8 @@ void CCorvaneDoc::UpdateTitle() {
                     platform::LoadString(m_settings.dwCommandSet == 0 ? kTqlId : kNcCodeId) +
                     QLatin1Char(']');
     if (m_simulation) {
-        title += QStringLiteral(" (") + platform::LoadString(kSimulationModeId) + QLatin1Char(')');
+        title +=
+            QStringLiteral(" (") + platform::LoadString(ids::kSimulationMode) + QLatin1Char(')');
     }
     SetTitle(title);
 }

@@ -43,10 +43,10 @@ void ExchangeMachineKeys(ProfileExchange& ex, MachineParam& p) {
     ex.Int("bHandyPanelJapanese", p.bHandyPanelJapanese, 0);
     ex.Int("bKillSpindle", p.bKillSpindle, 0);
     ex.Int("bExpandCuttingArea", p.bExpandCuttingArea, 0);
-    // The sensor height within the set-up page's thickness of 0 to 50 mm (the height is the
-    // thickness less 15 mm).
     ex.Double("dAccel", p.dAccel, 2, "0.20");
     ex.Double("dBaseZ0SensorHeight", p.dBaseZ0SensorHeight, 3, "0.0");
+    // The sensor height within the set-up page's thickness of 0 to 50 mm (the height is the
+    // thickness less 15 mm).
     ex.Double("dZ0SensorHeight", p.dZ0SensorHeight, 3, "0.0", -15.0, 35.0);
     ex.Int("bYAxisMoveDirSameAsTool", p.bYAxisMoveDirSameAsTool, 1);
     ex.Int("bCutterCompType", p.bCutterCompType, 1);

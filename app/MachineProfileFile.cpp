@@ -160,33 +160,34 @@ void ReplaceInvalidEntries(MachineProfile& profile, const std::string& path,
             ProcessLogWriter::Get().WriteLog(QString::fromStdString(line));
         }
     };
-    const MachineProfile defaults = ReadDefaults();
+    // Read once: the defaults do not change while the program runs.
+    static const MachineProfile kDefaults = ReadDefaults();
     if (!OrderedWithin(profile.area, -kMaxTravelMm, kMaxTravelMm)) {
-        profile.area = defaults.area;
+        profile.area = kDefaults.area;
         report("MachineProfile", "vAreaMin,vAreaMax");
     }
     if (!AllWithin(profile.vReso, kMinResolution, kMaxResolution)) {
-        profile.vReso = defaults.vReso;
+        profile.vReso = kDefaults.vReso;
         report("MachineProfile", "vReso");
     }
     if (!AllWithin(profile.vResoCC, kMinResolution, kMaxResolution)) {
-        profile.vResoCC = defaults.vResoCC;
+        profile.vResoCC = kDefaults.vResoCC;
         report("MachineProfile", "vResoCC");
     }
     if (!OrderedWithin(profile.speed, kMinResolution, kMaxSpeed)) {
-        profile.speed = defaults.speed;
+        profile.speed = kDefaults.speed;
         report("MachineProfile", "vMinSpeed,vMaxSpeed");
     }
     if (!OrderedWithin(profile.dMinAccel, profile.dMaxAccel, kMinResolution, kMaxAccelG)) {
-        profile.dMinAccel = defaults.dMinAccel;
-        profile.dMaxAccel = defaults.dMaxAccel;
+        profile.dMinAccel = kDefaults.dMinAccel;
+        profile.dMaxAccel = kDefaults.dMaxAccel;
         report("MachineProfile", "dMinAccel,dMaxAccel");
     }
     if (!Within(profile.dAccelReso, kMinResolution, kMaxAccelG)) {
-        profile.dAccelReso = defaults.dAccelReso;
+        profile.dAccelReso = kDefaults.dAccelReso;
         report("MachineProfile", "dAccelReso");
     }
-    const SpindleProfile& spindle = defaults.spindleProfiles[0];
+    const SpindleProfile& spindle = kDefaults.spindleProfiles[0];
     for (int k = 0; k < profile.nSpindle; ++k) {
         SpindleProfile& unit = profile.spindleProfiles[k];
         const std::string section = NumberedName("SpindleProfile", k + 1);
@@ -206,7 +207,7 @@ void ReplaceInvalidEntries(MachineProfile& profile, const std::string& path,
             report(section, "dMinShankDiameter,dMaxShankDiameter");
         }
     }
-    const RotAxisProfile& rotary = defaults.rotAxisProfiles[0];
+    const RotAxisProfile& rotary = kDefaults.rotAxisProfiles[0];
     for (int k = 0; k < profile.nRotAxis; ++k) {
         RotAxisProfile& unit = profile.rotAxisProfiles[k];
         const std::string section = NumberedName("RotAxisProfile", k + 1);

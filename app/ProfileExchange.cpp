@@ -8,6 +8,14 @@
 #include "app/CLocaleText.h"
 #include "machine/ProcessLogWriter.h"
 
+namespace {
+
+bool InRange(double value, double low, double high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+}  // namespace
+
 ProfileExchange::ProfileExchange(platform::IniFile& document, bool save)
     : m_document(document), m_save(save) {}
 
@@ -74,7 +82,7 @@ void ProfileExchange::Double(const char* key, double& value, int decimals, const
     }
     const std::string text = Read(key, defaultValue);
     value = ctext::ToDouble(text);
-    if (!(std::isfinite(value) && value >= low && value <= high)) {
+    if (!InRange(value, low, high)) {
         NoteDefaultUsed(key, text);
         value = ctext::ToDouble(defaultValue);
     }
@@ -91,7 +99,7 @@ void ProfileExchange::Triple3(const char* key, Triple& value, int decimals,
     const std::string text = Read(key, defaultValue);
     const int read = std::max(ctext::Scan(text, "%lf,%lf,%lf", &value[0], &value[1], &value[2]), 0);
     const auto reached = value.begin() + std::min<std::size_t>(read, value.size());
-    const auto kept = [low, high](double v) { return std::isfinite(v) && v >= low && v <= high; };
+    const auto kept = [low, high](double v) { return InRange(v, low, high); };
     if (std::all_of(value.begin(), reached, kept)) {
         return;
     }

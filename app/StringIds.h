@@ -9,10 +9,11 @@ inline constexpr unsigned kCompanyKey = 200;        // "Trelmar Corporation"
 inline constexpr unsigned kOpenTitle = 300;         // "Open"
 inline constexpr unsigned kInstanceName = 435;      // "CV_KT316"
 inline constexpr unsigned kProductName = 506;       // "Corvane", every message box's caption
-inline constexpr unsigned kToolbarCaptions = 470;   // 470-479, the ten toolbar buttons
-inline constexpr unsigned kAppName = 57344;         // "Corvane"
-inline constexpr unsigned kIdleMessage = 57345;     // "Ready", the status bar's message pane
-inline constexpr unsigned kUntitled = 61440;        // "Untitled"
+inline constexpr unsigned kSimulationMode = 507;  // "Simulation Mode", the simulated machine's name
+inline constexpr unsigned kToolbarCaptions = 470;  // 470-479, the ten toolbar buttons
+inline constexpr unsigned kAppName = 57344;        // "Corvane"
+inline constexpr unsigned kIdleMessage = 57345;    // "Ready", the status bar's message pane
+inline constexpr unsigned kUntitled = 61440;       // "Untitled"
 
 // Texts the original kept in its menu and dialog templates.
 inline constexpr unsigned kMenuTexts = 40100;   // 40100-40199, the main frame's menus

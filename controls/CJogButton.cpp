@@ -109,18 +109,16 @@ void CJogButton::OnTick() {
         ReleaseLocks(m_continuousRunning ? 1 : 0);
         return;
     }
-    const jog::Targets targets = jog::ComputeTargets(platform::ControlId(this), m_stepMode, current,
-                                                     *m_profile, *m_settings);
-    const double speed = jog::RuleOf(m_stepMode).speed;
+    const jog::Targets targets = TargetsFrom(current);
     if (targets.bits == 0) {
         m_tickCount = 0;  // the centre button, or a diagonal at both limits: no direction
     } else if (!jog::IsContinuous(m_stepMode)) {
         m_tickCount = std::min(m_tickCount + 1, kTickCountLimit);
         if (m_tickCount == 1) {
-            StartMove(0, targets.step.data(), speed);
+            SendStep(targets);
         }
     } else if (!m_continuousRunning) {
-        StartMove(1, targets.end.data(), speed);
+        StartMove(1, targets.end.data(), jog::RuleOf(m_stepMode).speed);
     }
     m_lastDirections = targets.bits;
     if (!m_pressed) {
@@ -135,6 +133,15 @@ void CJogButton::OnTick() {
     }
     // A step press gives the lock back on every tick; a running continuous move keeps one hold.
     ReleaseLocks(m_continuousRunning ? 1 : 0);
+}
+
+jog::Targets CJogButton::TargetsFrom(const MachineStatus& current) const {
+    return jog::ComputeTargets(platform::ControlId(this), m_stepMode, current, *m_profile,
+                               *m_settings);
+}
+
+void CJogButton::SendStep(const jog::Targets& targets) {
+    StartMove(0, targets.step.data(), jog::RuleOf(m_stepMode).speed);
 }
 
 void CJogButton::StartMove(int continuous, const double* target, double speed) {
@@ -207,10 +214,9 @@ void CJogButton::SendClickStep() {
     }
     MachineStatus current;
     if (m_machine->QueryMachineStatus(&current) == 0) {
-        const jog::Targets targets = jog::ComputeTargets(platform::ControlId(this), m_stepMode,
-                                                         current, *m_profile, *m_settings);
+        const jog::Targets targets = TargetsFrom(current);
         if (targets.bits != 0) {
-            StartMove(0, targets.step.data(), jog::RuleOf(m_stepMode).speed);
+            SendStep(targets);
             m_lastDirections = targets.bits;
         }
     }

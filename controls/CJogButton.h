@@ -7,6 +7,9 @@ class CCGBase;
 class MachineParam;
 class MachineProfile;
 class MachineStatus;
+namespace jog {
+struct Targets;
+}
 
 // One button of the jog pad. While it is held it drives the machine on the 70 ms tick: a step
 // mode sends one move of 1, 10 or 100 resolution units per press; a continuous mode starts one
@@ -62,6 +65,10 @@ protected:
 private:
     bool Attached() const;
     bool HasPress() const;
+    // Where a move from the position goes in this button's direction and step mode.
+    jog::Targets TargetsFrom(const MachineStatus& current) const;
+    // The step move of a step mode, to the targets' step.
+    void SendStep(const jog::Targets& targets);
     void StartMove(int continuous, const double* target, double speed);
     // The step of a click that ended before the first tick sent it.
     void SendClickStep();

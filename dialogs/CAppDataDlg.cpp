@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryFile>
@@ -28,6 +27,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 
 using platform::FindControl;
 using platform::LoadString;
@@ -109,8 +109,9 @@ void CAppDataDlg::FitFolderFields() {
         current = std::max({current, field->minimumWidth(), field->sizeHint().width()});
     }
     const int beside = layout()->sizeHint().width() - current;
-    const int decoration = frameGeometry().width() - geometry().width();
-    const int room = screen()->availableGeometry().width() - decoration - beside;
+    const QMargins frame = platform::FrameMarginsOf(*this);
+    const int room = platform::AvailableAreaAt(frameGeometry().center()).width() - frame.left() -
+                     frame.right() - beside;
     for (const int id : kFolderIds) {
         auto* field = FindControl<QLineEdit>(this, id);
         field->setMinimumWidth(std::max(std::min(wanted, room), field->sizeHint().width()));

@@ -66,23 +66,26 @@ int NameColumnWidth(const QTableWidget* list) {
     return widest;
 }
 
-// The client area is sized so that its columns, 2b and b with b three tenths of it, hold the
-// longest row name and the widest number a field holds.
 QTableWidget* MakeList(int id) {
     QTableWidget* list = MakeReportList(id, 2);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value")});
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return list;
+}
+
+// The client area is sized so that its columns, 2b and b with b three tenths of it, hold the
+// longest row name (nameColumn wide) and the widest number a field holds.
+void FitList(QTableWidget* list, int nameColumn) {
     const int valueColumn =
         ColumnWidthFor(list, QString::number(std::numeric_limits<std::int32_t>::min()));
-    const int b = std::max(valueColumn, (NameColumnWidth(list) + 1) / 2);
+    const int b = std::max(valueColumn, (nameColumn + 1) / 2);
     const int client = (b + 2) / 3 * 10;
     const int rowHeight = ReportRowHeight(list);
     list->setFixedSize(
         client + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth(),
         list->horizontalHeader()->sizeHint().height() + kListRows * rowHeight +
             2 * list->frameWidth());
-    return list;
 }
 
 // The whole of a regular file of exactly the image's size; empty otherwise. unreadable is set
@@ -127,10 +130,17 @@ CEepromDlg::CEepromDlg(CCGBase* machine, std::uint8_t* image, int size, QWidget*
     setWindowTitle(LoadString(kEepromCaption));
 
     auto* grid = new QGridLayout(this);
+    std::array<QTableWidget*, kImageBlocks> lists{};
+    for (int b = 0; b < kImageBlocks; ++b) {
+        lists[b] = MakeList(kListIds[b]);
+    }
+    // The lists share font and style: the row names are measured once for all of them.
+    const int nameColumn = NameColumnWidth(lists[0]);
     for (int b = 0; b < kImageBlocks; ++b) {
         auto* caption = new QLabel(LoadString(kFirstBlockCaption + static_cast<unsigned>(b)));
         grid->addWidget(caption, 0, b);
-        grid->addWidget(MakeList(kListIds[b]), 1, b);
+        FitList(lists[b], nameColumn);
+        grid->addWidget(lists[b], 1, b);
     }
     QPushButton* get = MakeButton(kGetParameterId, LoadString(kGetParameter));
     QPushButton* open = MakeButton(kFileOpenId, LoadString(kFileOpen));

@@ -6,8 +6,6 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 namespace platform {
 
 // The signals that end a session: SIGTERM (logout, shutdown), SIGHUP (the terminal went away)
@@ -36,7 +34,6 @@ private:
     static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
     int m_pipe[2] = {-1, -1};
-    QSocketNotifier* m_notifier = nullptr;
     struct sigaction m_previous[std::size(kSignals)]{};
 };
 

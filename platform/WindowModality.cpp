@@ -27,11 +27,20 @@ ModalToMainWindow::ModalToMainWindow(QWidget& dialog) : m_dialog(&dialog) {
         m_ownerLent = true;
     }
     dialog.setWindowModality(Qt::WindowModal);
+    m_madeModal = true;
 }
 
-// The lent owner is taken back, so that the dialog's own owner still decides its life.
+// The dialog leaves the run as it came: modeless again, so that a later run is made modal to
+// the main window afresh, and the lent owner taken back, so that its own owner still decides
+// its life.
 ModalToMainWindow::~ModalToMainWindow() {
-    if (m_dialog && m_ownerLent) {
+    if (!m_dialog) {
+        return;
+    }
+    if (m_madeModal) {
+        m_dialog->setWindowModality(Qt::NonModal);
+    }
+    if (m_ownerLent) {
         m_dialog->setParent(nullptr, m_dialog->windowFlags());
     }
 }

@@ -20,6 +20,7 @@ public:
 
 private:
     QPointer<QWidget> m_dialog;
+    bool m_madeModal = false;
     bool m_ownerLent = false;
 };
 

@@ -16,10 +16,6 @@ QMargins MarginsOfHandle(const QWidget* widget) {
     return handle ? handle->frameMargins() : QMargins();
 }
 
-QSize FrameSize(QSize client, QMargins frame) {
-    return client.grownBy(frame);
-}
-
 // Puts the window's client area at the point, whether or not the frame is known yet.
 void MoveClientTo(QWidget& window, QPoint client) {
     const QPoint frameOffset = window.geometry().topLeft() - window.pos();
@@ -77,7 +73,7 @@ void FitToLayout(QWidget& window) {
     // manager adds around it is centred where the placement meant: the frame's centre is what
     // a closing dialog remembers.
     if (window.testAttribute(Qt::WA_Moved)) {
-        const QSize outer = FrameSize(wanted, frame);
+        const QSize outer = wanted.grownBy(frame);
         const QPoint frameTopLeft = centre - QPoint(outer.width() / 2, outer.height() / 2);
         MoveClientTo(window, frameTopLeft + QPoint(frame.left(), frame.top()));
     }
@@ -87,7 +83,7 @@ void KeepOnScreen(QWidget& window) {
     const QMargins frame = FrameMarginsOf(window);
     const QRect client = window.geometry();
     const QRect outer(client.topLeft() - QPoint(frame.left(), frame.top()),
-                      FrameSize(client.size(), frame));
+                      client.size().grownBy(frame));
     const QRect area = AvailableAreaAt(outer.center());
     if (!area.isValid() || area.contains(outer)) {
         return;

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -333,17 +334,18 @@ protected:
     QString m_position;
 };
 
-TEST_F(SessionEnd, ATerminatingSignalRunsTheCloseSequence) {
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(signal);
-        Start(false);
-        EndWith(signal);
-        ExpectTheSettingsKept();
-        TearDown();
-        SetUp();
-        m_errors.clear();
-    }
+class SessionEndBySignal : public SessionEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(SessionEndBySignal, ATerminatingSignalRunsTheCloseSequence) {
+    Start(false);
+    EndWith(GetParam());
+    ExpectTheSettingsKept();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndBySignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 // A question left open holds the close sequence: within its bound the program saves and ends.
 TEST_F(SessionEnd, AQuestionLeftOpenDoesNotKeepTheProgramRunning) {

@@ -40,27 +40,27 @@ void StartJog(CJogDialog& dialog, MachineStatus& status) {
 
 const std::vector<JogEnd>& JogEnds() {
     static const std::vector<JogEnd> ends = {
-        {"dragged off the button and released on the dialog",
+        {"dragged off the button and released on the dialog", true,
          [](std::unique_ptr<CJogDialog>& d, CJogButton& b) {
              QTest::mouseMove(&b, b.mapFromGlobal(d->mapToGlobal(Background(*d))));
              QTest::mouseRelease(d.get(), Qt::LeftButton, {}, Background(*d));
          }},
-        {"released off the button",
+        {"released off the button", true,
          [](std::unique_ptr<CJogDialog>&, CJogButton& b) {
              QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(-60, -60));
          }},
-        {"released on the button",
+        {"released on the button", true,
          [](std::unique_ptr<CJogDialog>&, CJogButton& b) {
              QTest::mouseRelease(&b, Qt::LeftButton, {}, XPlusCentre());
          }},
-        {"dialog closed by its close box",
+        {"dialog closed by its close box", false,
          [](std::unique_ptr<CJogDialog>& d, CJogButton&) { d->close(); }},
-        {"Close",
+        {"Close", false,
          [](std::unique_ptr<CJogDialog>& d, CJogButton&) {
              QTest::mouseClick(platform::FindControl<QAbstractButton>(d.get(), platform::kIdOk),
                                Qt::LeftButton);
          }},
-        {"dialog destroyed", [](std::unique_ptr<CJogDialog>& d, CJogButton&) { d.reset(); }},
+        {"dialog destroyed", false, [](std::unique_ptr<CJogDialog>& d, CJogButton&) { d.reset(); }},
     };
     return ends;
 }

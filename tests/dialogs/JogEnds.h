@@ -16,6 +16,8 @@ class MachineStatus;
 // of the X+ button started by StartJog. The dialog is gone after those that close it.
 struct JogEnd {
     const char* name;
+    // The press ends by a release of the mouse button, which stops the machine exactly once.
+    bool released;
     std::function<void(std::unique_ptr<CJogDialog>& dialog, CJogButton& button)> act;
 };
 const std::vector<JogEnd>& JogEnds();

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -315,26 +314,21 @@ TEST_F(EepromDialogTest, ListsShowTheNamedFieldsOfEachBlock) {
     }
 }
 
-// Whether the cell's column shows the text whole in the list's font: the list paints a cell's
-// text inside the style's margins, less the grid line.
-bool FitsColumn(const QTableWidget* list, int column, const QString& text) {
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const int room = list->columnWidth(column) - 2 * margin - (list->showGrid() ? 1 : 0);
-    return QFontMetrics(list->font()).horizontalAdvance(text) <= room;
-}
-
 TEST_F(EepromDialogTest, EveryNameAndValueIsShownWhole) {
     EXPECT_EQ(Shown(&*m_dialog, 1487, "Calib.cx"), "-2147483648");
     for (const int id : CEepromDlg::kListIds) {
-        const auto* list = FindControl<QTableWidget>(&*m_dialog, id);
+        auto* list = FindControl<QTableWidget>(&*m_dialog, id);
         // The two columns lie inside the list's client area, which has no horizontal scrolling.
         EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width()) << id;
-        EXPECT_TRUE(FitsColumn(list, 1, QStringLiteral("-2147483648"))) << id;
-        for (int row = 0; row < list->rowCount(); ++row) {
-            for (int column = 0; column < 2; ++column) {
-                const QString text = list->item(row, column)->text();
-                EXPECT_TRUE(FitsColumn(list, column, text)) << id << " " << text.toStdString();
-            }
+        // Every list's value column holds the widest number a field holds.
+        const int widest = list->rowCount();
+        list->insertRow(widest);
+        list->setItem(widest, 1, new QTableWidgetItem(QStringLiteral("-2147483648")));
+        // The width the list itself asks for to show every cell of the column whole.
+        const QAbstractItemView* view = list;
+        for (int column = 0; column < 2; ++column) {
+            EXPECT_LE(view->sizeHintForColumn(column), list->columnWidth(column))
+                << id << " column " << column;
         }
     }
 }

@@ -248,10 +248,11 @@ TEST_F(ToolMoveTest, TheSpindleButtonAndTheSpeedFollowUp) {
 // also after the dialog's timer has read a status record that says the machine stands still.
 TEST_F(ToolMoveTest, EveryEndOfTheDialogsStopsAContinuousJog) {
     std::vector<JogEnd> ends = JogEnds();
-    ends.push_back({"released on the dialog", [](std::unique_ptr<CJogDialog>& d, CJogButton&) {
-                        QTest::mouseRelease(d.get(), Qt::LeftButton, {}, {2, 2});
-                    }});
-    ends.push_back({"main cover opens", [this](std::unique_ptr<CJogDialog>& d, CJogButton&) {
+    ends.push_back(
+        {"released on the dialog", true, [](std::unique_ptr<CJogDialog>& d, CJogButton&) {
+             QTest::mouseRelease(d.get(), Qt::LeftButton, {}, {2, 2});
+         }});
+    ends.push_back({"main cover opens", false, [this](std::unique_ptr<CJogDialog>& d, CJogButton&) {
                         m_status.mainCover = 2;
                         d->OnTimer(CMachineDialog::kTimerId);
                     }});
@@ -270,9 +271,8 @@ TEST_F(ToolMoveTest, EveryEndOfTheDialogsStopsAContinuousJog) {
             ASSERT_EQ(CountRequests(kJog), 1);
             ASSERT_TRUE(button.HasStartedJog());
             ASSERT_FALSE(UseLockFree());
-            const bool release = QString::fromLatin1(end.name).contains(QLatin1String("released"));
             end.act(dialog, button);
-            if (release) {
+            if (end.released) {
                 EXPECT_EQ(StopsAfterLastJog(), 1);
             } else {
                 EXPECT_TRUE(StoppedAfterLastJog());
