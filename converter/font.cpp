@@ -346,16 +346,16 @@ int prop_gap(int code, int set, const GlyphMetrics& metrics) {
     if (is_digit(code) && is_digit(previous.code) && !draws_from_table_of(set, 7)) {
         return 42 - previous.width;
     }
+    const ClassRow* next = left_row(metrics.left_class);
+    if (before->group == 5 && next->group == 5) {
+        return kBothGroupsFiveGap;
+    }
     const int glyph_code = nonspacing_glyph_code(code, set);
     const int key = glyph_code != 0 ? glyph_code : metrics.left_class;
     for (const GapEntry& entry : before->gaps) {
         if (entry.key == key) {
             return entry.gap;
         }
-    }
-    const ClassRow* next = left_row(metrics.left_class);
-    if (before->group == 5 && next->group == 5) {
-        return kBothGroupsFiveGap;
     }
     const int a = next->group < before->group ? next->group : before->group;
     const int b = next->group < before->group ? before->group : next->group;

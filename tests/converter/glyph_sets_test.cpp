@@ -234,12 +234,16 @@ TEST_P(ProportionalGap, FollowsTheRulesInTheirOrder) {
 
 // The set-8 table's B has the right class 4 of the set-18 rows (value -2, group 2) and the left
 // class 1 (value 0, group 1), whose pair of groups keeps 6 less (the Latin row 4, value 2 and
-// group 1, would keep 6). Two digits keep a fixed pitch of 42 less the first one's width (7 for
-// "1"), except those of the set-7 table, which keep the gap of their classes: right class 1
-// (value 0, group 1) beside left class 4 (value 2, group 1).
+// group 1, would keep 6). The proportional "." and the acute accent of set 11 are both small
+// marks (group 5), which keep 17 before the accent's entry in the list (-10) counts; after B
+// (right class 2) the entry counts. Two digits keep a fixed pitch of 42 less the first one's
+// width (7 for "1"), except those of the set-7 table, which keep the gap of their classes:
+// right class 1 (value 0, group 1) beside left class 4 (value 2, group 1).
 INSTANTIATE_TEST_SUITE_P(Pairs, ProportionalGap,
                          testing::Values(GapCase{"set18_rows", 18, "BB", 14 + 2 - 0 - 6},
                                          GapCase{"set48_rows", 48, "BB", 14 + 2 - 0 - 6},
+                                         GapCase{"marks_before_accent", 11, ".'", 17},
+                                         GapCase{"accent_after_letter", 11, "B'", -10},
                                          GapCase{"digits", 10, "11", 42 - 7},
                                          GapCase{"set17_digits", 17, "11", 14 - 0 - 2 - 6},
                                          GapCase{"set47_digits", 47, "11", 14 - 0 - 2 - 6}),
