@@ -1,5 +1,6 @@
 #include "font.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -51,26 +52,19 @@ constexpr int kDiaeresis = 103;
 constexpr int kTilde = 104;
 constexpr std::array<GapEntry, 5> kAccentGaps = {
     {{kAcute, -10}, {kGrave, -10}, {kCircumflex, -15}, {kDiaeresis, -14}, {kTilde, -21}}};
+// A right side's own gaps, then those of the accents.
+template <size_t N>
+constexpr std::array<GapEntry, N + kAccentGaps.size()> with_accent_gaps(
+    const std::array<GapEntry, N>& own) {
+    std::array<GapEntry, N + kAccentGaps.size()> gaps{};
+    std::copy(own.begin(), own.end(), gaps.begin());
+    std::copy(kAccentGaps.begin(), kAccentGaps.end(), gaps.begin() + N);
+    return gaps;
+}
 // Beside a bar at the top, a side open at the top tucks in under it; beside a foot, a side
 // open at the bottom stands over it.
-constexpr std::array<GapEntry, 9> kBarGaps = {{{10, 1},
-                                               {11, 1},
-                                               {12, 1},
-                                               {13, 1},
-                                               {kAcute, -10},
-                                               {kGrave, -10},
-                                               {kCircumflex, -15},
-                                               {kDiaeresis, -14},
-                                               {kTilde, -21}}};
-constexpr std::array<GapEntry, 9> kFootGaps = {{{14, 0},
-                                                {15, 0},
-                                                {16, 0},
-                                                {17, 0},
-                                                {kAcute, -10},
-                                                {kGrave, -10},
-                                                {kCircumflex, -15},
-                                                {kDiaeresis, -14},
-                                                {kTilde, -21}}};
+constexpr auto kBarGaps = with_accent_gaps<4>({{{10, 1}, {11, 1}, {12, 1}, {13, 1}}});
+constexpr auto kFootGaps = with_accent_gaps<4>({{{14, 0}, {15, 0}, {16, 0}, {17, 0}}});
 
 struct RightRow {
     int spacing_class;
