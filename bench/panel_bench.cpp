@@ -165,7 +165,8 @@ struct Panel {
     bool ok = false;
 };
 
-// Started in main once the application object exists, and ended before it goes.
+// Started by the first benchmark that needs it, once main has made the application object;
+// ended in main before that object goes.
 std::unique_ptr<Panel> g_panel;
 
 // The program started over the emulated machine, or without a machine on the simulated one;
@@ -308,15 +309,20 @@ void BM_SimulatedJobPanel(benchmark::State& state) {
     });
     LatenessProbe probe;
     double wall = 0.0;
+    int result = 0;
     for (auto _ : state) {
         machine.SetOutputFileList({p->jobPath}, 0);
         tick.start(CCorvaneView::kPollMs);
         probe.Start();
         const auto start = std::chrono::steady_clock::now();
-        machine.StartOutput();
+        result = machine.StartOutput();
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         probe.Stop();
         tick.stop();
+    }
+    if (result != 0) {
+        state.SkipWithError("the output did not complete");
+        return;
     }
     state.counters["job_s"] = wall;
     state.counters["at_feed_s"] = p->nominalSeconds;

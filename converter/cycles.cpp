@@ -36,6 +36,11 @@ struct CycleState {
 };
 constinit CycleState cycle;
 
+// The bottom of a cycle whose Z is a distance from the R level, held inside the work area.
+float z_level_below_r() {
+    return limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
+}
+
 bool drills(const nc_block& block) {
     return block.has(kWordX) || block.has(kWordY) || block.has(kWordZ) || block.has(kWordR);
 }
@@ -162,7 +167,7 @@ void nc_cycle_begin() {
     cycle.initial_level = nc_position(kAxisZ);
     cycle.r_level = cycle.initial_level;
     if (cycle.z_distance_mode == kDistanceIncremental) {
-        cycle.z_level = limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
+        cycle.z_level = z_level_below_r();
     }
 }
 
@@ -177,7 +182,7 @@ void nc_cycle_take(const nc_block& block) {
         cycle.z_distance_mode = nc_distance_mode();
         if (relative) {
             cycle.incremental_z = block.z;
-            cycle.z_level = limit_hold(kAxisZ, cycle.r_level + block.z);
+            cycle.z_level = z_level_below_r();
         }
     }
     if (relative) {
@@ -190,7 +195,7 @@ void nc_cycle_take(const nc_block& block) {
     if (block.has(kWordR)) {
         cycle.r_level = limit_hold(kAxisZ, relative ? block.r + cycle.initial_level : block.r);
         if (cycle.z_distance_mode == kDistanceIncremental) {
-            cycle.z_level = limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
+            cycle.z_level = z_level_below_r();
         }
     }
     if (block.has(kWordP)) {

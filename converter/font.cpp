@@ -1,5 +1,6 @@
 #include "font.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -51,26 +52,19 @@ constexpr int kDiaeresis = 103;
 constexpr int kTilde = 104;
 constexpr std::array<GapEntry, 5> kAccentGaps = {
     {{kAcute, -10}, {kGrave, -10}, {kCircumflex, -15}, {kDiaeresis, -14}, {kTilde, -21}}};
+// A right side's own gaps, then those of the accents.
+template <size_t N>
+constexpr std::array<GapEntry, N + kAccentGaps.size()> with_accent_gaps(
+    const std::array<GapEntry, N>& own) {
+    std::array<GapEntry, N + kAccentGaps.size()> gaps{};
+    std::copy(own.begin(), own.end(), gaps.begin());
+    std::copy(kAccentGaps.begin(), kAccentGaps.end(), gaps.begin() + N);
+    return gaps;
+}
 // Beside a bar at the top, a side open at the top tucks in under it; beside a foot, a side
 // open at the bottom stands over it.
-constexpr std::array<GapEntry, 9> kBarGaps = {{{10, 1},
-                                               {11, 1},
-                                               {12, 1},
-                                               {13, 1},
-                                               {kAcute, -10},
-                                               {kGrave, -10},
-                                               {kCircumflex, -15},
-                                               {kDiaeresis, -14},
-                                               {kTilde, -21}}};
-constexpr std::array<GapEntry, 9> kFootGaps = {{{14, 0},
-                                                {15, 0},
-                                                {16, 0},
-                                                {17, 0},
-                                                {kAcute, -10},
-                                                {kGrave, -10},
-                                                {kCircumflex, -15},
-                                                {kDiaeresis, -14},
-                                                {kTilde, -21}}};
+constexpr auto kBarGaps = with_accent_gaps<4>({{{10, 1}, {11, 1}, {12, 1}, {13, 1}}});
+constexpr auto kFootGaps = with_accent_gaps<4>({{{14, 0}, {15, 0}, {16, 0}, {17, 0}}});
 
 struct RightRow {
     int spacing_class;
@@ -149,8 +143,7 @@ struct PropState {
     bool has_previous = false;
     int code = 0;
     int width = 0;
-    int right_class = 1;
-    bool set18 = false;  // its right class is one of the set-18 rows
+    const RightRow* right = &kRightClasses[0];
 };
 constinit PropState previous;
 
@@ -168,6 +161,11 @@ int base_set(int set) {
         return 10 + set % 10;
     }
     return set;
+}
+
+// Base sets 7 and 17 draw from one glyph table, 8 and 18 from another.
+bool draws_from_table_of(int set, int table_set) {
+    return base_set(set) == table_set || base_set(set) == table_set + 10;
 }
 
 bool holds(int code, int set) {
@@ -280,9 +278,11 @@ const ClassRow* left_row(int spacing_class) {
     return &kLeftClasses[0];
 }
 
-const RightRow* right_row(int spacing_class, bool set18) {
-    const std::span<const RightRow> rows = set18 ? std::span<const RightRow>(kSet18RightClasses)
-                                                 : std::span<const RightRow>(kRightClasses);
+// The set-8 table's proportional glyphs carry the right classes of the set-18 rows.
+const RightRow* right_row(int spacing_class, int set) {
+    const std::span<const RightRow> rows = draws_from_table_of(set, 8)
+                                               ? std::span<const RightRow>(kSet18RightClasses)
+                                               : std::span<const RightRow>(kRightClasses);
     for (const RightRow& row : rows) {
         if (row.spacing_class == spacing_class) {
             return &row;
@@ -325,7 +325,7 @@ bool is_digit(int code) {
 
 // The gap the character keeps after the previous one.
 int prop_gap(int code, int set, const GlyphMetrics& metrics) {
-    const RightRow* before = right_row(previous.right_class, previous.set18);
+    const RightRow* before = previous.right;
     if (glyph_is_mark(code, set)) {
         const bool after_a_glyph = previous.has_previous && previous.code != ' ';
         return after_a_glyph ? kRoomBetween - before->value : -28;
@@ -336,8 +336,13 @@ int prop_gap(int code, int set, const GlyphMetrics& metrics) {
     if (code == ' ') {
         return 0;
     }
-    if (is_digit(code) && is_digit(previous.code) && base_set(set) != 17) {
+    // Digits keep a fixed pitch, but not those of the set-7 table.
+    if (is_digit(code) && is_digit(previous.code) && !draws_from_table_of(set, 7)) {
         return 42 - previous.width;
+    }
+    const ClassRow* next = left_row(metrics.left_class);
+    if (before->group == 5 && next->group == 5) {
+        return kBothGroupsFiveGap;
     }
     const int glyph_code = nonspacing_glyph_code(code, set);
     const int key = glyph_code != 0 ? glyph_code : metrics.left_class;
@@ -345,10 +350,6 @@ int prop_gap(int code, int set, const GlyphMetrics& metrics) {
         if (entry.key == key) {
             return entry.gap;
         }
-    }
-    const ClassRow* next = left_row(metrics.left_class);
-    if (before->group == 5 && next->group == 5) {
-        return kBothGroupsFiveGap;
     }
     const int a = next->group < before->group ? next->group : before->group;
     const int b = next->group < before->group ? before->group : next->group;
@@ -489,7 +490,7 @@ int prop_back(int code, int set, const uint8_t* glyph) {
 
 int prop_advance(int code, int set, const uint8_t* glyph) {
     const GlyphMetrics metrics = glyph_metrics(glyph);
-    previous = {true, code, metrics.width, metrics.right_class, base_set(set) == 18};
+    previous = {true, code, metrics.width, right_row(metrics.right_class, set)};
     return metrics.width + kRoomBetween;
 }
 

@@ -60,6 +60,7 @@ struct FrameState {
     TolvexHostPumpFn host_pump = nullptr;
     int32_t error_flag = 0;
     int32_t first_error = 0;
+    // Counted from 0 in each call that emits: a convert and the end-of-input flush.
     int32_t texts_this_call = 0;
 };
 FrameState frame;
@@ -213,7 +214,6 @@ extern "C" {
 
 TOLVEX_API void TOLVEX_Reset(int mode) {
     if (mode == 0 || mode == 2) {
-        frame.texts_this_call = 0;
         full_reset();
     } else if (mode == 4) {
         nc_reset_position();

@@ -8,7 +8,6 @@
 #include "move_layer.h"
 #include "native_scaling.h"
 #include "numeric.h"
-#include "params.h"
 #include "pen_layer.h"
 #include "polygons.h"
 
@@ -129,15 +128,13 @@ float fill_phase(float length) {
 
 // The scaling window's diagonal. Until "IP" or "IN" sets the scaling points there is no window
 // (its diagonal is 0), and a percentage would give a pattern of one unit, a dash for every
-// thousandth of a millimetre; it is then taken of the default window, from P1 at 0 to P2 at
-// the upper X and Y limits, as "IN" sets it.
+// thousandth of a millimetre; it is then taken of the default window, as "IN" sets it.
 float diagonal_in_use() {
     const float diagonal = window_diagonal();
     if (diagonal != 0.0f) {
         return diagonal;
     }
-    return static_cast<float>(hypot2(static_cast<float>(param_get(PARAM_LIMIT_UPPER_X)),
-                                     static_cast<float>(param_get(PARAM_LIMIT_UPPER_Y))));
+    return ip_default_diagonal();
 }
 
 float at_least_one(float length) {

@@ -50,14 +50,15 @@ bool incremental_mode() {
 // The target of one axis: an increment added to the current position (held to the 23-bit
 // range), and then held inside the work area.
 float from_current(int axis, float value) {
-    if (nc.incremental == kAbsolute) {
-        return limit_hold(axis, value);
+    float target = value;
+    if (nc.incremental != kAbsolute) {
+        const float sum = nc.position[axis] + value;
+        target = sum;
+        if (!fits_bits(sum, 23)) {
+            target = sum >= 0.0f ? 8388607.0f : -8388608.0f;
+        }
     }
-    const float sum = nc.position[axis] + value;
-    if (fits_bits(sum, 23)) {
-        return limit_hold(axis, sum);
-    }
-    return limit_hold(axis, sum >= 0.0f ? 8388607.0f : -8388608.0f);
+    return limit_hold(axis, target);
 }
 
 // The target of one axis of the motion step: a word scaled under G51 (about the centre for an

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "line_types.h"
+#include "numeric.h"
+#include "params.h"
 
 namespace tolvex {
 namespace {
@@ -88,6 +90,12 @@ void scale_recompute() {
     }
 }
 
+// P2 of the default scaling points; their P1 lies at 0.
+void default_p2(int32_t* x, int32_t* y) {
+    *x = param_get(PARAM_LIMIT_UPPER_X);
+    *y = param_get(PARAM_LIMIT_UPPER_Y);
+}
+
 }  // namespace
 
 void ip_set(int32_t p1x, int32_t p1y, int32_t p2x, int32_t p2y) {
@@ -122,6 +130,20 @@ void ip_get(int32_t* p1x, int32_t* p1y, int32_t* p2x, int32_t* p2y) {
     *p1y = scaling.p1y;
     *p2x = scaling.p2x;
     *p2y = scaling.p2y;
+}
+
+void ip_set_defaults() {
+    int32_t x = 0;
+    int32_t y = 0;
+    default_p2(&x, &y);
+    ip_set(0, 0, x, y);
+}
+
+float ip_default_diagonal() {
+    int32_t x = 0;
+    int32_t y = 0;
+    default_p2(&x, &y);
+    return static_cast<float>(hypot2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 bool scale_set(float a, float b, float c, float d, uint8_t type, float left, float bottom) {

@@ -14,6 +14,10 @@ inline constexpr uint8_t kScaleFactors = 2;
 // P1 and P2; a span of 0 becomes 1 and moves P2 up by one unit.
 void ip_set(int32_t p1x, int32_t p1y, int32_t p2x, int32_t p2y);
 void ip_get(int32_t* p1x, int32_t* p1y, int32_t* p2x, int32_t* p2y);
+// The default scaling points, as "IN" sets them: P1 at 0, P2 at the upper X and Y limits.
+void ip_set_defaults();
+// The diagonal of the window between the default scaling points.
+float ip_default_diagonal();
 // Types 0 and 1: the user range a..b by c..d (type 1 places the spare room by the left and
 // bottom fractions); type 2: minimum a, factor b, minimum c, factor d. False, with the scaling
 // left as it was, when the factors would not be finite and non-zero.

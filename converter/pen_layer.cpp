@@ -37,9 +37,10 @@ float relative_target(int axis, float value) {
     return sum >= 0.0f ? 8388607.0f : -8388608.0f;
 }
 
-// Truncates the target into the integer copy and returns it in machine coordinates.
+// Holds the target inside the work area, makes it the pen's position and returns it, truncated
+// toward zero, in machine coordinates.
 int32_t machine_target(int axis, float value) {
-    pens.target[axis] = truncate_i32(value);
+    set_axis(axis, limit_hold(axis, value));
     return to_machine(axis, pens.target[axis]);
 }
 
@@ -99,14 +100,10 @@ void pen_set_a(float a) {
 }
 
 void pen_move(float x, float y, uint8_t pen) {
-    x = limit_hold(kAxisX, x);
-    y = limit_hold(kAxisY, y);
     const int32_t mx = machine_target(kAxisX, x);
     const int32_t my = machine_target(kAxisY, y);
     move_mode_override_set(pen != kPenUp ? kModeFeed : kModeTravel);
     move_xy(mx, my, pen);
-    pens.position[kAxisX] = x;
-    pens.position[kAxisY] = y;
 }
 
 void pen_move_to(float x, float y) {
@@ -139,34 +136,20 @@ void pen_move4_to(float x, float y, float z, float a) {
 }
 
 void pen_move3(float x, float y, float z) {
-    x = limit_hold(kAxisX, x);
-    y = limit_hold(kAxisY, y);
-    z = limit_hold(kAxisZ, z);
     const int32_t mx = machine_target(kAxisX, x);
     const int32_t my = machine_target(kAxisY, y);
     const int32_t mz = machine_target(kAxisZ, z);
     move_xyz(mx, my, mz);
     move_mode_override_set(kNoModeOverride);
-    pens.position[kAxisX] = x;
-    pens.position[kAxisY] = y;
-    pens.position[kAxisZ] = z;
 }
 
 void pen_move4(float x, float y, float z, float a) {
-    x = limit_hold(kAxisX, x);
-    y = limit_hold(kAxisY, y);
-    z = limit_hold(kAxisZ, z);
-    a = limit_hold(kAxisA, a);
     const int32_t mx = machine_target(kAxisX, x);
     const int32_t my = machine_target(kAxisY, y);
     const int32_t mz = machine_target(kAxisZ, z);
     const int32_t ma = machine_target(kAxisA, a);
     move_xyza(mx, my, mz, ma);
     move_mode_override_set(kNoModeOverride);
-    pens.position[kAxisX] = x;
-    pens.position[kAxisY] = y;
-    pens.position[kAxisZ] = z;
-    pens.position[kAxisA] = a;
 }
 
 }  // namespace tolvex

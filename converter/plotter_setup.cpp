@@ -34,10 +34,6 @@ int32_t in_units(int32_t v) {
     return saturate_i32(static_cast<int64_t>(v) * kNativeUnit);
 }
 
-void ip_defaults() {
-    ip_set(0, 0, param_get(PARAM_LIMIT_UPPER_X), param_get(PARAM_LIMIT_UPPER_Y));
-}
-
 void window_off() {
     window_set(limit_low(kAxisX), limit_low(kAxisY), limit_high(kAxisX), limit_high(kAxisY));
 }
@@ -82,7 +78,7 @@ int plotter_ip() {
         return kErrorCount;
     }
     if (n == 0) {
-        ip_defaults();
+        ip_set_defaults();
         return 0;
     }
     int32_t p1x = 0;
@@ -190,7 +186,7 @@ int plotter_in() {
         pattern_restart();
     }
     pen_up_state();
-    ip_defaults();
+    ip_set_defaults();
     scale_off();
     // The error is over: its code and its flag go together.
     error_clear();

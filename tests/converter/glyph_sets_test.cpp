@@ -201,4 +201,52 @@ TEST(NonSpacing, ProportionalAccentStandsOverThePreviousCharacter) {
     EXPECT_GT(x_range({plain.runs.back()}).first, e_body.second);
 }
 
+// One proportional grid unit across, at one font unit to the millimetre.
+constexpr double kGridUnit = 1000.0 * 32 / 28;
+
+// The grid units that a label of two characters in `set` keeps between their bodies: from the
+// end of the first one's ink to the start of the second one's.
+double body_gap(int set, const std::string& pair) {
+    const auto first_runs = static_cast<long>(label_in_set(set, pair.substr(0, 1)).runs.size());
+    const NativeJob job = label_in_set(set, pair);
+    EXPECT_EQ(0, job.error);
+    const std::vector<Stroke> first(job.runs.begin(), job.runs.begin() + first_runs);
+    const std::vector<Stroke> second(job.runs.begin() + first_runs, job.runs.end());
+    return (x_range(second).first - x_range(first).second) / kGridUnit;
+}
+
+struct GapCase {
+    const char* name;
+    int set;
+    const char* pair;
+    int gap;
+};
+
+std::ostream& operator<<(std::ostream& out, const GapCase& c) {
+    return out << c.name;
+}
+
+class ProportionalGap : public testing::TestWithParam<GapCase> {};
+
+TEST_P(ProportionalGap, FollowsTheRulesInTheirOrder) {
+    EXPECT_NEAR(GetParam().gap, body_gap(GetParam().set, GetParam().pair), 0.01);
+}
+
+// The set-8 table's B has the right class 4 of the set-18 rows (value -2, group 2) and the left
+// class 1 (value 0, group 1), whose pair of groups keeps 6 less (the Latin row 4, value 2 and
+// group 1, would keep 6). The proportional "." and the acute accent of set 11 are both small
+// marks (group 5), which keep 17 before the accent's entry in the list (-10) counts; after B
+// (right class 2) the entry counts. Two digits keep a fixed pitch of 42 less the first one's
+// width (7 for "1"), except those of the set-7 table, which keep the gap of their classes:
+// right class 1 (value 0, group 1) beside left class 4 (value 2, group 1).
+INSTANTIATE_TEST_SUITE_P(Pairs, ProportionalGap,
+                         testing::Values(GapCase{"set18_rows", 18, "BB", 14 + 2 - 0 - 6},
+                                         GapCase{"set48_rows", 48, "BB", 14 + 2 - 0 - 6},
+                                         GapCase{"marks_before_accent", 11, ".'", 17},
+                                         GapCase{"accent_after_letter", 11, "B'", -10},
+                                         GapCase{"digits", 10, "11", 42 - 7},
+                                         GapCase{"set17_digits", 17, "11", 14 - 0 - 2 - 6},
+                                         GapCase{"set47_digits", 47, "11", 14 - 0 - 2 - 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
