@@ -15,6 +15,7 @@ build_dir=$3
 out=$4
 version=$5
 close_windows=$6
+source "$source_dir/tests/xvfb/check_program_log.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -113,10 +114,7 @@ cat "$out/program.log"
 ! grep -q "was not found" "$out/program.log" || fail "the program missed one of its files"
 
 log=$(ls "$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog/"*.txt)
-grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
-grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
-! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
-grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
+check_program_log "$log"
 # The folders the program starts from default to the install root it found above its own folder.
 profile="$home/.config/Trelmar Corporation/Corvane.ini"
 grep -qx "szOpen=$(realpath "$tree")" <(tr -d '\r' < "$profile") ||

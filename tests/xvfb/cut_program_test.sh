@@ -10,6 +10,7 @@
 #   cut_program_test.sh PROGRAM OPERATOR_LIBRARY NC_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/check_program_log.sh"
 program=$1
 operator=$2
 nc_program=$3
@@ -52,7 +53,4 @@ reported "closing CMainFrame" || fail "the main window was not closed"
 ! grep -q "was not found" "$report" || fail "the program missed one of its files"
 
 log=$(ls "$logs"/*.txt)
-grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
-grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
-! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
-grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
+check_program_log "$log"
