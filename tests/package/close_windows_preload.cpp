@@ -13,8 +13,6 @@
 
 #include <cstdio>
 
-#include "tests/guisupport/QtThreadsAtExit.h"
-
 namespace {
 
 void Report(const char* what, const QWidget* window) {
@@ -80,7 +78,6 @@ void ActOnTopWindow() {
 }
 
 void StartActing() {
-    WaitAtExitForQtThreads();
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, &ActOnTopWindow);
     timer->start(300);

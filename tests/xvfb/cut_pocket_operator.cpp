@@ -36,7 +36,6 @@
 #include "dialogs/CCommandSetDlg.h"
 #include "dialogs/CCutDlg.h"
 #include "platform/MessageBoxCodes.h"
-#include "tests/guisupport/QtThreadsAtExit.h"
 
 namespace {
 
@@ -345,7 +344,6 @@ void Look() {
 }
 
 void StartActing() {
-    WaitAtExitForQtThreads();
     State().program = qEnvironmentVariable("CUT_PROGRAM");
     Report(QStringLiteral("cutting %1").arg(State().program));
     auto* timer = new QTimer(qApp);
