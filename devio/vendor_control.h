@@ -13,8 +13,10 @@ namespace kestrix {
 constexpr uint8_t kVendorGetRequestType = 0xC1;
 constexpr uint8_t kVendorSetRequestType = 0x41;
 
-// wLength is 16 bits: the most a vendor control moves after its header.
-constexpr uint32_t kMaxControlDataLength = 0xFFFF;
+// The most a vendor control moves after its header. wLength has 16 bits, but usbfs, and with it
+// libusb's Linux back end, refuses a control transfer of more than 4096 data bytes: a longer
+// request is refused here, before its buffer is built.
+constexpr uint32_t kMaxControlDataLength = 4096;
 
 SetupPacket VendorSetupPacket(uint8_t requestType, const SlotRequestHeader& header,
                               int interfaceNumber, uint16_t length);

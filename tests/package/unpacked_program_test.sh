@@ -6,8 +6,10 @@
 # check and the menu entry's launcher and icon. Then starts the unpacked program through its
 # /usr/bin launcher, offscreen with a fresh HOME, starts the simulated machine (which loads the
 # converter from the tree), closes its windows and checks its clean exit, its process log and the
-# install root it derived from its own location.
+# install root it derived from its own location. Its exit waits for Qt's threads before the leak
+# check (the second preloaded library).
 #   unpacked_program_test.sh CPACK SOURCE_DIR BUILD_DIR OUTPUT_DIR VERSION CLOSE_WINDOWS_PRELOAD
+#                            QT_THREADS_AT_EXIT_PRELOAD
 set -euo pipefail
 cpack=$1
 source_dir=$2
@@ -15,6 +17,8 @@ build_dir=$3
 out=$4
 version=$5
 close_windows=$6
+threads=$7
+source "$source_dir/tests/xvfb/check_program_log.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -107,16 +111,14 @@ status=0
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u LC_ALL -u LC_MESSAGES HOME="$home" \
   XDG_RUNTIME_DIR="$home/run" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan_options" \
   LSAN_OPTIONS="$lsan_options" timeout 60 \
-  env LD_PRELOAD="$close_windows" "$root/usr/bin/$command" > "$out/program.log" 2>&1 || status=$?
+  env LD_PRELOAD="$threads $close_windows" "$root/usr/bin/$command" > "$out/program.log" 2>&1 ||
+  status=$?
 cat "$out/program.log"
 [ "$status" -eq 0 ] || fail "the unpacked program ended with status $status"
 ! grep -q "was not found" "$out/program.log" || fail "the program missed one of its files"
 
 log=$(ls "$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog/"*.txt)
-grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
-grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
-! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
-grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
+check_program_log "$log"
 # The folders the program starts from default to the install root it found above its own folder.
 profile="$home/.config/Trelmar Corporation/Corvane.ini"
 grep -qx "szOpen=$(realpath "$tree")" <(tr -d '\r' < "$profile") ||

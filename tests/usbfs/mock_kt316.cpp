@@ -390,26 +390,21 @@ void MockKt316::Submit(UMockdevIoctlClient* client) {
         data, G_STRUCT_OFFSET(usbdevfs_urb, buffer), urb->buffer_length, nullptr);
     auto* bytes = buffer->data;
     g_object_unref(buffer);
-    bool holdControl = false;
-    if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
-        const std::lock_guard lock(mutex_);
-        holdControl = holdControls_;
-    }
-    if (holdControl) {
-        // Taken, never answered: only the host's cancel ends it.
-        const std::lock_guard lock(mutex_);
-        flying_.push_back(Urb{client, data, nullptr, false});
-    } else if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
-        int actual = 0;
-        const int status = Control(bytes, urb->buffer_length, actual);
-        const std::lock_guard lock(mutex_);
-        Finish(client, data, status, actual);
-    } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == kBulkOut) {
+    if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == kBulkOut) {
         BulkOut(Urb{client, data, std::make_unique<KestrixOverlapped>()});
     } else {
-        // The machine sends nothing on its bulk-in endpoint: such a read waits until cancelled.
-        const std::lock_guard lock(mutex_);
-        flying_.push_back(Urb{client, data, nullptr, false});
+        std::unique_lock lock(mutex_);
+        if (urb->type == USBDEVFS_URB_TYPE_CONTROL && !holdControls_) {
+            lock.unlock();
+            int actual = 0;
+            const int status = Control(bytes, urb->buffer_length, actual);
+            lock.lock();
+            Finish(client, data, status, actual);
+        } else {
+            // A held control, or a bulk-in read (the machine sends nothing on its bulk-in
+            // endpoint): taken, never answered, until the host's cancel ends it.
+            flying_.push_back(Urb{client, data, nullptr, false});
+        }
     }
     umockdev_ioctl_client_complete(client, 0, 0);
 }
@@ -528,25 +523,23 @@ void MockKt316::CollectFinishedWrites() {
 }
 
 void MockKt316::ForgetUrbsOf(UMockdevIoctlClient* client) {
-    for (auto urb = flying_.begin(); urb != flying_.end();) {
-        if (urb->client != client) {
-            ++urb;
-            continue;
+    std::erase_if(flying_, [&](Urb& urb) {
+        if (urb.client != client) {
+            return false;
         }
-        g_object_unref(urb->data);
-        if (urb->record) {
-            spentRecords_.push_back(std::move(urb->record));
+        g_object_unref(urb.data);
+        if (urb.record) {
+            spentRecords_.push_back(std::move(urb.record));
         }
-        urb = flying_.erase(urb);
-    }
-    for (auto urb = ended_.begin(); urb != ended_.end();) {
-        if (urb->client != client) {
-            ++urb;
-            continue;
+        return true;
+    });
+    std::erase_if(ended_, [&](const EndedUrb& urb) {
+        if (urb.client != client) {
+            return false;
         }
-        g_object_unref(urb->data);
-        urb = ended_.erase(urb);
-    }
+        g_object_unref(urb.data);
+        return true;
+    });
 }
 
 void MockKt316::Finish(UMockdevIoctlClient* client, UMockdevIoctlData* urb, int status,

@@ -144,7 +144,7 @@ private:
     int clients_ = 0;
     int discarded_ = 0;
     int discardedControls_ = 0;
-    std::list<Urb> flying_;       // bulk-out URBs not yet ended
+    std::list<Urb> flying_;       // URBs taken and not yet ended: writes, held controls, reads
     std::deque<EndedUrb> ended_;  // URBs to hand back on their file's next reap
     std::list<std::unique_ptr<KestrixOverlapped>> spentRecords_;  // the emulator may still write
     std::vector<ControlRecord> controls_;

@@ -14,14 +14,6 @@ namespace usbfs {
 namespace {
 
 constexpr int kRounds = 40;
-constexpr uint8_t kStatusRequest = 1;
-constexpr uint32_t kStatusReplySize = 144;
-
-std::string StreamText(const char* machine) {
-    std::string text(kt316emu_stream_text(machine, nullptr, 0), '\0');
-    kt316emu_stream_text(machine, text.data(), text.size());
-    return text;
-}
 
 // Whether the record ended once and consistently: done with every byte, or cancelled with none.
 bool EndedCleanly(const KestrixOverlapped& record, uint32_t length) {

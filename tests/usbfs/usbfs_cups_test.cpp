@@ -15,7 +15,6 @@
 namespace usbfs {
 namespace {
 
-constexpr uint8_t kStopMovement = 16;
 constexpr const char* kMakeAndModel = "Trelmar KT-316";  // the shipped PPD's
 constexpr const char* kSecondMachine = "KT316-B";
 
@@ -24,13 +23,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(HavePrivateScheduler()) << "run under tests/usbfs/with-private-cupsd";
         UsbfsTest::SetUp();
-    }
-
-    std::vector<platform::PrinterInfo> Scan() {
-        platform::SystemPrinterList printers;
-        std::vector<platform::PrinterInfo> list;
-        EXPECT_TRUE(printers.Enumerate(list));
-        return list;
     }
 };
 

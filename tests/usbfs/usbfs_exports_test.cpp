@@ -15,15 +15,6 @@ namespace {
 
 constexpr uint8_t kVendorIn = 0xC1;   // vendor, interface recipient, device to host
 constexpr uint8_t kVendorOut = 0x41;  // vendor, interface recipient, host to device
-constexpr uint8_t kStopMovement = 16;
-constexpr uint8_t kStatusRequest = 1;
-constexpr uint32_t kStatusReplySize = 144;
-
-std::string StreamText(const char* machine) {
-    std::string text(kt316emu_stream_text(machine, nullptr, 0), '\0');
-    kt316emu_stream_text(machine, text.data(), text.size());
-    return text;
-}
 
 TEST_F(UsbfsTest, OpenClaimsThePrinterInterfaceAndCloseHandsItBackToTheKernelDriver) {
     ASSERT_TRUE(device_->KernelDriverAttached());

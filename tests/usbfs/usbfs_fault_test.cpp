@@ -14,8 +14,6 @@
 namespace usbfs {
 namespace {
 
-constexpr uint8_t kStopMovement = 16;
-
 TEST_F(UsbfsTest, OpenFailsWithEbusyAndSendsNothingWhileAnotherProcessHoldsTheInterface) {
     device_->SetClaimedElsewhere(true);
     errno = 0;
@@ -131,9 +129,7 @@ TEST_F(UsbfsTest, APrinterScanWhileKestrixHoldsTheMachineListsItAndLeavesTheConn
     ASSERT_EQ(OpenAsTheProgramDoes(kQueuelessName), 1);
     KestrixOverlapped record{};
     Kestrix().write("!MC1;", 5, nullptr, &record);
-    platform::SystemPrinterList printers;
-    std::vector<platform::PrinterInfo> list;
-    ASSERT_TRUE(printers.Enumerate(list));
+    const std::vector<platform::PrinterInfo> list = Scan();
     const platform::PrinterInfo* machine = platform::FindPrinter(list, kQueuelessName);
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(machine->portName, "usb://Trelmar/KT-316?serial=KT316-0001");

@@ -46,6 +46,13 @@ std::optional<Bytes> UsbfsTest::Exchange(uint8_t code, const Bytes& payload, uin
     return header[0] == 0 ? std::optional<Bytes>(reply) : std::nullopt;
 }
 
+std::vector<platform::PrinterInfo> UsbfsTest::Scan() {
+    platform::SystemPrinterList printers;
+    std::vector<platform::PrinterInfo> list;
+    EXPECT_TRUE(printers.Enumerate(list));
+    return list;
+}
+
 std::vector<uint8_t> ExecutedCodes(const std::string& machine) {
     std::vector<uint8_t> codes;
     for (size_t i = 0; i < kt316emu_request_count(); ++i) {
@@ -55,6 +62,12 @@ std::vector<uint8_t> ExecutedCodes(const std::string& machine) {
         }
     }
     return codes;
+}
+
+std::string StreamText(const char* machine) {
+    std::string text(kt316emu_stream_text(machine, nullptr, 0), '\0');
+    kt316emu_stream_text(machine, text.data(), text.size());
+    return text;
 }
 
 }  // namespace usbfs

@@ -13,6 +13,7 @@
 #include "kestrix_library.h"
 #include "kt316emu.h"
 #include "mock_kt316.h"
+#include "platform/system_printer_list.h"
 
 namespace usbfs {
 
@@ -20,6 +21,11 @@ using Bytes = std::vector<uint8_t>;
 
 // The name the printer list gives a KT-316 that has no print queue.
 constexpr const char* kQueuelessName = "Trelmar KT-316";
+
+// The slot-protocol requests the tests send, and the size of the status reply.
+constexpr uint8_t kStatusRequest = 1;
+constexpr uint8_t kStopMovement = 16;
+constexpr uint32_t kStatusReplySize = 144;
 
 class UsbfsTest : public ::testing::Test {
 protected:
@@ -35,6 +41,9 @@ protected:
     // ready, reply data when replySize is not 0. Nothing when a call failed.
     std::optional<Bytes> Exchange(uint8_t code, const Bytes& payload, uint32_t replySize);
 
+    // The program's printer scan; a failed scan fails the test.
+    std::vector<platform::PrinterInfo> Scan();
+
     MockTestbed& testbed_ = MockTestbed::Shared();
     std::unique_ptr<MockKt316> device_;
     std::vector<std::unique_ptr<MockKt316>> others_;
@@ -42,5 +51,8 @@ protected:
 
 // The codes of the requests the emulator machine of that name executed, in order.
 std::vector<uint8_t> ExecutedCodes(const std::string& machine);
+
+// The text the emulator machine of that name took from its stream.
+std::string StreamText(const char* machine);
 
 }  // namespace usbfs

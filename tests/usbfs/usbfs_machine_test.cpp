@@ -11,12 +11,6 @@
 namespace usbfs {
 namespace {
 
-std::string StreamText(const char* machine) {
-    std::string text(kt316emu_stream_text(machine, nullptr, 0), '\0');
-    kt316emu_stream_text(machine, text.data(), text.size());
-    return text;
-}
-
 class UsbfsMachineTest : public UsbfsTest {
 protected:
     FakeClock m_clock;

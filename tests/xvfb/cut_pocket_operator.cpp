@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
@@ -36,7 +35,7 @@
 #include "dialogs/CCommandSetDlg.h"
 #include "dialogs/CCutDlg.h"
 #include "platform/MessageBoxCodes.h"
-#include "tests/guisupport/QtThreadsAtExit.h"
+#include "tests/xvfb/program_operator.h"
 
 namespace {
 
@@ -72,13 +71,6 @@ void Report(const QString& text) {
     std::fprintf(stderr, "operator: %s\n", qPrintable(text));
 }
 
-QString Describe(const QWidget* window) {
-    const auto* box = qobject_cast<const QMessageBox*>(window);
-    return QStringLiteral("%1 \"%2\"%3")
-        .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(),
-             box ? QStringLiteral(": ") + box->text() : QString());
-}
-
 // Whether the window is to be acted on at this look: it was not acted on just before. Noted as
 // acted on now when it is.
 bool Due(QWidget* window) {
@@ -101,30 +93,14 @@ bool IsA(const QWidget* window, const char* className) {
     return qstrcmp(window->metaObject()->className(), className) == 0;
 }
 
-// A window takes keys once it is the active one; until then the next look tries again.
-bool Activated(QWidget* window) {
-    window->activateWindow();
-    return QApplication::activeWindow() == window;
-}
-
-// Keys and clicks go from an event of their own: what they start may run a nested event loop
-// (a dialog, the job), inside which the timer must go on looking (a timer does not fire again
-// while its handler runs).
-void PressLater(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTimer::singleShot(0, window, [window, key, modifiers] {
-        if (QApplication::activeModalWidget() == window) {
-            QTest::keyClick(window, key, modifiers);
-        }
-    });
-}
-
 // A close may ask a question first.
 void CloseLater(QWidget* window) {
     Report(QStringLiteral("closing %1").arg(Describe(window)));
     QTimer::singleShot(0, window, [window] { window->close(); });
 }
 
-// done runs once the click has returned, and with it whatever the click started.
+// Clicks go from an event of their own, as keys do (PressLater). done runs once the click has
+// returned, and with it whatever the click started.
 void ClickLater(QWidget* button, std::function<void()> done = {}) {
     QTimer::singleShot(0, qApp, [target = QPointer<QWidget>(button), done = std::move(done)] {
         if (target && target->isVisible() && target->isEnabled()) {
@@ -134,17 +110,6 @@ void ClickLater(QWidget* button, std::function<void()> done = {}) {
             done();
         }
     });
-}
-
-QMainWindow* SimulationWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* main = qobject_cast<QMainWindow*>(window);
-        if (main && main->isVisible() &&
-            main->windowTitle().contains(QLatin1String("(Simulation Mode)"))) {
-            return main;
-        }
-    }
-    return nullptr;
 }
 
 // The panel's X, Y and Z readouts as the operator reads them.
@@ -345,7 +310,6 @@ void Look() {
 }
 
 void StartActing() {
-    WaitAtExitForQtThreads();
     State().program = qEnvironmentVariable("CUT_PROGRAM");
     Report(QStringLiteral("cutting %1").arg(State().program));
     auto* timer = new QTimer(qApp);

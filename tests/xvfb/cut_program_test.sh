@@ -7,12 +7,15 @@
 #
 # The operator acts on what it sees and gives up after a bounded number of looks, ending the
 # program with status 3, so the run ends however it goes. Its report goes out as it comes.
-#   cut_program_test.sh PROGRAM OPERATOR_LIBRARY NC_PROGRAM
+# The program's exit waits for Qt's threads before the leak check (the other preloaded library).
+#   cut_program_test.sh PROGRAM OPERATOR_LIBRARY QT_THREADS_AT_EXIT_PRELOAD NC_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/check_program_log.sh"
 program=$1
 operator=$2
-nc_program=$3
+threads=$3
+nc_program=$4
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/run"
@@ -34,7 +37,8 @@ env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSIO
   ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   CUT_PROGRAM="$nc_program" \
-  "$here/with_xvfb.sh" env LD_PRELOAD="$operator" "$program" 2>&1 | tee "$report" || status=$?
+  "$here/with_xvfb.sh" env LD_PRELOAD="$threads $operator" "$program" 2>&1 | tee "$report" ||
+  status=$?
 
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 reported() { grep -qF "operator: $1" "$report"; }
@@ -52,7 +56,4 @@ reported "closing CMainFrame" || fail "the main window was not closed"
 ! grep -q "was not found" "$report" || fail "the program missed one of its files"
 
 log=$(ls "$logs"/*.txt)
-grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
-grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
-! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
-grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
+check_program_log "$log"

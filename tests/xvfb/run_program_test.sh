@@ -14,6 +14,7 @@
 #   run_program_test.sh PROGRAM CLOSE_WINDOW QT_THREADS_AT_EXIT_PRELOAD
 set -euo pipefail
 here=$(dirname "$0")
+source "$here/check_program_log.sh"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/run"
@@ -84,8 +85,5 @@ fail() {
   cat "$log" >&2
   exit 1
 }
-grep -q "CCorvaneApp::Start Corvane" "$log" || fail "no start line in the process log"
-grep -q "CCG770Sim::Initialize()" "$log" || fail "the simulated machine did not start"
-! grep -q "libtolvex.so was not found." "$log" || fail "the program ran without its converter"
-grep -q "CCorvaneApp::Exit Corvane" "$log" || fail "no exit line in the process log"
+check_program_log "$log"
 test -f "$home/.config/Trelmar Corporation/Corvane.ini" || fail "no Corvane.ini written"
