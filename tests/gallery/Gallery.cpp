@@ -29,5 +29,8 @@ std::unique_ptr<QWidget> ShowGalleryWindow(const GalleryWindow& window) {
     std::unique_ptr<QWidget> widget = window.build();
     widget->show();
     QApplication::processEvents();
+    // A layout invalidated while the window came up is settled before the picture, as the event
+    // loop settles it before an operator sees the window.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return widget;
 }
