@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CLocaleText.h"
 #include "app/ProcessLog.h"
+#include "platform/CLocaleText.h"
 #include "platform/Folders.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ProductVersion.h"
 #include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 namespace {
 

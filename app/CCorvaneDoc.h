@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "app/CDocumentBase.h"
+#include "app/JogDialogState.h"
 #include "app/ToolRecordArray.h"
-#include "dialogs/JogDialogState.h"
 #include "machine/CDevIoLib.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"

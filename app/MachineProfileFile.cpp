@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "app/CLocaleText.h"
 #include "app/ProfileStore.h"
 #include "machine/ProcessLogWriter.h"
+#include "platform/CLocaleText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/CLocaleText.h"
 #include "controls/FormatConstants.h"
+#include "platform/CLocaleText.h"
 
 namespace panel_format {
 namespace {

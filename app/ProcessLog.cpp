@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/CLocaleText.h"
+#include "platform/CLocaleText.h"
 #include "platform/Folders.h"
 
 namespace {

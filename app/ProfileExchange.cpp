@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "app/CLocaleText.h"
 #include "machine/ProcessLogWriter.h"
+#include "platform/CLocaleText.h"
 
 namespace {
 

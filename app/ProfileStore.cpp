@@ -1,6 +1,6 @@
 #include "app/ProfileStore.h"
 
-#include "app/CLocaleText.h"
+#include "platform/CLocaleText.h"
 #include "platform/Folders.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "machine/CCGBase.h"
 #include "machine/ConverterApi.h"
 #include "platform/Fonts.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "sample_programs.h"
 #include "tests/panel/PanelTestSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include <QFont>
 
-#include "app/CLocaleText.h"
 #include "controls/CColorLabel.h"
 #include "controls/FormatConstants.h"
+#include "platform/CLocaleText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "devio/libusb_transport.h"
-#include "platform/system_printer_list.h"
+#include "platform/printers/system_printer_list.h"
 
 namespace kestrix {
 

@@ -2,7 +2,7 @@
 
 #include "devio/registry_walk_9x.h"
 #include "devio/registry_walk_nt.h"
-#include "platform/usb_printer_uri.h"
+#include "platform/printers/usb_printer_uri.h"
 
 namespace kestrix {
 

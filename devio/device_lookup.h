@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devio/usb_transport.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "platform/registry.h"
 
 namespace kestrix {

@@ -8,8 +8,8 @@
 
 #include "devio/libusb_connection.h"
 #include "devio/libusb_errors.h"
-#include "platform/usb_printer_interface.h"
-#include "platform/usb_printer_scan.h"
+#include "platform/printers/usb_printer_interface.h"
+#include "platform/printers/usb_printer_scan.h"
 
 namespace kestrix {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace kestrix {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "devio/registry_search.h"
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace kestrix::win9x {
 

@@ -7,7 +7,7 @@
 #include "devio/device_lookup.h"
 #include "devio/kestrix.h"
 #include "devio/usb_transport.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 namespace kestrix {
 

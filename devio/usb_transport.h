@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/usb_printer_device.h"
+#include "platform/printers/usb_printer_device.h"
 
 namespace kestrix {
 

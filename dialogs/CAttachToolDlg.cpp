@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/CCorvaneApp.h"
+#include "app/JogDialogState.h"
 #include "controls/CImageStatic.h"
-#include "dialogs/JogDialogState.h"
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/CCGBase.h"

@@ -31,7 +31,7 @@
 #include "platform/MessageBoxCodes.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StringTable.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 using platform::FindControl;
 using platform::LoadString;

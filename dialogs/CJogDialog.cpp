@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "app/CCorvaneApp.h"
+#include "app/JogDialogState.h"
 #include "controls/CJogButton.h"
 #include "dialogs/CoordSystemRows.h"
-#include "dialogs/JogDialogState.h"
 #include "dialogs/JogDialogTexts.h"
 #include "dialogs/SpeedSpinBox.h"
 #include "machine/CCGBase.h"

@@ -21,7 +21,7 @@
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 using platform::LoadString;
 

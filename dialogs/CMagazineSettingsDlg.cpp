@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "app/CCorvaneApp.h"
-#include "app/CLocaleText.h"
 #include "controls/CImageStatic.h"
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
+#include "platform/CLocaleText.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include "app/CCorvaneApp.h"
-#include "app/CLocaleText.h"
 #include "app/ToolProfileFile.h"
 #include "controls/CIconListBox.h"
 #include "controls/CImagePushButton.h"
@@ -26,6 +25,7 @@
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/MachineParam.h"
+#include "platform/CLocaleText.h"
 #include "platform/ControlMap.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"

@@ -14,14 +14,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CLocaleText.h"
+#include "app/JogDialogState.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CoordSystemRows.h"
-#include "dialogs/JogDialogState.h"
 #include "dialogs/JogDialogTexts.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
+#include "platform/CLocaleText.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"

@@ -12,16 +12,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/CLocaleText.h"
+#include "app/JogDialogState.h"
 #include "controls/CImageStatic.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CoordSystemRows.h"
-#include "dialogs/JogDialogState.h"
 #include "dialogs/JogDialogTexts.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
+#include "platform/CLocaleText.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"

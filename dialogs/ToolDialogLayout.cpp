@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/CLocaleText.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/ToolDialogTexts.h"
+#include "platform/CLocaleText.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <string>
 
-#include "app/CLocaleText.h"
+#include "platform/CLocaleText.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/AppMachineUi.h"
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
 #include "dialogs/CCommandSetDlg.h"
@@ -31,7 +30,6 @@
 #include "dialogs/CMachineListDlg.h"
 #include "dialogs/CSimPanelDlg.h"
 #include "dialogs/DialogConnectionUi.h"
-#include "dialogs/DialogMachineUi.h"
 #include "kt316emu.h"
 #include "machine/CCG770Sim.h"
 #include "machine/ConverterApi.h"
@@ -41,7 +39,9 @@
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
+#include "shell/AppMachineUi.h"
+#include "shell/DialogMachineUi.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/MachineTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 namespace kestrix::testing {
 

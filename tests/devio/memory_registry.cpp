@@ -1,6 +1,6 @@
 #include "memory_registry.h"
 
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace kestrix::testing {
 

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/JogDialogState.h"
 #include "dialogs/CAttachToolDlg.h"
-#include "dialogs/JogDialogState.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"

@@ -8,7 +8,7 @@
 
 #include "machine/MachineUi.h"
 #include "platform/ControlMap.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 // The machine layer's operator, passed on to the one installed before, with a hook that runs
 // when a message box of the given string id is about to be shown.

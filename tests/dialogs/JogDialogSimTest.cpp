@@ -3,10 +3,10 @@
 
 #include "app/CCorvaneApp.h"
 #include "app/CDocumentBase.h"
+#include "app/JogDialogState.h"
 #include "controls/CJogButton.h"
 #include "dialogs/CSetBasePointDlg.h"
 #include "dialogs/CToolMoveDlg.h"
-#include "dialogs/JogDialogState.h"
 #include "tests/dialogs/JogEnds.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/SimTestSupport.h"

@@ -8,7 +8,7 @@
 
 #include "app/CCorvaneApp.h"
 #include "app/CDocumentBase.h"
-#include "dialogs/JogDialogState.h"
+#include "app/JogDialogState.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/MachineTestSupport.h"
 

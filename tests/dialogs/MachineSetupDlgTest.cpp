@@ -21,7 +21,7 @@
 #include "machine/MachineProfile.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "tests/dialogs/SetupDialogTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "dialogs/CMachineSetupDlg.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/SimTestSupport.h"
 

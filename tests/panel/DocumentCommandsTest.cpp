@@ -1,9 +1,9 @@
 #include <QTimer>
 
-#include "app/DocumentCommands.h"
 #include "dialogs/CMachineDialog.h"
 #include "kt316emu.h"
 #include "machine/SlotProtocol.h"
+#include "shell/DocumentCommands.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "app/CommandIds.h"
-#include "app/DocumentCommands.h"
 #include "app/PanelIds.h"
 #include "dialogs/CAtcHeightDlg.h"
 #include "dialogs/CAttachToolDlg.h"
@@ -32,6 +31,7 @@
 #include "platform/CommandRouter.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
+#include "shell/DocumentCommands.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {

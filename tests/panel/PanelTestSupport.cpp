@@ -11,7 +11,7 @@
 #include "kt316emu.h"
 #include "machine/ConverterApi.h"
 #include "platform/ControlMap.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 namespace {
 

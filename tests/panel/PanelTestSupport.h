@@ -14,7 +14,7 @@
 #include "app/ConnectionUi.h"
 #include "app/PanelUi.h"
 #include "platform/MessageBoxCodes.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/FakeClock.h"
 #include "tests/machine/MachineTestSupport.h"

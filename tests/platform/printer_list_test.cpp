@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ieee1284_id.h"
-#include "platform/printer_list.h"
-#include "platform/usb_printer_entries.h"
+#include "platform/printers/ieee1284_id.h"
+#include "platform/printers/printer_list.h"
+#include "platform/printers/usb_printer_entries.h"
 
 namespace platform {
 namespace {

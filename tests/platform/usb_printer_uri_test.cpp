@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/usb_printer_uri.h"
+#include "platform/printers/usb_printer_uri.h"
 
 namespace platform {
 namespace {

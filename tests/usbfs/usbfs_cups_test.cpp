@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cups_queue.h"
-#include "platform/system_printer_list.h"
+#include "platform/printers/system_printer_list.h"
 #include "usbfs_fixture.h"
 
 namespace usbfs {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_printer_list.h"
+#include "platform/printers/system_printer_list.h"
 #include "usbfs_fixture.h"
 
 namespace usbfs {

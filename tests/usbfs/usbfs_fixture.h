@@ -13,7 +13,7 @@
 #include "kestrix_library.h"
 #include "kt316emu.h"
 #include "mock_kt316.h"
-#include "platform/system_printer_list.h"
+#include "platform/printers/system_printer_list.h"
 
 namespace usbfs {
 

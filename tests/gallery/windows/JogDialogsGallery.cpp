@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "app/JogDialogState.h"
 #include "dialogs/CSetBasePointDlg.h"
 #include "dialogs/CToolMoveDlg.h"
-#include "dialogs/JogDialogState.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"

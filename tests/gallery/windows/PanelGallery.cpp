@@ -9,7 +9,7 @@
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/StringTable.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "tests/gallery/Gallery.h"
 
 namespace {

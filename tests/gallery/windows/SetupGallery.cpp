@@ -12,7 +12,7 @@
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 #include "tests/gallery/Gallery.h"
 
 // The setup dialogs on sample records, over the machine base, which does nothing.

@@ -1,12 +1,12 @@
 #include <QTemporaryDir>
 
+#include "app/JogDialogState.h"
 #include "app/ToolProfileFile.h"
 #include "dialogs/CAttachToolDlg.h"
 #include "dialogs/CMagazineSettingsDlg.h"
 #include "dialogs/CRegisterToolDlg.h"
 #include "dialogs/CToolDiaOffsetDlg.h"
 #include "dialogs/CToolLenOffsetDlg.h"
-#include "dialogs/JogDialogState.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "tests/gallery/Gallery.h"

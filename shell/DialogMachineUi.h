@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/AppMachineUi.h"
+#include "shell/AppMachineUi.h"
 
 class CWaitMessageDlg;
 

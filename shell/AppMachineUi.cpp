@@ -1,4 +1,4 @@
-#include "app/AppMachineUi.h"
+#include "shell/AppMachineUi.h"
 
 #include "app/CCorvaneApp.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/DialogMachineUi.h"
+#include "shell/DialogMachineUi.h"
 
 #include "dialogs/CCommandSetDlg.h"
 #include "dialogs/CCommandSetNoticeDlg.h"

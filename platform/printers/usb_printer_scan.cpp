@@ -1,4 +1,4 @@
-#include "platform/usb_printer_scan.h"
+#include "platform/printers/usb_printer_scan.h"
 
 #include <libusb.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ieee1284_id.h"
-#include "platform/usb_printer_interface.h"
+#include "platform/printers/ieee1284_id.h"
+#include "platform/printers/usb_printer_interface.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/ieee1284_id.h"
+#include "platform/printers/ieee1284_id.h"
 
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace platform {
 

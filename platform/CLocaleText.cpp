@@ -1,4 +1,4 @@
-#include "app/CLocaleText.h"
+#include "platform/CLocaleText.h"
 
 #include <locale.h>
 

@@ -1,4 +1,4 @@
-#include "platform/usb_printer_interface.h"
+#include "platform/printers/usb_printer_interface.h"
 
 #include <libusb.h>
 

@@ -3,14 +3,14 @@
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CMainFrame.h"
-#include "app/DocumentCommands.h"
 #include "dialogs/DialogConnectionUi.h"
-#include "dialogs/DialogMachineUi.h"
 #include "dialogs/DialogPanelUi.h"
 #include "platform/Fonts.h"
 #include "platform/LogindPower.h"
 #include "platform/TerminationSignals.h"
-#include "platform/system_printer_list.h"
+#include "platform/printers/system_printer_list.h"
+#include "shell/DialogMachineUi.h"
+#include "shell/DocumentCommands.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/printer_info.h"
-#include "platform/usb_printer_device.h"
+#include "platform/printers/printer_info.h"
+#include "platform/printers/usb_printer_device.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace platform {
 

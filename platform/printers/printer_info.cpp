@@ -1,4 +1,4 @@
-#include "platform/printer_info.h"
+#include "platform/printers/printer_info.h"
 
 namespace platform {
 

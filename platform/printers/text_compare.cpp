@@ -1,4 +1,4 @@
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace platform {
 

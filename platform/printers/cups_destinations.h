@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/printer_info.h"
+#include "platform/printers/printer_info.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/usb_printer_device.h"
+#include "platform/printers/usb_printer_device.h"
 
 struct libusb_context;
 

@@ -1,4 +1,4 @@
-#include "app/DocumentCommands.h"
+#include "shell/DocumentCommands.h"
 
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"

@@ -1,11 +1,11 @@
-#include "platform/usb_printer_entries.h"
+#include "platform/printers/usb_printer_entries.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "platform/printer_list.h"
-#include "platform/usb_printer_uri.h"
+#include "platform/printers/printer_list.h"
+#include "platform/printers/usb_printer_uri.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer_list.h"
+#include "platform/printers/printer_list.h"
 
 struct libusb_context;
 

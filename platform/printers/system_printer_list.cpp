@@ -1,10 +1,10 @@
-#include "platform/system_printer_list.h"
+#include "platform/printers/system_printer_list.h"
 
 #include <libusb.h>
 
-#include "platform/cups_destinations.h"
-#include "platform/usb_printer_entries.h"
-#include "platform/usb_printer_scan.h"
+#include "platform/printers/cups_destinations.h"
+#include "platform/printers/usb_printer_entries.h"
+#include "platform/printers/usb_printer_scan.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/usb_printer_uri.h"
+#include "platform/printers/usb_printer_uri.h"
 
 #include <charconv>
 
-#include "platform/text_compare.h"
+#include "platform/printers/text_compare.h"
 
 namespace platform {
 

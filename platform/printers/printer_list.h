@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_info.h"
+#include "platform/printers/printer_info.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/usb_printer_device.h"
+#include "platform/printers/usb_printer_device.h"
 
 namespace platform {
 
