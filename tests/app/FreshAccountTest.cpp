@@ -86,6 +86,31 @@ TEST_F(FreshAccount, TheProgramReachesTheNoMachineDialogAndKeepsItsProcessLog) {
     EXPECT_TRUE(log.contains("CCorvaneApp::Exit Corvane\r\n")) << log.toStdString();
 }
 
+// Without its data folder the run says so on stderr, keeps no process log and cannot give the
+// simulated machine its folder: that is told in a box and on stderr, and ends the start with
+// status 1.
+TEST_F(FreshAccount, ADataFolderThatCannotBeMadeIsToldAndEndsTheStartWithStatusOne) {
+    {
+        QFile file(QString::fromStdString(m_home + "/.local"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Run(), 1) << m_errors.toStdString();
+    const std::string data = m_home + "/.local/share/Trelmar Corporation/CV_KT316";
+    EXPECT_TRUE(m_errors.contains(
+        ("corvane: The folder " + data + " could not be created: this run writes no process log.\n")
+            .c_str()))
+        << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.contains("starting the simulated machine from CNoMachineDlg"))
+        << m_errors.toStdString();
+    const std::string machine = "The data folder of machine -1 could not be created: " + data +
+                                "/Id/-1 The machine is not connected.";
+    EXPECT_TRUE(m_errors.contains(("corvane: " + machine + "\n").c_str()))
+        << m_errors.toStdString();
+    EXPECT_TRUE(
+        m_errors.contains("answering QMessageBox \"Corvane\": The data folder of machine -1"))
+        << m_errors.toStdString();
+}
+
 struct BlockedCase {
     const char* name;
     bool (*block)(const std::string& home);
