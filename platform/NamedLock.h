@@ -11,9 +11,9 @@ namespace platform {
 // /run/lock cannot be written; or the folder given to SetSharedLockFolder.
 std::string SharedLockFolder();
 
-// Puts this process's shared locks into a folder of its own: a test process, whose lock names
-// are of that process alone, so that its lock files go with that folder. Called before any
-// lock is made.
+// Gives this process's shared locks a folder of their own: for a test run, whose lock names are
+// of that run alone, so that its lock files go when that folder goes. Called before any lock is
+// made.
 void SetSharedLockFolder(std::string folder);
 
 // A name (a printer name, say) as one component of a file name: letters, digits, '-', '_',
