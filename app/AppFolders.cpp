@@ -1,8 +1,5 @@
 #include "app/AppFolders.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/ProcessLog.h"
 #include "platform/CLocaleText.h"
 #include "platform/Folders.h"
@@ -18,9 +15,9 @@ constexpr const char* kIdFolder = "Id";
 constexpr const char* kProcessLogFolder = "ProcessLog";
 constexpr const char* kSettingsFile = "Corvane.ini";
 
-// The folder when it exists or could be made, else empty.
+// The folder when it exists or could be made, with the folders above it, else empty.
 std::string Made(const std::string& path) {
-    return platform::FolderExists(path) || platform::CreateFolder(path) ? path : std::string();
+    return platform::CreateFolder(path) ? path : std::string();
 }
 
 // <data home>/Trelmar Corporation/<name>, as a text even when the data home is not known.
@@ -29,14 +26,9 @@ std::string DataFolderPath(const std::string& name, const std::string& dataHome)
            "/" + name;
 }
 
-// <data home>/Trelmar Corporation/<name>, made as needed; empty when any level cannot be made.
+// <data home>/Trelmar Corporation/<name>, made with the folders above it; empty when it cannot be.
 std::string ResolveDataFolder(const std::string& name, const std::string& dataHome) {
-    std::error_code error;
-    if (dataHome.empty() || (!platform::FolderExists(dataHome) &&
-                             !std::filesystem::create_directories(dataHome, error))) {
-        return {};
-    }
-    return Made(platform::JoinPath(Made(platform::JoinPath(dataHome, kCompanyFolder)), name));
+    return Made(platform::JoinPath(platform::JoinPath(dataHome, kCompanyFolder), name));
 }
 
 }  // namespace
@@ -49,14 +41,24 @@ bool CAppFolders::SetupFolders(const std::string& programPath, const std::string
     m_machineLibraryFolder = platform::JoinPath(lib, kMachineFolder);
     m_toolFolder = platform::JoinPath(lib, kToolFolder);
 
-    m_wantedIdFolder = platform::JoinPath(DataFolderPath(kDataFolderName, dataHome), kIdFolder);
+    const std::string wantedData = DataFolderPath(kDataFolderName, dataHome);
+    m_wantedIdFolder = platform::JoinPath(wantedData, kIdFolder);
     m_dataFolder = ResolveDataFolder(kDataFolderName, dataHome);
+    if (m_dataFolder.empty()) {
+        m_failedFolder = wantedData;
+        return false;
+    }
     m_processLogFolder = Made(platform::JoinPath(m_dataFolder, kProcessLogFolder));
     if (m_processLogFolder.empty()) {
+        m_failedFolder = platform::JoinPath(m_dataFolder, kProcessLogFolder);
         return false;
     }
     m_idFolder = Made(platform::JoinPath(m_dataFolder, kIdFolder));
-    return !m_idFolder.empty();
+    if (m_idFolder.empty()) {
+        m_failedFolder = m_wantedIdFolder;
+        return false;
+    }
+    return true;
 }
 
 bool CAppFolders::CreateIndividualFolder(int id, CProcessLog& log) {

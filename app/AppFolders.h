@@ -11,9 +11,9 @@ class CProcessLog;
 // resolves to the file system's root.
 class CAppFolders {
 public:
-    // Fills the table from the program's path and the user's data home; true when the user data
-    // folder, the process-log folder and the Id folder exist afterwards. Folders that could not
-    // be made stay empty.
+    // Fills the table from the program's path and the user's data home, making the folders with
+    // those above them; true when the user data folder, the process-log folder and the Id folder
+    // exist afterwards. Folders that could not be made stay empty.
     bool SetupFolders(const std::string& programPath, const std::string& dataHome);
 
     // Makes Id/<id> and its Tool folder (id -1 is the simulated machine) and keeps both paths;
@@ -33,8 +33,8 @@ public:
     const std::string& GetUserToolFolder() const { return m_userToolFolder; }
     // The machine's "Corvane.ini"; empty until a machine folder has been made.
     std::string GetMachineSettingsFile() const;
-    // The folder the last CreateIndividualFolder could not make, named in full even when the
-    // data tree above it is missing; empty after a success.
+    // The folder the last SetupFolders or CreateIndividualFolder could not make, named in full
+    // even when the data tree above it is missing; empty after a success.
     const std::string& GetFailedFolder() const { return m_failedFolder; }
 
 private:

@@ -1,5 +1,6 @@
 #include "app/CCorvaneApp.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
@@ -23,6 +24,15 @@ CCorvaneApp* g_app = nullptr;
 
 const char* const kFolderKeys[] = {"szOpen", "szData", "szParam", "szFirm", "szBoot", "szSysRep"};
 const char* const kRecentSection = "Recent File List";
+
+// One line on stderr, for a start from a terminal or a script, which sees no message box.
+void WriteErrorLine(const QString& text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "corvane: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 // The window keeps its origin on the screen.
 int Clamp(int value, int high) {
@@ -57,14 +67,22 @@ CCorvaneApp* CCorvaneApp::Get() {
 }
 
 bool CCorvaneApp::InitInstance() {
-    // One copy per user: a lock in the user's runtime folder (or configuration folder).
+    // One copy per user: a lock in the user's runtime folder (or configuration folder). Only a
+    // second copy ends silently; a lock that cannot be made is told.
     m_secondInstance = false;
+    m_noInstanceLock = false;
+    m_failureReported = false;
     const std::string lockFolder = m_environment.runtimeFolder.empty()
                                        ? platform::ParentFolder(AppProfilePath())
                                        : m_environment.runtimeFolder;
     const std::string lockName = platform::LoadString(ids::kInstanceName).toStdString() + ".lock";
     if (!platform::CreateFolder(lockFolder) ||
         !m_instanceLock.Create(platform::JoinPath(lockFolder, lockName))) {
+        m_noInstanceLock = true;
+        const QString shown = lockFolder.empty() ? QStringLiteral("$XDG_CONFIG_HOME/") +
+                                                       platform::LoadString(ids::kCompanyKey)
+                                                 : QString::fromStdString(lockFolder);
+        ReportFailure(platform::LoadString(ids::kLockFolderFailed).arg(shown));
         return false;
     }
     if (!m_instanceLock.Wait(0)) {
@@ -72,7 +90,11 @@ bool CCorvaneApp::InitInstance() {
         return false;
     }
 
-    m_folders.SetupFolders(m_environment.programPath, m_environment.dataHome);
+    if (!m_folders.SetupFolders(m_environment.programPath, m_environment.dataHome) &&
+        m_folders.GetProcessLogFolder().empty()) {
+        WriteErrorLine(platform::LoadString(ids::kProcessLogFailed)
+                           .arg(QString::fromStdString(m_folders.GetFailedFolder())));
+    }
     for (const std::string& file : m_log.OpenProcessLog(m_folders.GetProcessLogFolder())) {
         MessageBoxText(QString::fromStdString(file));
     }
@@ -115,15 +137,17 @@ bool CCorvaneApp::InitInstance() {
 
 int CCorvaneApp::ExitInstance() {
     m_sessionEndLimit.stop();
+    const int status = !m_running && m_failureReported ? 1 : 0;
     // A run that ends without its close sequence (a session end that could not wait for it, or
     // an event loop ended from outside) still keeps its settings.
     if (m_running && !m_document->IsClosed()) {
         m_document->SaveSettings();
     }
     m_running = false;
-    // A second copy has loaded nothing and saves nothing: the first one's profile stays as it is.
-    if (m_secondInstance) {
-        return 0;
+    // A second copy, or one without its lock, has loaded nothing and saves nothing: the profile
+    // stays as the copy that runs keeps it.
+    if (m_secondInstance || m_noInstanceLock) {
+        return status;
     }
     SaveAppProfile();
     m_log.WriteLog("CCorvaneApp::Exit Corvane");
@@ -132,7 +156,13 @@ int CCorvaneApp::ExitInstance() {
         m_keptAwake = false;
     }
     m_instanceLock.Close();
-    return 0;
+    return status;
+}
+
+void CCorvaneApp::ReportFailure(const QString& text) {
+    m_failureReported = true;
+    WriteErrorLine(text);
+    MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
 }
 
 void CCorvaneApp::EndSession() {
@@ -205,7 +235,12 @@ bool CCorvaneApp::SaveAppProfile() {
     for (int i = 1; i <= recentFiles.size(); ++i) {
         recent.WriteString(NumberedName("File", i), recentFiles[i - 1].toStdString());
     }
-    return SaveProfile(std::nullopt, profile);
+    if (!SaveProfile(std::nullopt, profile)) {
+        WriteErrorLine(platform::LoadString(ids::kProfileNotSaved)
+                           .arg(QString::fromStdString(AppProfilePath())));
+        return false;
+    }
+    return true;
 }
 
 void CCorvaneApp::OnFileOpen() {

@@ -41,10 +41,16 @@ public:
     // The one application object while it lives.
     static CCorvaneApp* Get();
 
-    // Start: false ends the program (a second copy, or no document); ExitInstance then runs. A
-    // run whose document was not closed saves the document's settings at its exit.
+    // Start: false ends the program (a second copy, a lock that cannot be made, or no
+    // document); ExitInstance then runs. A run whose document was not closed saves the
+    // document's settings at its exit.
     bool InitInstance();
+    // 1 when start-up ended on a failure the operator was told of (ReportFailure), else 0.
     int ExitInstance();
+
+    // Something the run needs (a folder, a lock) could not be made: a message box and the same
+    // text on stderr. A start-up that then ends makes the program end with status 1.
+    void ReportFailure(const QString& text);
 
     // The session ends (logout, shutdown, a terminating signal): the main window is closed as
     // the operator closes it, so the close sequence runs. When the program has not ended within
@@ -108,6 +114,8 @@ private:
     CProcessLog m_log;
     platform::NamedLock m_instanceLock;
     bool m_secondInstance = false;
+    bool m_noInstanceLock = false;  // the lock could not be made: nothing was started
+    bool m_failureReported = false;
     bool m_keptAwake = false;
     bool m_running = false;  // InitInstance has returned true
     bool m_sessionEnding = false;

@@ -30,7 +30,6 @@ namespace {
 constexpr unsigned kNotFoundId = 5010;
 constexpr unsigned kMachineLibraryId = 5011;
 constexpr unsigned kNoDriverInfoId = 5006;
-constexpr unsigned kNoDataFolderId = 41200;
 constexpr unsigned kTqlId = 1303;
 constexpr unsigned kNcCodeId = 1304;
 constexpr int kSimulatedMachineId = -1;
@@ -450,7 +449,6 @@ bool CCorvaneDoc::CreateFolder(int machineId) {
     }
     // Without its folder the machine's settings and tools would have no place.
     const QString folder = QString::fromStdString(app.Folders().GetFailedFolder());
-    app.MessageBoxTextType(platform::LoadString(kNoDataFolderId).arg(machineId).arg(folder),
-                           platform::kMbOk | platform::kMbIconExclamation);
+    app.ReportFailure(platform::LoadString(ids::kMachineFolderFailed).arg(machineId).arg(folder));
     return false;
 }

@@ -28,13 +28,10 @@ bool LoadProfile(const ProfileLocation& location, platform::IniFile& document) {
 }
 
 bool SaveProfile(const ProfileLocation& location, const platform::IniFile& document) {
-    if (!location) {
-        const std::string config = platform::ConfigHome();
-        const std::string company = platform::JoinPath(config, kCompanyFolder);
-        if (!platform::FolderExists(company) &&
-            !(platform::CreateFolder(config) && platform::CreateFolder(company))) {
-            return false;
-        }
+    // The application profile's folder, and the configuration folder above it, may not be there
+    // yet on a fresh account.
+    if (!location && !platform::CreateFolder(platform::ParentFolder(AppProfilePath()))) {
+        return false;
     }
     return document.Save(ResolvePath(location));
 }

@@ -15,6 +15,12 @@ inline constexpr unsigned kAppName = 57344;        // "Corvane"
 inline constexpr unsigned kIdleMessage = 57345;    // "Ready", the status bar's message pane
 inline constexpr unsigned kUntitled = 61440;       // "Untitled"
 
+// Folders and files the run needs that could not be made.
+inline constexpr unsigned kMachineFolderFailed = 41200;  // the machine's data folder
+inline constexpr unsigned kLockFolderFailed = 41201;     // the one-copy lock: no start
+inline constexpr unsigned kProcessLogFailed = 41202;     // the process-log folder
+inline constexpr unsigned kProfileNotSaved = 41203;      // the application profile at exit
+
 // Texts the original kept in its menu and dialog templates.
 inline constexpr unsigned kMenuTexts = 40100;   // 40100-40199, the main frame's menus
 inline constexpr unsigned kAboutTexts = 40200;  // 40200-40205, the About box

@@ -32,6 +32,7 @@
 #include "machine/CCGBase.h"
 #include "machine/ConverterApi.h"
 #include "platform/Fonts.h"
+#include "platform/NamedLock.h"
 #include "platform/printers/printer_list.h"
 #include "sample_programs.h"
 #include "tests/panel/PanelTestSupport.h"
@@ -338,6 +339,9 @@ BENCHMARK(BM_SimulatedJobPanel)->Unit(benchmark::kMillisecond)->Iterations(1)->U
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The emulated machine is named after the process: its port locks go with this run's folder.
+    const QTemporaryDir locks;
+    platform::SetSharedLockFolder(locks.path().toStdString());
     platform::InstallFontSubstitutes();
     platform::ApplyApplicationFont();
     benchmark::Initialize(&argc, argv);

@@ -3,9 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "platform/NamedLock.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The emulated machines are named after the process: their port locks go with this run's
+    // folder.
+    const QTemporaryDir locks;
+    platform::SetSharedLockFolder(locks.path().toStdString());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

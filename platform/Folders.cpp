@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -89,10 +90,10 @@ bool CreateFolder(const std::string& path) {
     if (path.empty()) {
         return false;
     }
-    if (::mkdir(path.c_str(), 0777) == 0) {
-        return true;
-    }
-    return errno == EEXIST && FolderExists(path);
+    // What stops it (a file in the way, no permission) shows in the result: the folder is missing.
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return FolderExists(path);
 }
 
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& extension) {

@@ -24,7 +24,8 @@ std::string ParentFolder(const std::string& path);
 bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
 
-// True when the folder exists afterwards; creates one level with the user's normal permissions.
+// True when the folder exists afterwards; creates it, and every missing folder above it, with the
+// user's normal permissions.
 bool CreateFolder(const std::string& path);
 
 // Full paths of the regular files in the folder whose names end in "." + extension (compared

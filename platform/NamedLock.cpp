@@ -75,12 +75,24 @@ int OpenLockFile(const std::string& path) {
     return -1;
 }
 
+std::string& GivenLockFolder() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace
 
 std::string SharedLockFolder() {
+    if (!GivenLockFolder().empty()) {
+        return GivenLockFolder();
+    }
     static const std::string folder =
         ::access("/run/lock", W_OK | X_OK) == 0 ? "/run/lock" : "/tmp";
     return folder;
+}
+
+void SetSharedLockFolder(std::string folder) {
+    GivenLockFolder() = std::move(folder);
 }
 
 std::string LockFileComponent(std::string_view name) {

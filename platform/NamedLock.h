@@ -8,8 +8,13 @@
 namespace platform {
 
 // Folder of the lock files that all users and processes share: /run/lock, or /tmp where
-// /run/lock cannot be written.
+// /run/lock cannot be written; or the folder given to SetSharedLockFolder.
 std::string SharedLockFolder();
+
+// Gives this process's shared locks a folder of their own: for a test run, whose lock names are
+// of that run alone, so that its lock files go when that folder goes. Called before any lock is
+// made.
+void SetSharedLockFolder(std::string folder);
 
 // A name (a printer name, say) as one component of a file name: letters, digits, '-', '_',
 // blanks and non-ASCII bytes stay, every other byte becomes %XX, so the result holds no '/'

@@ -134,6 +134,29 @@ TEST(AppFolders, DataHomeThatCannotBeMadeFailsTheSetUp) {
     EXPECT_FALSE(folders.SetupFolders("/opt/Corvane/bin/corvane", temp / "file/share"));
     EXPECT_EQ(folders.GetIdFolder(), "");
     EXPECT_EQ(folders.GetToolFolder(), "/opt/Corvane/Lib/Tool");
+    EXPECT_EQ(folders.GetFailedFolder(), temp / "file/share/Trelmar Corporation/CV_KT316");
+}
+
+// The folder that stopped the set-up is named; the ones before it are made.
+TEST(AppFolders, ASetUpThatStopsNamesTheFolderItCouldNotMake) {
+    const TempFolder temp;
+    const std::string data = temp / "share/Trelmar Corporation/CV_KT316";
+    const struct {
+        const char* blocked;
+        bool logs;
+    } cases[] = {{"ProcessLog", false}, {"Id", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        fs::remove_all(temp / "share");
+        fs::create_directories(data);
+        WriteWholeFile(data + "/" + c.blocked, "a file in the way");
+        CAppFolders folders;
+        EXPECT_FALSE(folders.SetupFolders("/opt/Corvane/bin/corvane", temp / "share"));
+        EXPECT_EQ(folders.GetFailedFolder(), data + "/" + c.blocked);
+        EXPECT_EQ(folders.GetDataFolder(), data);
+        EXPECT_EQ(folders.GetProcessLogFolder().empty(), !c.logs);
+        EXPECT_EQ(folders.GetIdFolder(), "");
+    }
 }
 
 }  // namespace

@@ -107,6 +107,34 @@ TEST_F(AppShell, StartUpMakesTheFoldersAndTheLogAndTakesTheLock) {
     EXPECT_EQ(m_power.restoreCalls, 1);
 }
 
+// Only a second copy ends silently: a lock that cannot be made is told, names its folder, ends
+// the program with status 1 and starts nothing.
+TEST_F(AppShell, ALockThatCannotBeMadeIsToldAndEndsWithStatusOne) {
+    // A file where the configuration folder belongs.
+    { std::ofstream(m_home + "/.config") << "not a folder"; }
+    const struct {
+        const char* title;
+        std::string runtimeFolder;
+        std::string named;
+    } cases[] = {
+        {"runtime folder", m_home + "/.config/run", m_home + "/.config/run"},
+        {"configuration folder", "", m_home + "/.config/Trelmar Corporation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_environment.runtimeFolder = c.runtimeFolder;
+        m_boxes.shown.clear();
+        auto app = MakeApp();
+        EXPECT_FALSE(app->InitInstance());
+        ASSERT_EQ(m_boxes.shown.size(), 1u);
+        EXPECT_EQ(m_boxes.shown[0].text,
+                  platform::LoadString(41201).arg(QString::fromStdString(c.named)));
+        EXPECT_EQ(app->ExitInstance(), 1);
+        EXPECT_FALSE(platform::FolderExists(m_home + "/.local/share"));
+        EXPECT_EQ(m_power.keepAwakeCalls, 0);
+    }
+}
+
 TEST_F(AppShell, WithoutPowerHandlingTheRunGoesOnAndSaysSoInTheLog) {
     m_power.keepAwakeResult = false;
     auto app = MakeApp();

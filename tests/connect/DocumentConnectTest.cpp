@@ -281,6 +281,9 @@ TEST_F(DocumentConnect, AMachineHeldByAnotherProgramGivesTheNoMachineDialog) {
     EXPECT_EQ(m_operator.seen.join(' '), "CNoMachineDlg");
     EXPECT_EQ(m_doc->IsSimulation(), 0);
     EXPECT_EQ(m_doc->Machine(), nullptr);
+    // The operator ended it: no failure.
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    m_app.reset();
 }
 
 TEST_F(DocumentConnect, AMissingDeviceLibraryIsReportedAndEndsTheStart) {
@@ -402,6 +405,9 @@ TEST_F(DocumentConnect, AMachineFolderThatCannotBeMadeStopsTheConnection) {
     EXPECT_TRUE(m_boxes.shown.back().text.contains(QLatin1Char('\n') + folder + QLatin1Char('\n')))
         << m_boxes.shown.back().text.toStdString();
     EXPECT_EQ(m_doc->IsConnected(), 0);
+    // A start-up that ends for it is a failure, unlike the operator's Quit.
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    m_app.reset();
 }
 
 // After No Response the panel reconnects; only the machine that stopped answering, found again

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "machine/ConverterApi.h"
 
@@ -68,6 +70,33 @@ QStringList RecordingLog::Lines() const {
 }
 
 namespace {
+
+// Every run of these tests keeps its port locks in a folder of its own, made before the first
+// test and removed after the last: the tests name their printers after the test and the process,
+// so their lock files would otherwise pile up in the system's shared lock folder, and a test
+// never shares a lock with a program running on this computer. An environment of the test run,
+// not a static object, so that a program that first starts itself again under a wrapper leaves
+// no folder behind.
+class PrivateLockFolder final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "corvane-locks-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        platform::SetSharedLockFolder(m_folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    std::string m_folder;
+};
+
+::testing::Environment* const g_privateLockFolder =
+    ::testing::AddGlobalTestEnvironment(new PrivateLockFolder);
 
 // The lock file of one of the printer's locks, named as the port lock names it.
 std::string LockPath(const std::string& printer, const char* suffix) {

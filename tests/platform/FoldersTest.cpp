@@ -70,14 +70,20 @@ TEST(Folders, FindFilesListsRegularFilesOfTheExtensionInNameOrder) {
     EXPECT_TRUE(platform::FindFiles("", "mcn").empty());
 }
 
-TEST(Folders, CreateFolderMakesOneLevelAndReportsFailure) {
+TEST(Folders, CreateFolderMakesTheFoldersAboveItAndReportsFailure) {
     const TempFolder folder;
     EXPECT_TRUE(platform::CreateFolder(folder / "a"));
     EXPECT_TRUE(platform::CreateFolder(folder / "a"));
     EXPECT_TRUE(platform::FolderExists(folder / "a"));
-    EXPECT_FALSE(platform::CreateFolder(folder / "x/y"));
+    // A fresh account: neither the configuration folder nor the one inside it is there yet.
+    EXPECT_TRUE(platform::CreateFolder(folder / "x/.config/Trelmar Corporation"));
+    EXPECT_TRUE(platform::FolderExists(folder / "x/.config/Trelmar Corporation"));
+    EXPECT_TRUE(platform::CreateFolder(folder / "y/z/"));
+    EXPECT_TRUE(platform::FolderExists(folder / "y/z"));
     WriteWholeFile(folder / "file", "");
     EXPECT_FALSE(platform::CreateFolder(folder / "file"));
+    EXPECT_FALSE(platform::CreateFolder(folder / "file/below"));
+    EXPECT_FALSE(platform::FolderExists(folder / "file/below"));
     EXPECT_FALSE(platform::CreateFolder(""));
 }
 
