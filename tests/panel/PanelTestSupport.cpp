@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,9 +34,11 @@ private:
 
 void PanelTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Of this process alone: another run of the suite may be going on beside this one.
-    m_home = ::testing::TempDir() + "/panel_" + info->test_suite_name() + "_" + info->name() + "_" +
-             std::to_string(::getpid());
+    // Of this process alone: another run of the suite may be going on beside this one. The
+    // names of a table's rows hold "/", which would nest the folder.
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_home = ::testing::TempDir() + "/panel_" + name + "_" + std::to_string(::getpid());
     QDir(QString::fromStdString(m_home)).removeRecursively();
     QDir().mkpath(QString::fromStdString(m_home + "/run"));
     QDir().mkpath(QString::fromStdString(m_home + "/root/bin"));
