@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "app/PanelIds.h"
 #include "app/ToolProfileFile.h"
 #include "controls/CRepeatArrow.h"
+#include "dialogs/CSetBasePointDlg.h"
 #include "dialogs/CTestCuttingDlg.h"
 #include "dialogs/CToolMoveDlg.h"
 #include "kt316emu.h"
@@ -589,6 +591,30 @@ std::vector<Row> InchRows() {
          "",
          [](NothingUnasked& t) { return t.m_shown; },
          "kept",
+         ""},
+        {"SetBasePointApplyUnchanged",
+         false,
+         {},
+         [inch](NothingUnasked& t) {
+             inch(t);
+             t.Doc().Settings().vaBasePointXYZ[2] = {15.0, -6.78, 1.23};  // G54
+             t.RunCommand(cmd::kSetBasePoint, [](QDialog& d) {
+                 for (int id : CSetBasePointDlg::kCheckIds) {
+                     auto* check = platform::FindControl<QCheckBox>(&d, id);
+                     if (!check->isChecked()) {
+                         QTest::mouseClick(check, Qt::LeftButton);
+                     }
+                 }
+                 QTest::mouseClick(
+                     platform::FindControl<QPushButton>(&d, CSetBasePointDlg::kApplyValuesId),
+                     Qt::LeftButton);
+                 d.done(platform::kIdCancel);
+             });
+         },
+         {slot::kBasePointValues},
+         "26(15000,-6780,1230,0,2)",
+         {},
+         "",
          ""},
         {"ToolMoveToTheCurrentCoordinatesUnchanged",
          false,
