@@ -188,25 +188,10 @@ public:
         kt316emu_clear_records();
         CDocumentCommands commands(Doc());
         commands.Register(App().MainFrame()->Router());
-        bool ran = false;
-        QTimer watcher;
-        watcher.setInterval(0);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) {
-                return;
-            }
-            if (ran) {
-                dialog->done(platform::kIdCancel);
-                return;
-            }
-            ran = true;
-            step(*dialog);
-        });
-        watcher.start();
-        App().MainFrame()->Router().Execute(command);
-        watcher.stop();
-        EXPECT_TRUE(ran) << command;
+        EXPECT_FALSE(
+            RunModal([this, command] { App().MainFrame()->Router().Execute(command); }, {step})
+                .empty())
+            << command;
     }
 
     static void ClickOk(QDialog& dialog) {
@@ -518,6 +503,29 @@ std::vector<Row> FileRows(bool simulated) {
     return rows;
 }
 
+// A tool-offset dialog closed with OK, its rows unchanged: the offset keeps its millimetres.
+Row OffsetRow(const char* name, int command, double ToolComp::*field, std::size_t pair,
+              double millimetres, std::vector<int> codes, std::string sent) {
+    return {name,
+            false,
+            {},
+            [command, field, pair, millimetres](NothingUnasked& t) {
+                t.App().bInch = 1;
+                t.Doc().Settings().toolComp[pair].*field = millimetres;
+                t.RunCommand(command, [&t](QDialog& d) {
+                    NothingUnasked::ClickOk(d);
+                    t.m_shown = std::to_string(d.result());
+                });
+            },
+            std::move(codes),
+            std::move(sent),
+            [field, pair](NothingUnasked& t) {
+                return ctext::Format("%.6f ", t.Doc().Settings().toolComp[pair].*field) + t.m_shown;
+            },
+            ctext::Format("%.6f %d", millimetres, platform::kIdOk),
+            ""};
+}
+
 // A field whose text the operator did not change keeps its millimetres, in inches too.
 std::vector<Row> InchRows() {
     const auto inch = [](NothingUnasked& t) { t.App().bInch = 1; };
@@ -531,46 +539,19 @@ std::vector<Row> InchRows() {
          },
          [inch](NothingUnasked& t) {
              inch(t);
-             t.RunCommand(cmd::kAddRemoveTool, NothingUnasked::ClickOk);
+             t.RunCommand(cmd::kAddRemoveTool, [&t](QDialog& d) {
+                 NothingUnasked::ClickOk(d);
+                 t.m_shown = std::to_string(d.result());
+             });
          },
          {},
          "",
          [](NothingUnasked& t) {
              ToolProfile tool;
              ReadToolProfile(tool, t.DataFolder(false) + "/Tool/t.tol");
-             return ctext::Format("%.5f %.5f", tool.dShankDiameter, tool.dFluteLength);
+             return ctext::Format("%.5f %.5f ", tool.dShankDiameter, tool.dFluteLength) + t.m_shown;
          },
-         "3.00000 15.00000",
-         ""},
-        {"ToolLengthOffsetOkUnchanged",
-         false,
-         {},
-         [inch](NothingUnasked& t) {
-             inch(t);
-             t.Doc().Settings().toolComp[0].dLength = 15.0;
-             t.RunCommand(cmd::kToolLengthOffset, NothingUnasked::ClickOk);
-         },
-         {slot::kStockerToolLength},
-         "53(1,15000) 53(2,0) 53(3,0) 53(4,0)",
-         [](NothingUnasked& t) {
-             return ctext::Format("%.6f", t.Doc().Settings().toolComp[0].dLength);
-         },
-         "15.000000",
-         ""},
-        {"ToolDiameterOffsetOkUnchanged",
-         false,
-         {},
-         [inch](NothingUnasked& t) {
-             inch(t);
-             t.Doc().Settings().toolComp[1].dCutter = 1.2345;
-             t.RunCommand(cmd::kToolDiameterOffset, NothingUnasked::ClickOk);
-         },
-         {},
-         "",
-         [](NothingUnasked& t) {
-             return ctext::Format("%.6f", t.Doc().Settings().toolComp[1].dCutter);
-         },
-         "1.234500",
+         "3.00000 15.00000 1",
          ""},
         {"SetupSheetThicknessOkUnchanged",
          false,
@@ -581,16 +562,18 @@ std::vector<Row> InchRows() {
              t.RunCommand(cmd::kOperationSetup, [&t, &before](QDialog& d) {
                  before = t.Doc().Settings().dZ0SensorHeight;
                  d.accept();
+                 t.m_shown = std::to_string(d.result());
              });
-             t.m_shown = t.Doc().Settings().dZ0SensorHeight == before
-                             ? "kept"
-                             : ctext::Format("%.6f became %.6f", before,
-                                             t.Doc().Settings().dZ0SensorHeight);
+             t.m_shown = (t.Doc().Settings().dZ0SensorHeight == before
+                              ? std::string("kept ")
+                              : ctext::Format("%.6f became %.6f ", before,
+                                              t.Doc().Settings().dZ0SensorHeight)) +
+                         t.m_shown;
          },
          {},
          "",
          [](NothingUnasked& t) { return t.m_shown; },
-         "kept",
+         "kept 1",
          ""},
         {"SetBasePointApplyUnchanged",
          false,
@@ -640,6 +623,13 @@ std::vector<Row> InchRows() {
          "",
          ""},
     };
+    // Sent in thousandths: 15 mm, not the 15.001 of a round trip through 0.5906 inch; 1.5 mm
+    // would come back as 1.5011.
+    rows.push_back(OffsetRow("ToolLengthOffsetOkUnchanged", cmd::kToolLengthOffset,
+                             &ToolComp::dLength, 0, 15.0, {slot::kStockerToolLength},
+                             "53(1,15000) 53(2,0) 53(3,0) 53(4,0)"));
+    rows.push_back(OffsetRow("ToolDiameterOffsetOkUnchanged", cmd::kToolDiameterOffset,
+                             &ToolComp::dCutter, 1, 1.5, {}, ""));
     return rows;
 }
 

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+#include <typeinfo>
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "kt316emu.h"
 #include "machine/ConverterApi.h"
@@ -124,4 +129,27 @@ int PanelTest::CountRequests(int code) const {
 void PanelTest::PlaceAtCounts(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t a) {
     const std::int32_t counts[4] = {x, y, z, a};
     kt316emu_set_position(Printer(), counts);
+}
+
+std::vector<std::type_index> PanelTest::RunModal(const std::function<void()>& trigger,
+                                                 std::vector<std::function<void(QDialog&)>> steps) {
+    std::vector<std::type_index> seen;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        seen.emplace_back(typeid(*dialog));
+        if (seen.size() <= steps.size()) {
+            steps[seen.size() - 1](*dialog);
+        } else {
+            dialog->done(platform::kIdCancel);
+        }
+    });
+    watcher.start();
+    trigger();
+    watcher.stop();
+    return seen;
 }
