@@ -24,6 +24,7 @@
 #include "app/DocumentCommands.h"
 #include "app/PanelIds.h"
 #include "app/ToolProfileFile.h"
+#include "controls/CIconListBox.h"
 #include "controls/CRepeatArrow.h"
 #include "dialogs/CSetBasePointDlg.h"
 #include "dialogs/CTestCuttingDlg.h"
@@ -222,6 +223,7 @@ std::string Text(QLineEdit* edit) {
 }
 
 constexpr const char* kDefaultUsed = "default used";
+constexpr int kToolListId = 1149;  // Register Tool's list of tools
 
 // A panel override row: its edit and its up arrow, the request it sends.
 // A panel override row: its edit, the request it sends, the top of its range.
@@ -540,6 +542,14 @@ std::vector<Row> InchRows() {
          [inch](NothingUnasked& t) {
              inch(t);
              t.RunCommand(cmd::kAddRemoveTool, [&t](QDialog& d) {
+                 auto* list = platform::FindControl<CIconListBox>(&d, kToolListId);
+                 for (int i = 0; i < list->count(); ++i) {
+                     if (list->GetItemText(i) == QLatin1String("T")) {
+                         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                           list->visualItemRect(list->item(i)).center());
+                     }
+                 }
+                 EXPECT_EQ(list->GetItemText(list->currentRow()), QLatin1String("T"));
                  NothingUnasked::ClickOk(d);
                  t.m_shown = std::to_string(d.result());
              });
