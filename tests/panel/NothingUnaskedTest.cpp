@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -436,6 +437,14 @@ std::vector<Row> TestCuttingRows() {
     return rows;
 }
 
+// Clicks the buttons in turn, then closes the dialog.
+void PressThenClose(QDialog& dialog, std::initializer_list<int> buttons) {
+    for (int id : buttons) {
+        QTest::mouseClick(platform::FindControl<QAbstractButton>(&dialog, id), Qt::LeftButton);
+    }
+    dialog.done(platform::kIdCancel);
+}
+
 std::string Logged(const char* section, const char* keyValue) {
     return std::string("\tProfile [") + section + "] " + keyValue + " out of range, default used";
 }
@@ -593,15 +602,10 @@ std::vector<Row> InchRows() {
              t.Doc().Settings().vaBasePointXYZ[2] = {15.0, -6.78, 1.23};  // G54
              t.RunCommand(cmd::kSetBasePoint, [](QDialog& d) {
                  for (int id : CSetBasePointDlg::kCheckIds) {
-                     auto* check = platform::FindControl<QCheckBox>(&d, id);
-                     if (!check->isChecked()) {
-                         QTest::mouseClick(check, Qt::LeftButton);
-                     }
+                     platform::FindControl<QCheckBox>(&d, id)->setChecked(false);
                  }
-                 QTest::mouseClick(
-                     platform::FindControl<QPushButton>(&d, CSetBasePointDlg::kApplyValuesId),
-                     Qt::LeftButton);
-                 d.done(platform::kIdCancel);
+                 const auto [x, y, z] = CSetBasePointDlg::kCheckIds;
+                 PressThenClose(d, {x, y, z, CSetBasePointDlg::kApplyValuesId});
              });
          },
          {slot::kBasePointValues},
@@ -618,13 +622,8 @@ std::vector<Row> InchRows() {
              t.Tick();
              kt316emu_clear_records();
              t.RunCommand(cmd::kMoveTool, [](QDialog& d) {
-                 QTest::mouseClick(
-                     platform::FindControl<QPushButton>(&d, CToolMoveDlg::kGetCurrentId),
-                     Qt::LeftButton);
-                 QTest::mouseClick(
-                     platform::FindControl<QPushButton>(&d, CToolMoveDlg::kMoveToCoordinatesId),
-                     Qt::LeftButton);
-                 d.done(platform::kIdCancel);
+                 PressThenClose(d,
+                                {CToolMoveDlg::kGetCurrentId, CToolMoveDlg::kMoveToCoordinatesId});
              });
          },
          {slot::kMove},
