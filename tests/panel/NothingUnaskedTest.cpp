@@ -127,6 +127,15 @@ public:
         kt316emu_clear_records();
     }
 
+    // The spin, focused in the shown window, while the spindle runs at the speed.
+    QSpinBox* SpinInHand(int rpm) {
+        SpindleRunsAt(rpm);
+        ShowWindow();
+        auto* spin = Panel<QSpinBox>(kSpindleSpin);
+        spin->setFocus();
+        return spin;
+    }
+
     // Typed key by key, the panel ticking between the keys.
     void TypeTicking(QWidget* into, const std::string& keys) {
         for (const char key : keys) {
@@ -272,10 +281,7 @@ std::vector<Row> SpindleRows(bool simulated) {
                         false,
                         {},
                         [](NothingUnasked& t) {
-                            t.SpindleRunsAt(12000);
-                            t.ShowWindow();
-                            auto* spin = t.Panel<QSpinBox>(kSpindleSpin);
-                            spin->setFocus();
+                            QSpinBox* spin = t.SpinInHand(12000);
                             QTest::keyClick(spin, Qt::Key_Up);
                             t.Tick();
                             t.Tick();
@@ -289,10 +295,7 @@ std::vector<Row> SpindleRows(bool simulated) {
                         false,
                         {},
                         [](NothingUnasked& t) {
-                            t.SpindleRunsAt(12000);
-                            t.ShowWindow();
-                            auto* spin = t.Panel<QSpinBox>(kSpindleSpin);
-                            spin->setFocus();
+                            QSpinBox* spin = t.SpinInHand(12000);
                             spin->selectAll();
                             t.TypeTicking(spin, "13000");
                             EXPECT_EQ(t.Sent({slot::kSpindle}), "");
