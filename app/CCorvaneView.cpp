@@ -26,6 +26,7 @@
 #include "controls/CColorLabel.h"
 #include "controls/CImageStatic.h"
 #include "controls/COnOffLamp.h"
+#include "controls/COverrideEntry.h"
 #include "controls/CRepeatArrow.h"
 #include "controls/CStateLamp.h"
 #include "controls/FormatConstants.h"
@@ -62,9 +63,11 @@ constexpr int kSpindleOverrideHigh = 200;
 constexpr int kMagazineBitmaps[4][4] = {
     {274, 275, 276, 286}, {277, 278, 279, 287}, {280, 281, 282, 288}, {283, 284, 273, 285}};
 
-// One override row: its edit, the range of its arrows, the settings value, the machine call.
+// One override row: its edit and arrows, their range, the settings value, the machine call.
 struct OverrideRow {
     int edit;
+    int down;
+    int up;
     int low;
     int high;
     int step;
@@ -73,12 +76,12 @@ struct OverrideRow {
     int (CCGBase::*apply)(int);
 };
 const OverrideRow kOverrideRows[] = {
-    {kSpindleOverrideEdit, kSpindleOverrideLow, kSpindleOverrideHigh, 25,
+    {kSpindleOverrideEdit, kSpindleDown, kSpindleUp, kSpindleOverrideLow, kSpindleOverrideHigh, 25,
      &MachineStatus::spindleOverride, &MachineParam::nOvrSpindleRev, &CCGBase::SetSpindleOverride},
-    {kMoveOverrideEdit, 10, 100, 10, &MachineStatus::moveOverride, &MachineParam::nOvrMoveSpeed,
-     &CCGBase::SetMoveOverride},
-    {kCutOverrideEdit, 10, 200, 10, &MachineStatus::cutOverride, &MachineParam::nOvrCutSpeed,
-     &CCGBase::SetCutOverride},
+    {kMoveOverrideEdit, kMoveDown, kMoveUp, 10, 100, 10, &MachineStatus::moveOverride,
+     &MachineParam::nOvrMoveSpeed, &CCGBase::SetMoveOverride},
+    {kCutOverrideEdit, kCutDown, kCutUp, 10, 200, 10, &MachineStatus::cutOverride,
+     &MachineParam::nOvrCutSpeed, &CCGBase::SetCutOverride},
 };
 
 QString Number(int value) {
@@ -131,6 +134,15 @@ CCorvaneView::CCorvaneView(CCorvaneDoc& document, QWidget* parent)
     setObjectName(QStringLiteral("panel"));
     CreateFonts();
     BuildForm();
+    for (std::size_t i = 0; i < std::size(kOverrideRows); ++i) {
+        const OverrideRow& row = kOverrideRows[i];
+        auto* entry = new COverrideEntry(
+            Control<QLineEdit>(row.edit), row.low, row.high,
+            [this, &row] { return m_doc.Settings().*(row.setting); }, this);
+        entry->WatchArrow(Control<CRepeatArrow>(row.down));
+        entry->WatchArrow(Control<CRepeatArrow>(row.up));
+        m_overrideEntries[i] = entry;
+    }
     connect(&m_pollTimer, &QTimer::timeout, this, [this] { OnTimer(kPollTimer); });
     connect(&m_writeTimer, &QTimer::timeout, this, [this] { OnTimer(kWriteTimer); });
 }
@@ -189,6 +201,9 @@ void CCorvaneView::BuildForm() {
     spin->setAccelerated(true);
     spin->setSingleStep(100);
     spin->setGroupSeparatorShown(false);
+    // A typed speed counts once it is complete (Return, leaving the spin, the arrows): "12000"
+    // typed is never 1, 12, 120 and 1200 rpm on a running spindle.
+    spin->setKeyboardTracking(false);
     speedGrid->addWidget(spin, 0, 3);
     auto* buddy = platform::RegisterControl(new QLineEdit, kSpindleBuddy);
     buddy->hide();
@@ -412,26 +427,20 @@ void CCorvaneView::OnInitialUpdate() {
     }
 
     const formats::LayoutRect& r = formats::kArrowRect;
-    const struct {
-        int down, up, edit;
-        const OverrideRow& row;
-    } arrows[] = {{kSpindleDown, kSpindleUp, kSpindleOverrideEdit, kOverrideRows[0]},
-                  {kMoveDown, kMoveUp, kMoveOverrideEdit, kOverrideRows[1]},
-                  {kCutDown, kCutUp, kCutOverrideEdit, kOverrideRows[2]}};
-    for (const auto& arrow : arrows) {
-        auto* edit = Control<QLineEdit>(arrow.edit);
-        auto* up = Control<CRepeatArrow>(arrow.up);
-        auto* down = Control<CRepeatArrow>(arrow.down);
+    for (const OverrideRow& row : kOverrideRows) {
+        auto* edit = Control<QLineEdit>(row.edit);
+        auto* up = Control<CRepeatArrow>(row.up);
+        auto* down = Control<CRepeatArrow>(row.down);
         up->Setup(55, 344, kDialogBackground, r.left, r.top, r.right, r.bottom, edit,
                   CRepeatArrow::kUp);
         down->Setup(348, 338, kDialogBackground, r.left, r.top, r.right, r.bottom, edit,
                     CRepeatArrow::kDown);
         for (CRepeatArrow* a : {up, down}) {
-            a->minimum = arrow.row.low;
-            a->maximum = arrow.row.high;
-            a->step = arrow.row.step;
+            a->minimum = row.low;
+            a->maximum = row.high;
+            a->step = row.step;
         }
-        edit->setText(Number(settings.*(arrow.row.setting)));
+        edit->setText(Number(settings.*(row.setting)));
     }
 
     for (int i = 0; i < CLampBar::kLamps; ++i) {
@@ -444,12 +453,11 @@ void CCorvaneView::OnInitialUpdate() {
     }
     auto* spin = Control<QSpinBox>(kSpindleSpin);
     const SpindleProfile& spindle = m_doc.GetCurrentSpindleProfile();
-    spin->setRange(static_cast<std::int16_t>(spindle.nMinRev),
-                   static_cast<std::int16_t>(spindle.nMaxRev));
+    // The whole range of the profile: 16-bit positions would turn 50000 rpm into -15536.
+    spin->setRange(spindle.nMinRev, spindle.nMaxRev);
     m_doc.PollMachine();
-    const int position = CommandedSpeed(status.spindleSpeed, settings.nOvrSpindleRev);
-    spin->setValue(position);
-    m_lastSpinPosition = position;
+    spin->setValue(CommandedSpeed(status.spindleSpeed, settings.nOvrSpindleRev));
+    m_lastSpinPosition = spin->value();
 
     m_lastSpindleOverride = 100;
     m_lastMoveOverride = 100;
@@ -717,6 +725,9 @@ void CCorvaneView::ShowPositions(const MachineStatus& s, const MachineParam& set
     Control<QLabel>(kFeedValue)->setText(panel_format::Feed(s.feedSpeedShown, inch));
 }
 
+// Only the operator moves the spin away from the position last put there, so only the
+// operator's change sends a speed: a speed the spin cannot show is held to its range, and that
+// held position is what is remembered.
 void CCorvaneView::FollowSpindle(const MachineStatus& s, const MachineParam& settings) {
     auto* spin = Control<QSpinBox>(kSpindleSpin);
     const int commanded = CommandedSpeed(s.spindleSpeed, settings.nOvrSpindleRev);
@@ -731,19 +742,18 @@ void CCorvaneView::FollowSpindle(const MachineStatus& s, const MachineParam& set
         SetButtonText(kStopSpindleButton, kStopSpindleText);
         m_lastSpindleSpeed = commanded;
         spin->setValue(commanded);
-        m_lastSpinPosition = commanded;
+        m_lastSpinPosition = spin->value();
     }
 }
 
+// A change the machine reports wins over the edit; otherwise the edit's text is the override
+// once its entry is complete, held to the row's range. An entry still being typed, or an empty
+// edit, sends nothing.
 void CCorvaneView::ApplyOverrides(const MachineStatus& s, MachineParam& settings) {
     std::uint16_t* last[] = {&m_lastSpindleOverride, &m_lastMoveOverride, &m_lastCutOverride};
     for (std::size_t i = 0; i < std::size(kOverrideRows); ++i) {
         const OverrideRow& row = kOverrideRows[i];
         auto* edit = Control<QLineEdit>(row.edit);
-        const QString text = edit->text();
-        if (text.isEmpty()) {
-            continue;
-        }
         int v = 0;
         const std::uint16_t reported = s.*(row.status);
         if (reported != *last[i]) {
@@ -751,16 +761,15 @@ void CCorvaneView::ApplyOverrides(const MachineStatus& s, MachineParam& settings
             v = reported;
             edit->setText(Number(v));
         } else {
-            // A typed value is held to the range of the row's arrows, but not while the operator
-            // may still be typing it: "1" is on its way to "150". What is not a number is
-            // refused: the override stays, and the edit shows it again once it is left.
-            bool number = false;
-            const int typed = text.trimmed().toInt(&number);
-            v = number ? std::clamp(typed, row.low, row.high) : settings.*(row.setting);
-            if (!number || v != typed) {
-                if (edit->hasFocus()) {
-                    continue;
-                }
+            if (m_overrideEntries[i]->InProgress()) {
+                continue;
+            }
+            const std::optional<int> held = OverridePercent(edit->text(), row.low, row.high);
+            if (!held) {
+                continue;
+            }
+            v = *held;
+            if (edit->text() != Number(v)) {
                 edit->setText(Number(v));
             }
         }

@@ -17,6 +17,7 @@
 
 class CCGBase;
 class CCorvaneDoc;
+class COverrideEntry;
 class MachineParam;
 class MachineStatus;
 class QComboBox;
@@ -122,6 +123,8 @@ private:
     std::uint16_t m_lastSpindleOverride = 100;
     std::uint16_t m_lastCutOverride = 100;
     std::uint16_t m_lastMoveOverride = 100;
+    // The override edits' entries, in the order of the override rows.
+    std::array<COverrideEntry*, 3> m_overrideEntries{};
     int m_lastSensorState = 4;
     CLampGroup m_magazine;
     CStockerLabels m_stockerLabels;

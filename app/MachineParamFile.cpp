@@ -8,9 +8,9 @@ namespace {
 
 void ExchangePositions(ProfileExchange& ex, MachineParam& p) {
     ex.Section("CorvaneParam");
-    ex.Pair("cWindowPos", p.cWindowPos, "%d,%d,", "0,0");
+    ex.Pair("cWindowPos", p.cWindowPos, "0,0");
     for (int n = 1; n <= MachineParam::kDialogPositions; ++n) {
-        ex.Pair(NumberedName("cDialogPos", n).c_str(), p.cDialogPos[n - 1], "%d,%d", "-1,-1");
+        ex.Pair(NumberedName("cDialogPos", n).c_str(), p.cDialogPos[n - 1], "-1,-1");
     }
 }
 

@@ -52,8 +52,9 @@ bool OrderedWithin(const AxisRange& range, double lo, double hi) {
     return true;
 }
 
-void ReadSpindleProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
-    const CProfileStore store(NumberedName("SpindleProfile", number), file);
+void ReadSpindleProfile(MachineProfile& profile, const platform::IniFile& file, int number,
+                        const LogLineSink& log) {
+    const CProfileStore store(NumberedName("SpindleProfile", number), file, log);
     SpindleProfile& unit = profile.spindleProfiles[number - 1];
     unit.szName = store.ReadString("szName", "HSU-12T");
     unit.bCtrlRev = store.ReadInt("bCtrlRev", 0);
@@ -64,11 +65,12 @@ void ReadSpindleProfile(MachineProfile& profile, const platform::IniFile& file, 
     unit.dMaxShankDiameter = ReadDouble(store, "dMaxShankDiameter", "10.0");
 }
 
-void ReadRotAxisProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
-    const CProfileStore store(NumberedName("RotAxisProfile", number), file);
+void ReadRotAxisProfile(MachineProfile& profile, const platform::IniFile& file, int number,
+                        const LogLineSink& log) {
+    const CProfileStore store(NumberedName("RotAxisProfile", number), file, log);
     RotAxisProfile& unit = profile.rotAxisProfiles[number - 1];
     unit.szName = store.ReadString("szName", "KRU-12");
-    unit.dwAxis = static_cast<uint32_t>(store.ReadInt("dwAxis", 8));
+    unit.dwAxis = store.ReadUInt("dwAxis", 8);
     unit.dAreaMin = ReadDouble(store, "dAreaMin", "0.0");
     unit.dAreaMax = ReadDouble(store, "dAreaMax", "180.0");
     unit.dReso = ReadDouble(store, "dReso", "0.01");
@@ -77,8 +79,9 @@ void ReadRotAxisProfile(MachineProfile& profile, const platform::IniFile& file, 
     unit.dMaxSpeed = ReadDouble(store, "dMaxSpeed", "25.0");
 }
 
-void ReadAtcProfile(MachineProfile& profile, const platform::IniFile& file, int number) {
-    const CProfileStore store(NumberedName("AtcProfile", number), file);
+void ReadAtcProfile(MachineProfile& profile, const platform::IniFile& file, int number,
+                    const LogLineSink& log) {
+    const CProfileStore store(NumberedName("AtcProfile", number), file, log);
     AtcProfile& unit = profile.atcProfiles[number - 1];
     unit.szName = store.ReadString("szName", "BQA-12");
     unit.nStock = store.ReadInt("nStock", 4);
@@ -90,10 +93,11 @@ void ReadTableProfile(MachineProfile& profile, const platform::IniFile& file, in
 }
 
 // Every key of the file into the profile, with the read defaults for missing keys.
-void ReadProfileKeys(MachineProfile& profile, const platform::IniFile& file) {
-    CProfileStore store("MachineProfile", file);
+void ReadProfileKeys(MachineProfile& profile, const platform::IniFile& file,
+                     const LogLineSink& log) {
+    const CProfileStore store("MachineProfile", file, log);
     profile.szName = store.ReadString("szName", "KT-316");
-    profile.dwCommandSet = static_cast<uint32_t>(store.ReadInt("dwCommandSet", 1));
+    profile.dwCommandSet = store.ReadUInt("dwCommandSet", 1);
 
     // The four range keys share one scratch triple: a value that does not parse completely keeps,
     // for the components it did not reach, what the previous range key left there.
@@ -126,13 +130,13 @@ void ReadProfileKeys(MachineProfile& profile, const platform::IniFile& file) {
     profile.nATC = std::clamp(store.ReadInt("nATC", 1), 0, MachineProfile::kUnits);
 
     for (int k = 1; k <= profile.nSpindle; ++k) {
-        ReadSpindleProfile(profile, file, k);
+        ReadSpindleProfile(profile, file, k, log);
     }
     for (int k = 1; k <= profile.nRotAxis; ++k) {
-        ReadRotAxisProfile(profile, file, k);
+        ReadRotAxisProfile(profile, file, k, log);
     }
     for (int k = 1; k <= profile.nATC; ++k) {
-        ReadAtcProfile(profile, file, k);
+        ReadAtcProfile(profile, file, k, log);
     }
     for (int k = 1; k <= MachineProfile::kTables; ++k) {
         ReadTableProfile(profile, file, k);
@@ -142,7 +146,7 @@ void ReadProfileKeys(MachineProfile& profile, const platform::IniFile& file) {
 // The profile a file without any key gives.
 MachineProfile ReadDefaults() {
     MachineProfile defaults;
-    ReadProfileKeys(defaults, platform::IniFile());
+    ReadProfileKeys(defaults, platform::IniFile(), {});
     return defaults;
 }
 
@@ -239,7 +243,7 @@ bool ReadMachineProfile(MachineProfile& profile, const std::string& path, const 
     if (!file.Load(path)) {
         return false;
     }
-    ReadProfileKeys(profile, file);
+    ReadProfileKeys(profile, file, log);
     ReplaceInvalidEntries(profile, path, log);
     return true;
 }

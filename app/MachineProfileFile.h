@@ -3,10 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "app/ProfileStore.h"
 #include "machine/MachineProfile.h"
-
-// Receives one line for the process log; empty when nothing is to be logged.
-using LogLineSink = std::function<void(const std::string& line)>;
 
 // Reads one machine-library file (*.mcn) into profile; units beyond the counts keep their values.
 // A value that is not a number, a range whose minimum exceeds its maximum, or a value outside

@@ -11,6 +11,8 @@
 // once, in file order, and every key read is also written and no other. Doubles are written with
 // the given number of decimals, read with the C runtime's text-to-double rule; triples and pairs
 // are read with "%lf,%lf,%lf" and "%d,%d", leaving fields the text does not reach as they were.
+// An integer that is not a whole number of its type reads as a missing key (noted in the process
+// log).
 class ProfileExchange {
 public:
     ProfileExchange(platform::IniFile& document, bool save);
@@ -33,13 +35,14 @@ public:
                  double low = -kUnbounded, double high = kUnbounded);
     // An integer read outside [low, high] takes the default (noted in the process log).
     void IntWithin(const char* key, int& value, int defaultValue, int low, int high);
-    void Pair(const char* key, IntPair& value, const char* readPattern, const char* defaultValue);
+    // Read as "%d,%d" (a trailing "," of the pattern changes nothing); a number beyond the int
+    // range makes the whole value the default.
+    void Pair(const char* key, IntPair& value, const char* defaultValue);
 
     static constexpr double kUnbounded = 1.0e300;
 
 private:
     std::string Read(const char* key, const char* defaultValue) const;
-    void NoteDefaultUsed(const char* key, const std::string& text) const;
     void Write(const char* key, const std::string& text);
 
     platform::IniFile& m_document;

@@ -1,5 +1,10 @@
 #include "app/ProfileStore.h"
 
+#include <limits>
+
+#include <QString>
+
+#include "machine/ProcessLogWriter.h"
 #include "platform/CLocaleText.h"
 #include "platform/Folders.h"
 
@@ -13,6 +18,33 @@ std::string ResolvePath(const ProfileLocation& location) {
 }
 
 }  // namespace
+
+void NoteDefaultUsed(std::string_view section, std::string_view key, std::string_view text,
+                     const LogLineSink& log) {
+    const std::string line = ctext::Format("\tProfile [%.*s] %.*s=%.*s out of range, default used",
+                                           static_cast<int>(section.size()), section.data(),
+                                           static_cast<int>(key.size()), key.data(),
+                                           static_cast<int>(text.size()), text.data());
+    if (log) {
+        log(line);
+    } else {
+        ProcessLogWriter::Get().WriteLog(QString::fromStdString(line));
+    }
+}
+
+long long ReadWholeNumber(const platform::IniFile& file, std::string_view section,
+                          std::string_view key, long long defaultValue, long long low,
+                          long long high, const LogLineSink& log) {
+    const std::optional<std::string> text = file.Find(section, key);
+    if (!text || text->empty()) {
+        return defaultValue;
+    }
+    if (const std::optional<long long> value = platform::ParseWholeNumber(*text, low, high)) {
+        return *value;
+    }
+    NoteDefaultUsed(section, key, *text, log);
+    return defaultValue;
+}
 
 std::string NumberedName(const char* name, int n) {
     return ctext::Format("%s%d", name, n);
@@ -43,16 +75,28 @@ CProfileStore::CProfileStore(std::string section, bool useFile, std::string path
 CProfileStore::CProfileStore(std::string section, platform::IniFile& document)
     : m_section(std::move(section)), m_source(&document), m_target(&document) {}
 
-CProfileStore::CProfileStore(std::string section, const platform::IniFile& document)
-    : m_section(std::move(section)), m_source(&document) {}
+CProfileStore::CProfileStore(std::string section, const platform::IniFile& document,
+                             LogLineSink log)
+    : m_section(std::move(section)), m_source(&document), m_log(std::move(log)) {}
+
+long long CProfileStore::ReadNumber(std::string_view key, long long defaultValue, long long low,
+                                    long long high) const {
+    platform::IniFile file;
+    if (m_source == nullptr) {
+        LoadProfile(m_location, file);
+    }
+    return ReadWholeNumber(m_source ? *m_source : file, m_section, key, defaultValue, low, high,
+                           m_log);
+}
 
 int CProfileStore::ReadInt(std::string_view key, int defaultValue) const {
-    if (m_source != nullptr) {
-        return m_source->GetInt(m_section, key, defaultValue);
-    }
-    platform::IniFile file;
-    LoadProfile(m_location, file);
-    return file.GetInt(m_section, key, defaultValue);
+    using Limits = std::numeric_limits<int>;
+    return static_cast<int>(ReadNumber(key, defaultValue, Limits::min(), Limits::max()));
+}
+
+std::uint32_t CProfileStore::ReadUInt(std::string_view key, std::uint32_t defaultValue) const {
+    return static_cast<std::uint32_t>(
+        ReadNumber(key, defaultValue, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 bool CProfileStore::WriteInt(std::string_view key, int value) {

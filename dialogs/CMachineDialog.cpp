@@ -145,11 +145,18 @@ bool CMachineDialog::DdxLength(bool save, int controlId, double& millimetres) {
     }
     m_lastLengthControl = controlId;
     if (!save) {
-        edit->setText(m_inch ? QString::number(millimetres * kMmToInch, 'f', 4)
-                             : QString::number(millimetres, 'f', 3));
+        const QString text = m_inch ? QString::number(millimetres * kMmToInch, 'f', 4)
+                                    : QString::number(millimetres, 'f', 3);
+        edit->setText(text);
+        m_shownLengths[controlId] = {text, millimetres};
         return true;
     }
     if (edit->isReadOnly()) {
+        return true;
+    }
+    const auto shown = m_shownLengths.find(controlId);
+    if (shown != m_shownLengths.end() && shown->second.first == edit->text()) {
+        millimetres = shown->second.second;
         return true;
     }
     double value = 0.0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <utility>
+
 #include <QString>
 #include <QTimer>
 
@@ -39,7 +42,9 @@ public:
 
     // Lengths are held in millimetres; the text is in the display unit.
     // Loading sets the control's text; saving parses at most 7 characters of it (a read-only
-    // control is skipped). False after the refusal has been shown and the control focused.
+    // control is skipped). A text still as the last load left it gives back exactly the
+    // millimetres loaded, so the display's rounding never rewrites a stored length. False after
+    // the refusal has been shown and the control focused.
     bool DdxLength(bool save, int controlId, double& millimetres);
     // The range check of a length just saved; bounds in millimetres, compared at the shown
     // precision with a tolerance of 0.00002.
@@ -70,4 +75,6 @@ private:
     QTimer m_timer;
     SwallowEnterEscape* m_keyFilter;
     int m_lastLengthControl = 0;
+    // Per length control: the text the last load set and the millimetres behind it.
+    std::map<int, std::pair<QString, double>> m_shownLengths;
 };

@@ -61,7 +61,9 @@ CMpMachinePage::CMpMachinePage(MachineParam* settings, CCGBase* machine, Machine
     grid->addWidget(platform::RegisterControl(new QComboBox, kAccelId), 2, 1);
     grid->addWidget(Label(setup_ids::kGravity), 2, 2);
     grid->addWidget(Label(setup_ids::kThickness), 3, 0);
-    grid->addWidget(platform::RegisterControl(new QLineEdit, kThicknessId), 3, 1);
+    auto* thickness = platform::RegisterControl(new QLineEdit, kThicknessId);
+    connect(thickness, &QLineEdit::textEdited, this, [this] { m_thicknessTyped = true; });
+    grid->addWidget(thickness, 3, 1);
     grid->addWidget(
         platform::RegisterControl(new QLabel(LoadString(setup_ids::kMillimetre)), kThicknessUnitId),
         3, 2);
@@ -94,6 +96,7 @@ void CMpMachinePage::OnInitPage() {
     platform::FindControl<QCheckBox>(this, kCtrlSpindleId)->setChecked(m_settings->bCtrlSpindleRev);
     platform::FindControl<QCheckBox>(this, kPauseOnClipId)->setChecked(m_settings->bPauseOnClip);
     m_thickness = m_settings->dZ0SensorHeight + kSensorBase;
+    m_thicknessTyped = false;
     auto* thickness = platform::FindControl<QLineEdit>(this, kThicknessId);
     auto* unit = platform::FindControl<QLabel>(this, kThicknessUnitId);
     if (m_inch) {
@@ -125,6 +128,9 @@ void CMpMachinePage::OnOK() {
     const int entry = platform::FindControl<QComboBox>(this, kAccelId)->currentIndex();
     m_settings->dAccel = entry == 1 ? 0.1 : entry == 0 ? 0.2 : 0.05;
     m_machine->SetAcceleration(m_settings->dAccel);
+    if (!m_thicknessTyped) {
+        return;
+    }
     double height = LeadingNumber(platform::FindControl<QLineEdit>(this, kThicknessId)->text());
     if (m_inch) {
         height *= kInchToMm;

@@ -37,6 +37,9 @@ public:
     CCGBase* m_machine;
     MachineStatus* m_status;
     double m_thickness = 0.0;
+    // The operator has typed into the thickness since the page showed it: until then OK keeps
+    // the stored height exactly, whatever the display's rounding.
+    bool m_thicknessTyped = false;
 
 protected:
     void OnInitPage() override;

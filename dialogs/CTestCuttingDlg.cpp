@@ -1,5 +1,9 @@
 #include "dialogs/CTestCuttingDlg.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -18,6 +23,7 @@
 #include "controls/CIconButton.h"
 #include "controls/CIconListBox.h"
 #include "controls/CImagePushButton.h"
+#include "controls/COverrideEntry.h"
 #include "controls/CRepeatArrow.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CStopCuttingDlg.h"
@@ -83,18 +89,6 @@ constexpr IconRow kIconRows[] = {
     {CTestCuttingDlg::kRunId, 202, cut_ids::kRunTip},
     {CTestCuttingDlg::kDryRunId, 203, cut_ids::kDryRunTip},
 };
-
-// The decimal value of the text's leading digits.
-int LeadingNumber(const QString& text) {
-    int value = 0;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            break;
-        }
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -640,12 +634,19 @@ void CTestCuttingDlg::OnCoordSystemChanged() {
     }
 }
 
+// The arrows' entries go to the panel, held to their row's range; the edits take no typing.
 void CTestCuttingDlg::OnOverrideEdited(int editId) {
-    const QString text = FindControl<QLineEdit>(this, editId)->text();
-    if (text.isEmpty() || !m_settings || !m_panel.setOverrideTexts) {
+    const auto row = std::find_if(std::begin(kOverrideRows), std::end(kOverrideRows),
+                                  [editId](const OverrideRow& r) { return r.editId == editId; });
+    if (row == std::end(kOverrideRows) || !m_settings || !m_panel.setOverrideTexts) {
         return;
     }
-    const int value = LeadingNumber(text);
+    const std::optional<int> held =
+        OverridePercent(FindControl<QLineEdit>(this, editId)->text(), row->minimum, row->maximum);
+    if (!held) {
+        return;
+    }
+    const int value = *held;
     if (editId == kSpindleEditId && value != m_settings->nOvrSpindleRev) {
         m_panel.setOverrideTexts(value, -1, -1);
     } else if (editId == kMoveSpeedEditId && value != m_settings->nOvrMoveSpeed) {
@@ -665,7 +666,10 @@ void CTestCuttingDlg::OnTimer(int timerId) {
         for (const auto& [value, source] : shown) {
             if (*value != source.first) {
                 *value = source.first;
-                FindControl<QLineEdit>(this, source.second)->setText(QString::number(*value));
+                // Showing what the machine reports is no entry for the panel to send.
+                auto* edit = FindControl<QLineEdit>(this, source.second);
+                const QSignalBlocker quiet(edit);
+                edit->setText(QString::number(*value));
             }
         }
         if (m_status->stateFlags[kErrorFlag] && m_openFile >= 0) {

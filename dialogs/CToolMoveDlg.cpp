@@ -32,7 +32,6 @@ using platform::RegisterControl;
 
 namespace {
 
-constexpr double kMmToInch = 0.03937007874015748;
 constexpr int kViewPosition = 9;
 constexpr int kXyzFlags = 7;
 constexpr unsigned kCloseMagazineId = 6012;
@@ -364,12 +363,12 @@ void CToolMoveDlg::OnGetCurrent() {
     MachineStatus here;
     m_machine->QueryStatus(&here, code);
     m_machine->SetUnitScale(m_settings->eCoordSys);
-    const double scale = m_inch ? kMmToInch : 1.0;
-    const char* format = m_inch ? formats::kInches : formats::kMillimetres;
-    const double values[4] = {here.x * scale, here.y * scale, here.z * scale, here.a};
-    for (std::size_t axis = 0; axis < m_boxes.size(); ++axis) {
-        m_boxes[axis]->setText(FormatNumber(format, values[axis]));
+    // Shown as lengths, so that moving to them unchanged goes to exactly this position.
+    double xyz[3] = {here.x, here.y, here.z};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        DdxLength(false, kBoxIds[axis], xyz[axis]);
     }
+    m_boxes[3]->setText(FormatNumber(m_inch ? formats::kInches : formats::kMillimetres, here.a));
 }
 
 void CToolMoveDlg::OnMainCoverChange(bool open) {

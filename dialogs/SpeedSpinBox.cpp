@@ -2,8 +2,11 @@
 
 #include "platform/Clock.h"
 
+// A typed speed counts once it is complete (Return, leaving the spin, the arrows), so no part
+// of it reaches a running spindle.
 SpeedSpinBox::SpeedSpinBox(QWidget* parent) : QSpinBox(parent) {
     setSingleStep(kStep);
+    setKeyboardTracking(false);
 }
 
 void SpeedSpinBox::stepBy(int steps) {

@@ -5,7 +5,7 @@
 #include <QSpinBox>
 
 // The spindle-speed spin: 100 rpm per step, 300 per step once the arrow has been held (or the
-// key repeated) for a second.
+// key repeated) for a second; a typed speed takes effect once its entry is complete.
 class SpeedSpinBox final : public QSpinBox {
     Q_OBJECT
 

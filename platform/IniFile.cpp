@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -226,26 +226,6 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
     return Find(section, key).value_or(std::string(defaultValue));
 }
 
-int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-    const auto value = Find(section, key);
-    if (!value || value->empty()) {
-        return defaultValue;
-    }
-    std::string_view v = Trim(*value);
-    const bool negative = v.starts_with('-');
-    if (negative || v.starts_with('+')) {
-        v.remove_prefix(1);
-    }
-    uint32_t acc = 0;
-    for (const char c : v) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        acc = acc * 10u + static_cast<uint32_t>(c - '0');
-    }
-    return static_cast<int>(negative ? 0u - acc : acc);
-}
-
 bool IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(key).empty() ||
         key.find('=') != key.npos) {
@@ -271,6 +251,34 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
     m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(insertAt),
                    Classify(std::string(key) + "=" + Encode(value)));
     return true;
+}
+
+std::optional<long long> ParseWholeNumber(std::string_view text, long long low, long long high) {
+    std::string_view digits = Trim(text);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
+        return std::nullopt;
+    }
+    unsigned long long magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    // Magnitudes beyond the long long range are refused before they are negated.
+    constexpr unsigned long long kMaxMagnitude = 1ull << 63;
+    if (magnitude > (negative ? kMaxMagnitude : kMaxMagnitude - 1)) {
+        return std::nullopt;
+    }
+    const long long value =
+        negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
+    if (value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace platform

@@ -29,10 +29,6 @@ public:
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const;
-    // The leading decimal number of the value (0 when there is none, wrapping like a 32-bit
-    // unsigned value); the default when the key is missing or its value is empty.
-    int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
-
     // Refuses (false, nothing changed) a value or name holding CR, LF or NUL, which would inject
     // lines into the file, and an empty key or one holding "=".
     bool SetString(std::string_view section, std::string_view key, std::string_view value);
@@ -53,5 +49,10 @@ private:
     std::vector<Line> m_lines;
     bool m_bom = false;
 };
+
+// The whole number the text holds: an optional sign and decimal digits, blanks and tabs around
+// them; nothing when the text holds anything else (a suffix, a fraction, no digit) or the number
+// lies outside [low, high].
+std::optional<long long> ParseWholeNumber(std::string_view text, long long low, long long high);
 
 }  // namespace platform

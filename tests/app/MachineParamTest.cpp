@@ -152,6 +152,32 @@ TEST_F(MachineParamFile, PatternsLeaveTheFieldsTheyDoNotReach) {
     EXPECT_EQ(p.dZ0SensorHeight, 2.5);
 }
 
+// Integers that are not whole numbers of their type read as missing keys: neither wrapped at 32
+// bits nor cut at their first letter; a pair holding such a number takes its default whole.
+TEST_F(MachineParamFile, IntegersThatAreNoWholeNumberOfTheirTypeTakeTheDefault) {
+    WriteWholeFile(Path(),
+                   "[CorvaneParam]\r\ncWindowPos=4294967446,5\r\ncDialogPos1=3,-2147483649\r\n"
+                   "cDialogPos2=7 ,8\r\ncDialogPos3=7, 8\r\n"
+                   "[MachineParam]\r\nnOvrCutSpeed=4294967446\r\nnOvrMoveSpeed=50abc\r\n"
+                   "nMachineID=-4294967295\r\nulSpindleRevHour=4294967295\r\n"
+                   "ulSpindleRevSec=-1\r\nnToolComp=2.5\r\n"
+                   "[StockParam1]\r\nnToolLenComp=1e3\r\n");
+    MachineParam p;
+    ASSERT_TRUE(ReadMachineParam(p, Path()));
+    EXPECT_EQ(p.cWindowPos, (IntPair{0, 0}));
+    EXPECT_EQ(p.cDialogPos[0], (IntPair{-1, -1}));
+    // As "%d,%d": blanks before a number are skipped, a blank before the comma stops the read.
+    EXPECT_EQ(p.cDialogPos[1], (IntPair{7, -1}));
+    EXPECT_EQ(p.cDialogPos[2], (IntPair{7, 8}));
+    EXPECT_EQ(p.nOvrCutSpeed, 100);
+    EXPECT_EQ(p.nOvrMoveSpeed, 100);
+    EXPECT_EQ(p.nMachineID, 1);
+    EXPECT_EQ(p.ulSpindleRevHour, 4294967295u);
+    EXPECT_EQ(p.ulSpindleRevSec, 0u);
+    EXPECT_EQ(p.nToolComp, MachineParam::kToolComps);
+    EXPECT_EQ(p.stockParam[0].nToolLenComp, 0);
+}
+
 TEST_F(MachineParamFile, AccelerationKeepsTwoDecimals) {
     MachineParam p;
     p.dAccel = 0.1256;

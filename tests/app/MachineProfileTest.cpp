@@ -64,6 +64,28 @@ TEST_F(MachineProfileFile, UnitsAreReadUpToTheirCounts) {
     EXPECT_EQ(p.tableProfiles[1].szName, "Cast");
 }
 
+// An integer that is not a whole number of its type reads as the missing key, and is logged:
+// neither wrapped at 32 bits nor cut at its first letter.
+TEST_F(MachineProfileFile, IntegersThatAreNoWholeNumberOfTheirTypeTakeTheDefault) {
+    const MachineProfile p = Read(
+        "[MachineProfile]\r\ndwCommandSet=4294967297\r\nbCoolant=1x\r\nnRotAxis=1\r\n"
+        "[SpindleProfile1]\r\nnMinRev=100abc\r\nnMaxRev=4295017296\r\nnRevReso=+50\r\n"
+        "[RotAxisProfile1]\r\ndwAxis=4294967295\r\n");
+    EXPECT_EQ(p.dwCommandSet, 1u);
+    EXPECT_EQ(p.bCoolant, 0);
+    EXPECT_EQ(p.spindleProfiles[0].nMinRev, 0);
+    EXPECT_EQ(p.spindleProfiles[0].nMaxRev, 5000);
+    EXPECT_EQ(p.spindleProfiles[0].nRevReso, 50);
+    EXPECT_EQ(p.rotAxisProfiles[0].dwAxis, 4294967295u);  // a mask of 32 bits holds it
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "\tProfile [MachineProfile] dwCommandSet=4294967297 out of range, "
+                       "default used",
+                       "\tProfile [MachineProfile] bCoolant=1x out of range, default used",
+                       "\tProfile [SpindleProfile1] nMinRev=100abc out of range, default used",
+                       "\tProfile [SpindleProfile1] nMaxRev=4295017296 out of range, default used",
+                   }));
+}
+
 TEST_F(MachineProfileFile, CountsAreHeldToTheFourEntries) {
     const MachineProfile p = Read(
         "[MachineProfile]\r\nnSpindle=9\r\nnRotAxis=-2\r\nnATC=5\r\n"

@@ -61,29 +61,9 @@ protected:
         return Run([&] { Router().Execute(command); }, std::move(steps));
     }
 
-    // Each modal dialog the trigger opens, in turn, is handed to the next step, which ends
-    // it; returns the types of the dialogs seen.
     std::vector<std::type_index> Run(const std::function<void()>& trigger,
                                      std::vector<std::function<void(QDialog&)>> steps) {
-        std::vector<std::type_index> seen;
-        QTimer watcher;
-        watcher.setInterval(0);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) {
-                return;
-            }
-            seen.emplace_back(typeid(*dialog));
-            if (seen.size() <= steps.size()) {
-                steps[seen.size() - 1](*dialog);
-            } else {
-                dialog->done(platform::kIdCancel);
-            }
-        });
-        watcher.start();
-        trigger();
-        watcher.stop();
-        return seen;
+        return RunModal(trigger, std::move(steps));
     }
 
     static void Cancel(QDialog& dialog) { dialog.done(platform::kIdCancel); }

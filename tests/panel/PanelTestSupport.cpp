@@ -2,11 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <typeinfo>
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "kt316emu.h"
 #include "machine/ConverterApi.h"
@@ -32,9 +39,11 @@ private:
 
 void PanelTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Of this process alone: another run of the suite may be going on beside this one.
-    m_home = ::testing::TempDir() + "/panel_" + info->test_suite_name() + "_" + info->name() + "_" +
-             std::to_string(::getpid());
+    // Of this process alone: another run of the suite may be going on beside this one. The
+    // names of a table's rows hold "/", which would nest the folder.
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_home = ::testing::TempDir() + "/panel_" + name + "_" + std::to_string(::getpid());
     QDir(QString::fromStdString(m_home)).removeRecursively();
     QDir().mkpath(QString::fromStdString(m_home + "/run"));
     QDir().mkpath(QString::fromStdString(m_home + "/root/bin"));
@@ -120,4 +129,27 @@ int PanelTest::CountRequests(int code) const {
 void PanelTest::PlaceAtCounts(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t a) {
     const std::int32_t counts[4] = {x, y, z, a};
     kt316emu_set_position(Printer(), counts);
+}
+
+std::vector<std::type_index> PanelTest::RunModal(const std::function<void()>& trigger,
+                                                 std::vector<std::function<void(QDialog&)>> steps) {
+    std::vector<std::type_index> seen;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        seen.emplace_back(typeid(*dialog));
+        if (seen.size() <= steps.size()) {
+            steps[seen.size() - 1](*dialog);
+        } else {
+            dialog->done(platform::kIdCancel);
+        }
+    });
+    watcher.start();
+    trigger();
+    watcher.stop();
+    return seen;
 }

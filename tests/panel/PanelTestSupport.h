@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+class QDialog;
 
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
@@ -84,6 +87,10 @@ protected:
     std::vector<int> RequestCodes() const;
     int CountRequests(int code) const;
     void PlaceAtCounts(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t a);
+    // Each modal dialog the trigger opens, in turn, is handed to the next step, which ends it;
+    // any further one is cancelled. Returns the types of the dialogs seen.
+    std::vector<std::type_index> RunModal(const std::function<void()>& trigger,
+                                          std::vector<std::function<void(QDialog&)>> steps);
 
     FakeClock m_clock;
     RecordingLog m_log;

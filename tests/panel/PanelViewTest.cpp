@@ -292,9 +292,10 @@ TEST_F(PanelTest, TypedOverridesAreHeldToTheirRangeAndReachTheMachine) {
     EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 150);
 }
 
-// The operator types "150" key by key, the panel ticking between the keys: the "1" is not held
-// up to 10 under the cursor, and 150 reaches the machine once it is typed.
-TEST_F(PanelTest, AnOverrideBeingTypedIsNotHeldToItsRangeUntilTheOperatorLeavesIt) {
+// The operator types "150" key by key, the panel ticking between the keys: neither the "1" nor
+// the "15" reaches the machine, nor is held up to 10 under the cursor; 150 goes once Return ends
+// the entry.
+TEST_F(PanelTest, AnOverrideBeingTypedIsSentOnlyOnceTheEntryIsComplete) {
     ASSERT_TRUE(Start());
     Tick();
     QWidget* window = View().window();
@@ -305,12 +306,18 @@ TEST_F(PanelTest, AnOverrideBeingTypedIsNotHeldToItsRangeUntilTheOperatorLeavesI
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
+    kt316emu_clear_records();
     for (const char key : std::string("150")) {
         QTest::keyClick(edit, key);
         Tick();
+        EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 100) << key;
     }
     EXPECT_EQ(edit->text().toStdString(), "150");
+    EXPECT_EQ(CountRequests(slot::kCutOverride), 0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    Tick();
     EXPECT_EQ(Doc().Settings().nOvrCutSpeed, 150);
+    EXPECT_EQ(CountRequests(slot::kCutOverride), 1);
 
     // Left with a value below the range, the edit is held to it.
     edit->selectAll();

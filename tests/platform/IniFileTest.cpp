@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "tests/platform/TestSupport.h"
@@ -10,6 +11,7 @@
 namespace {
 
 using platform::IniFile;
+using platform::ParseWholeNumber;
 
 struct ReadCase {
     const char* name;
@@ -58,31 +60,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct IntCase {
     const char* name;
-    const char* line;  // the key line, or null for a missing key
-    int expected;
+    const char* text;
+    std::optional<long long> expected;  // nothing: refused
 };
 
 void PrintTo(const IntCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class IniIntRules : public testing::TestWithParam<IntCase> {};
+class WholeNumberRules : public testing::TestWithParam<IntCase> {};
 
-TEST_P(IniIntRules, ReadsTheLeadingNumber) {
-    IniFile file;
-    file.Parse(std::string("[S]\n") + (GetParam().line ? GetParam().line : "") + "\n");
-    EXPECT_EQ(file.GetInt("S", "k", 77), GetParam().expected);
+// Within the int range; a value the type cannot hold is refused, never wrapped.
+TEST_P(WholeNumberRules, AcceptsOnlyAWholeNumberInRange) {
+    EXPECT_EQ(ParseWholeNumber(GetParam().text, INT32_MIN, INT32_MAX), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, IniIntRules,
-    testing::Values(IntCase{"Plain", "k=42", 42}, IntCase{"Negative", "k=-7", -7},
-                    IntCase{"Plus", "k=+5", 5}, IntCase{"LeadingNumberOnly", "k=12abc", 12},
-                    IntCase{"NoNumber", "k=abc", 0}, IntCase{"NoHex", "k=0x10", 0},
-                    IntCase{"Quoted", "k=\"9\"", 9}, IntCase{"WrapsAsUnsigned", "k=4294967295", -1},
-                    IntCase{"EmptyGivesDefault", "k=", 77},
-                    IntCase{"MissingGivesDefault", nullptr, 77}),
+    Table, WholeNumberRules,
+    testing::Values(
+        IntCase{"Plain", "42", 42}, IntCase{"Negative", "-7", -7}, IntCase{"Plus", "+5", 5},
+        IntCase{"BlanksAround", " \t12 ", 12}, IntCase{"Lowest", "-2147483648", INT32_MIN},
+        IntCase{"Highest", "2147483647", INT32_MAX},
+        IntCase{"SuffixRefused", "150abc", std::nullopt},
+        IntCase{"FractionRefused", "150.0", std::nullopt}, IntCase{"NoNumber", "abc", std::nullopt},
+        IntCase{"SignAlone", "-", std::nullopt}, IntCase{"Empty", "", std::nullopt},
+        IntCase{"NoHex", "0x10", std::nullopt}, IntCase{"BlankInside", "1 5", std::nullopt},
+        IntCase{"DoubleSign", "--5", std::nullopt},
+        IntCase{"AboveTheRangeNotWrapped", "4294967446", std::nullopt},
+        IntCase{"JustAbove", "2147483648", std::nullopt},
+        IntCase{"JustBelow", "-2147483649", std::nullopt},
+        IntCase{"BeyondAnyWord", "99999999999999999999999", std::nullopt},
+        IntCase{"LowestLongLongNegated", "-9223372036854775808", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WholeNumber, TheRangeIsTheCallers) {
+    EXPECT_EQ(ParseWholeNumber("4294967295", 0, UINT32_MAX), 4294967295LL);
+    EXPECT_EQ(ParseWholeNumber("-1", 0, UINT32_MAX), std::nullopt);
+    EXPECT_EQ(ParseWholeNumber("-9223372036854775808", INT64_MIN, INT64_MAX), INT64_MIN);
+    EXPECT_EQ(ParseWholeNumber("9223372036854775808", INT64_MIN, INT64_MAX), std::nullopt);
+}
 
 struct WriteCase {
     const char* name;
