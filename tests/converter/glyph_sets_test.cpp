@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -86,16 +87,18 @@ INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
                              // A proportional mark at the start of a label is placed 42 units back.
                              GlyphCase{15, 0x41, 1, {-34, 27}, {-34, 27}, {-34, 27}, {-34, 27}},
                              GlyphCase{15, 0x7A, 6, {28, 34}, {27, 36}, {8, 24}, {28, 24}},
-                             // Set 7, the Greek letters: "C" is chi, "z" zeta.
-                             GlyphCase{7, 0x43, 2, {5, 32}, {27, 0}, {5, 0}, {27, 32}},
-                             GlyphCase{7, 0x7A, 2, {20, 32}, {26, 24}, {26, 24}, {14, -8}},
-                             GlyphCase{17, 0x43, 2, {0, 36}, {19, 0}, {0, 0}, {19, 36}},
-                             GlyphCase{17, 0x7A, 2, {9, 36}, {15, 27}, {15, 27}, {4, -9}},
-                             // Set 8 from 0x21 to 0x5F, the last code it holds.
-                             GlyphCase{8, 0x21, 1, {4, 5}, {3, 0}, {4, 5}, {3, 0}},
-                             GlyphCase{8, 0x5F, 8, {17, 31}, {26, 5}, {23, 18}, {25, 20}},
-                             GlyphCase{18, 0x21, 1, {1, 6}, {0, 0}, {1, 6}, {0, 0}},
-                             GlyphCase{18, 0x5F, 8, {11, 35}, {19, 6}, {16, 21}, {18, 22}},
+                             // Set 7, the upper half of the 8-bit Latin set: 0x44 is byte 0xC4,
+                             // "A" with a diaeresis of two rings; 0x7A is 0xFA, "u" with an acute.
+                             GlyphCase{7, 0x44, 5, {16, 32}, {4, 0}, {21, 37}, {21, 37}},
+                             GlyphCase{7, 0x7A, 3, {8, 21}, {24, 6}, {14, 24}, {18, 29}},
+                             GlyphCase{17, 0x44, 5, {11, 36}, {0, 0}, {15, 41}, {15, 41}},
+                             GlyphCase{17, 0x7A, 3, {0, 24}, {15, 7}, {5, 27}, {9, 33}},
+                             // Set 8, the katakana half: 0x31 is byte 0xB1, "a" (seven brush
+                             // strokes), and 0x5E is 0xDE, the two strokes of the voicing mark.
+                             GlyphCase{8, 0x31, 7, {4, 30}, {29, 28}, {17, 22}, {14, 7}},
+                             GlyphCase{8, 0x5E, 2, {26, 28}, {29, 26}, {29, 31}, {31, 28}},
+                             GlyphCase{18, 0x31, 7, {0, 33}, {22, 32}, {11, 25}, {9, 8}},
+                             GlyphCase{18, 0x5E, 2, {0, 32}, {2, 29}, {2, 35}, {4, 32}},
                              // Set 99, the symbols, every code to 0x7E: a bar, the six-pointed star
                              // at 0x60, a filled star.
                              GlyphCase{99, 0x21, 1, {-5, 14}, {37, 14}, {-5, 14}, {37, 14}},
@@ -232,21 +235,96 @@ TEST_P(ProportionalGap, FollowsTheRulesInTheirOrder) {
     EXPECT_NEAR(GetParam().gap, body_gap(GetParam().set, GetParam().pair), 0.01);
 }
 
-// The set-8 table's B has the right class 4 of the set-18 rows (value -2, group 2) and the left
-// class 1 (value 0, group 1), whose pair of groups keeps 6 less (the Latin row 4, value 2 and
-// group 1, would keep 6). The proportional "." and the acute accent of set 11 are both small
-// marks (group 5), which keep 17 before the accent's entry in the list (-10) counts; after B
-// (right class 2) the entry counts. Two digits keep a fixed pitch of 42 less the first one's
-// width (7 for "1"), except those of the set-7 table, which keep the gap of their classes:
-// right class 1 (value 0, group 1) beside left class 4 (value 2, group 1).
+// The set-8 table's 0x42 (katakana "tsu") has the right class 8 of the set-18 rows (value -2,
+// group 4) and the left class 4 (value 2, group 1), whose pair of groups keeps 6 (the Latin
+// row 8, value 2 and group 2, would keep 4). Set 48 is a national set of the Latin glyphs and
+// keeps the Latin rows: B's right class 2 (value 0, group 1) beside its left class 1 (value 0,
+// group 1); the set-18 row 2 (value -2) would keep 10. The proportional "." and the acute
+// accent of set 11 are both small marks (group 5), which keep 17 before the accent's entry in
+// the list (-16, back over the character) counts; after B (right class 2) the entry counts. The
+// accent's ink, 4 units wide, stands in the middle of a body 16 wide: 6 units in. Two digits
+// keep a fixed pitch of 42 less the first one's width (7 for "1"), also in the national sets;
+// the set-7 table's 0x31 is the plus-minus sign (right and left class 13, value 3, group 3).
 INSTANTIATE_TEST_SUITE_P(Pairs, ProportionalGap,
-                         testing::Values(GapCase{"set18_rows", 18, "BB", 14 + 2 - 0 - 6},
-                                         GapCase{"set48_rows", 48, "BB", 14 + 2 - 0 - 6},
-                                         GapCase{"marks_before_accent", 11, ".'", 17},
-                                         GapCase{"accent_after_letter", 11, "B'", -10},
+                         testing::Values(GapCase{"set18_rows", 18, "BB", 14 + 2 - 2 - 6},
+                                         GapCase{"set48_rows", 48, "BB", 14 - 0 - 0 - 6},
+                                         GapCase{"marks_before_accent", 11, ".'", 17 + 6},
+                                         GapCase{"accent_after_letter", 11, "B'", -16 + 6},
                                          GapCase{"digits", 10, "11", 42 - 7},
-                                         GapCase{"set17_digits", 17, "11", 14 - 0 - 2 - 6},
-                                         GapCase{"set47_digits", 47, "11", 14 - 0 - 2 - 6}),
+                                         GapCase{"set17_no_digits", 17, "11", 14 - 3 - 3 - 5},
+                                         GapCase{"set47_digits", 47, "11", 42 - 7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Every pair of printable characters in a proportional set, each pair a label of its own on a
+// grid of places, read back as the space between the first one's ink and the second one's
+// (grid units): the pairs whose bodies overlap or touch.
+std::vector<std::string> crowded_pairs(int set, double least_gap) {
+    // SI0.16: one font unit 50 thousandths of a millimetre; places 5 mm apart, 4 mm high.
+    const auto place = [](size_t i) {
+        return "PA" + std::to_string(-25000 + 500 * static_cast<long>(i % 100)) + "," +
+               std::to_string(-20000 + 400 * static_cast<long>(i / 100)) + ";";
+    };
+    std::vector<std::string> singles = {"IN;", "SI0.16,0.16;", command("CS", set)};
+    std::vector<std::string> pairs = singles;
+    std::vector<std::string> texts;
+    for (int c = 0x21; c < 0x7F; ++c) {
+        singles.push_back(place(static_cast<size_t>(c)));
+        singles.push_back(std::string("LB") + char(c) + "\x03");
+        for (int d = 0x21; d < 0x7F; ++d) {
+            pairs.push_back(place(texts.size()));
+            pairs.push_back(std::string("LB") + char(c) + char(d) + "\x03");
+            texts.push_back({char(c), char(d)});
+        }
+    }
+    const NativeJob alone = run_native(1, singles);
+    const NativeJob together = run_native(1, pairs);
+    std::vector<long> runs_of(0x7F, 0);
+    {
+        // Each single label starts at its own place: count the runs that start near it.
+        size_t run = 0;
+        for (int c = 0x21; c < 0x7F; ++c) {
+            const double x0 = 10.0 * (-25000 + 500 * (c % 100));
+            const double y0 = 10.0 * (-20000 + 400 * (c / 100));
+            while (run < alone.runs.size() && std::abs(alone.runs[run].front().x - x0) < 4000 &&
+                   std::abs(alone.runs[run].front().y - y0) < 3500) {
+                ++runs_of[static_cast<size_t>(c)];
+                ++run;
+            }
+        }
+    }
+    std::vector<std::string> crowded;
+    auto run = together.runs.begin();
+    for (const std::string& text : texts) {
+        const long first = runs_of[static_cast<unsigned char>(text[0])];
+        const long second = runs_of[static_cast<unsigned char>(text[1])];
+        if (together.runs.end() - run < first + second) {
+            crowded.push_back("runs missing at " + text);
+            break;
+        }
+        const auto first_ink = x_range({run, run + first});
+        const auto second_ink = x_range({run + first, run + first + second});
+        run += first + second;
+        const double gap = (second_ink.first - first_ink.second) / (50.0 * 32 / 28);
+        if (gap < least_gap) {
+            crowded.push_back(text + " " + std::to_string(gap));
+        }
+    }
+    return crowded;
+}
+
+// No two characters of the proportional font overlap or touch: their bodies keep at least one
+// grid unit between them.
+TEST(ProportionalPairs, KeepTheirBodiesApart) {
+    const std::vector<std::string> crowded = crowded_pairs(10, 0.99);
+
+    EXPECT_TRUE(crowded.empty()) << crowded.size() << " pairs, first " << crowded.front();
+    for (size_t i = 0; i < crowded.size(); ++i) {
+        ADD_FAILURE() << crowded[i];
+    }
+}
 
 }  // namespace
