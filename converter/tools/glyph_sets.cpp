@@ -7,155 +7,37 @@
 namespace {
 
 constexpr char32_t kOverline = U'\u203E';
-// The accents alone, as the national sets place them on a code of their own.
-constexpr char32_t kAcuteAlone = U'\u00B4';
+// The accents alone that the Latin set lacks, as the national sets place them on a code.
 constexpr char32_t kGraveAlone = U'\u02CB';
 constexpr char32_t kCircumflexAlone = U'\u02C6';
 constexpr char32_t kTildeAlone = U'\u02DC';
-constexpr char32_t kDiaeresisAlone = U'\u00A8';
 
 // The ISO 646 national variants (base sets 10 to 19, and 6, 9) and the sets whose accents do
-// not advance (1 to 4): Danish and Norwegian, German, Swedish and Finnish, Spanish.
+// not advance (1 to 4): Danish and Norwegian, German, Swedish and Finnish, Spanish. Each set:
+// the codes it replaces and, code for code, the characters it puts there (the accents alone:
+// U+00B4 acute, U+02CB grave, U+02C6 circumflex, U+02DC tilde, U+00A8 diaeresis; U+203E the
+// overline).
 const std::array<NationalSet, kBaseSets> kNationalSets = {{
     {},
-    {{{'[', U'Æ'},
-      {'\\', U'Ø'},
-      {']', U'Å'},
-      {'{', U'æ'},
-      {'|', U'ø'},
-      {'}', U'å'},
-      {'\'', kAcuteAlone},
-      {'`', kGraveAlone},
-      {'^', kCircumflexAlone},
-      {'~', kTildeAlone},
-      {'@', kDiaeresisAlone}}},
-    {{{'@', U'§'},
-      {'[', U'Ä'},
-      {'\\', U'Ö'},
-      {']', U'Ü'},
-      {'{', U'ä'},
-      {'|', U'ö'},
-      {'}', U'ü'},
-      {'~', U'ß'},
-      {'\'', kAcuteAlone},
-      {'`', kGraveAlone},
-      {'^', kCircumflexAlone}}},
-    {{{'[', U'Ä'},
-      {'\\', U'Ö'},
-      {']', U'Å'},
-      {'{', U'ä'},
-      {'|', U'ö'},
-      {'}', U'å'},
-      {'\'', kAcuteAlone},
-      {'`', kGraveAlone},
-      {'^', kCircumflexAlone},
-      {'~', kTildeAlone},
-      {'@', kDiaeresisAlone}}},
-    {{{'[', U'¡'},
-      {'\\', U'Ñ'},
-      {']', U'¿'},
-      {'{', U'°'},
-      {'|', U'ñ'},
-      {'}', U'ç'},
-      {'\'', kAcuteAlone},
-      {'`', kGraveAlone},
-      {'^', kCircumflexAlone},
-      {'~', kTildeAlone},
-      {'@', kDiaeresisAlone}}},
+    {"[\\]{|}'`^~@", U"ÆØÅæøå\u00B4\u02CB\u02C6\u02DC\u00A8"},
+    {"@[\\]{|}~'`^", U"§ÄÖÜäöüß\u00B4\u02CB\u02C6"},
+    {"[\\]{|}'`^~@", U"ÄÖÅäöå\u00B4\u02CB\u02C6\u02DC\u00A8"},
+    {"[\\]{|}'`^~@", U"¡Ñ¿°ñç\u00B4\u02CB\u02C6\u02DC\u00A8"},
     {},
-    {{{'\\', U'¥'}}},
+    {"\\", U"¥"},
     {},
     {},
-    {{{'$', U'¤'}, {'~', kOverline}}},
-    // Swedish, and Swedish for names.
-    {{{'$', U'¤'},
-      {'[', U'Ä'},
-      {'\\', U'Ö'},
-      {']', U'Å'},
-      {'{', U'ä'},
-      {'|', U'ö'},
-      {'}', U'å'},
-      {'~', kOverline}}},
-    {{{'$', U'¤'},
-      {'@', U'É'},
-      {'[', U'Ä'},
-      {'\\', U'Ö'},
-      {']', U'Å'},
-      {'^', U'Ü'},
-      {'`', U'é'},
-      {'{', U'ä'},
-      {'|', U'ö'},
-      {'}', U'å'},
-      {'~', U'ü'}}},
-    // Norwegian.
-    {{{'[', U'Æ'},
-      {'\\', U'Ø'},
-      {']', U'Å'},
-      {'{', U'æ'},
-      {'|', U'ø'},
-      {'}', U'å'},
-      {'~', kOverline}}},
-    // German.
-    {{{'@', U'§'},
-      {'[', U'Ä'},
-      {'\\', U'Ö'},
-      {']', U'Ü'},
-      {'{', U'ä'},
-      {'|', U'ö'},
-      {'}', U'ü'},
-      {'~', U'ß'}}},
-    // French.
-    {{{'#', U'£'},
-      {'@', U'à'},
-      {'[', U'°'},
-      {'\\', U'ç'},
-      {']', U'§'},
-      {'`', U'µ'},
-      {'{', U'é'},
-      {'|', U'ù'},
-      {'}', U'è'},
-      {'~', kDiaeresisAlone}}},
-    // British.
-    {{{'#', U'£'}, {'~', kOverline}}},
-    // Italian.
-    {{{'#', U'£'},
-      {'@', U'§'},
-      {'[', U'°'},
-      {'\\', U'ç'},
-      {']', U'é'},
-      {'`', U'ù'},
-      {'{', U'à'},
-      {'|', U'ò'},
-      {'}', U'è'},
-      {'~', U'ì'}}},
-    // Spanish; the fixed grid keeps the ASCII "~".
-    {{{'#', U'£'},
-      {'@', U'§'},
-      {'[', U'¡'},
-      {'\\', U'Ñ'},
-      {']', U'¿'},
-      {'{', U'°'},
-      {'|', U'ñ'},
-      {'}', U'ç'},
-      {'~', kDiaeresisAlone, true}}},
-    // Portuguese.
-    {{{'@', U'§'},
-      {'[', U'Ã'},
-      {'\\', U'Ç'},
-      {']', U'Õ'},
-      {'{', U'ã'},
-      {'|', U'ç'},
-      {'}', U'õ'},
-      {'~', U'°'}}},
-    // Norwegian, second version: on the proportional grid only.
-    {{{'#', U'§', true},
-      {'[', U'Æ', true},
-      {'\\', U'Ø', true},
-      {']', U'Å', true},
-      {'{', U'æ', true},
-      {'|', U'ø', true},
-      {'}', U'å', true},
-      {'~', U'|', true}}},
+    {"$~", U"¤\u203E"},
+    {"$[\\]{|}~", U"¤ÄÖÅäöå\u203E"},          // Swedish
+    {"$@[\\]^`{|}~", U"¤ÉÄÖÅÜéäöåü"},         // Swedish for names
+    {"[\\]{|}~", U"ÆØÅæøå\u203E"},            // Norwegian
+    {"@[\\]{|}~", U"§ÄÖÜäöüß"},               // German
+    {"#@[\\]`{|}~", U"£à°ç§µéùè\u00A8"},      // French
+    {"#~", U"£\u203E"},                       // British
+    {"#@[\\]`{|}~", U"£§°çéùàòèì"},           // Italian
+    {"#@[\\]{|}~", U"£§¡Ñ¿°ñç\u00A8", "~"},   // Spanish; the fixed grid keeps the ASCII "~"
+    {"@[\\]{|}~", U"§ÃÇÕãçõ°"},               // Portuguese
+    {"#[\\]{|}~", U"§ÆØÅæøå|", "#[\\]{|}~"},  // Norwegian, second version: proportional only
 }};
 
 // The accented letters of the Latin set: character, letter, accent.
@@ -183,7 +65,7 @@ constexpr Composed kComposed[] = {
 }  // namespace
 
 const NationalSet* national_set(int base) {
-    if (base < 0 || base >= kBaseSets || kNationalSets[base].rows.empty()) {
+    if (base < 0 || base >= kBaseSets || kNationalSets[base].codes.empty()) {
         return nullptr;
     }
     return &kNationalSets[base];
@@ -354,11 +236,12 @@ std::map<int, Shape> LatinGlyphs::upper_half() const {
 
 std::map<int, Shape> LatinGlyphs::replacements(const NationalSet& set, bool fixed_grid) const {
     std::map<int, Shape> rows;
-    for (const NationalRow& row : set.rows) {
-        if (fixed_grid && row.proportional_only) {
+    for (size_t i = 0; i < set.codes.size(); ++i) {
+        const char code = set.codes[i];
+        if (fixed_grid && set.proportional_only.find(code) != std::string_view::npos) {
             continue;
         }
-        rows[static_cast<unsigned char>(row.code)] = glyphs_.at(row.character);
+        rows[static_cast<unsigned char>(code)] = glyphs_.at(set.characters.at(i));
     }
     return rows;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "glyph_shapes.h"
@@ -10,13 +11,12 @@
 // Base sets 0 to 19; a national set is one of them.
 inline constexpr int kBaseSets = 20;
 
-struct NationalRow {
-    char code;
-    char32_t character;  // Unicode
-    bool proportional_only = false;
-};
+// The codes a set replaces, the characters (Unicode) it draws there, code for code, and the
+// codes it replaces on the proportional grid only.
 struct NationalSet {
-    std::vector<NationalRow> rows;
+    std::string_view codes;
+    std::u32string_view characters;
+    std::string_view proportional_only = {};
 };
 // The national set of a base set, or nullptr for one without a replacement list.
 const NationalSet* national_set(int base);
