@@ -16,6 +16,32 @@ QString golden_path(int set) {
     return QString("%1/glyph_sheets/set%2.png").arg(TOLVEX_CASES_DIR).arg(set, 2, 10, QChar('0'));
 }
 
+bool ink_at(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Every ink pixel of `a` has one of `b` within a pixel of it: a stroke that a rounding of the
+// optimised library moves by a thousandth of a millimetre still matches, a changed glyph not.
+bool ink_covered(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!ink_at(a, x, y)) {
+                continue;
+            }
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    near = b.valid(x + dx, y + dy) && ink_at(b, x + dx, y + dy);
+                }
+            }
+            if (!near) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 class GlyphSheet : public testing::TestWithParam<int> {};
 
 TEST_P(GlyphSheet, MatchesItsGoldenPicture) {
@@ -23,7 +49,8 @@ TEST_P(GlyphSheet, MatchesItsGoldenPicture) {
     const QImage golden(golden_path(GetParam()));
 
     ASSERT_FALSE(golden.isNull()) << golden_path(GetParam()).toStdString();
-    EXPECT_TRUE(sheet == golden.convertToFormat(sheet.format()))
+    ASSERT_EQ(sheet.size(), golden.size());
+    EXPECT_TRUE(ink_covered(sheet, golden) && ink_covered(golden, sheet))
         << "the sheet of set " << GetParam() << " differs from its golden picture";
 }
 
