@@ -43,15 +43,19 @@ struct GapEntry {
     int key;
     int gap;
 };
-// A non-spacing accent after a character stands over it: back by half the widths of a body
-// and of the accent.
+// A non-spacing accent has the body of a small letter with its ink in the middle: after a
+// character it goes back by that body to stand over the character.
 constexpr int kAcute = 100;
 constexpr int kGrave = 101;
 constexpr int kCircumflex = 102;
 constexpr int kDiaeresis = 103;
 constexpr int kTilde = 104;
-constexpr std::array<GapEntry, 5> kAccentGaps = {
-    {{kAcute, -10}, {kGrave, -10}, {kCircumflex, -15}, {kDiaeresis, -14}, {kTilde, -21}}};
+constexpr int kOverPrevious = -16;
+constexpr std::array<GapEntry, 5> kAccentGaps = {{{kAcute, kOverPrevious},
+                                                  {kGrave, kOverPrevious},
+                                                  {kCircumflex, kOverPrevious},
+                                                  {kDiaeresis, kOverPrevious},
+                                                  {kTilde, kOverPrevious}}};
 // A right side's own gaps, then those of the accents.
 template <size_t N>
 constexpr std::array<GapEntry, N + kAccentGaps.size()> with_accent_gaps(
@@ -62,9 +66,9 @@ constexpr std::array<GapEntry, N + kAccentGaps.size()> with_accent_gaps(
     return gaps;
 }
 // Beside a bar at the top, a side open at the top tucks in under it; beside a foot, a side
-// open at the bottom stands over it.
+// open at the bottom stands over it; a unit apart, so that they never touch.
 constexpr auto kBarGaps = with_accent_gaps<4>({{{10, 1}, {11, 1}, {12, 1}, {13, 1}}});
-constexpr auto kFootGaps = with_accent_gaps<4>({{{14, 0}, {15, 0}, {16, 0}, {17, 0}}});
+constexpr auto kFootGaps = with_accent_gaps<4>({{{14, 1}, {15, 1}, {16, 1}, {17, 1}}});
 
 struct RightRow {
     int spacing_class;
@@ -104,7 +108,8 @@ struct PairGap {
 };
 // Two straight sides keep 14 - 6 = 8 grid units between them, two small letters 7; round sides
 // come a unit closer, and a side open at the top beside one open at the bottom (as in "AV",
-// "LT"), or a small mark under a side open at the bottom ("V."), closer still.
+// "LT"), or a small mark under a side open at the bottom ("V."), closer still. No pair comes
+// closer than 14 - 7 less the largest values of two sides (3 each): one unit.
 constexpr std::array<PairGap, 15> kPairGaps = {{
     {1, 1, 6},
     {1, 2, 6},
@@ -116,27 +121,29 @@ constexpr std::array<PairGap, 15> kPairGaps = {{
     {2, 4, 6},
     {2, 5, 6},
     {3, 3, 5},
-    {3, 4, 9},
+    {3, 4, 7},
     {3, 5, 6},
     {4, 4, 6},
-    {4, 5, 9},
+    {4, 5, 7},
     {5, 5, 6},
 }};
 constexpr int kBothGroupsFiveGap = 17;
 
-// Characters that stand over their neighbour instead of beside it: the accents of the
-// national sets 1 to 4 (looked up as 11 to 14), with the glyph code that keys their gaps.
+// Characters that stand over their neighbour instead of beside it, with the glyph code that
+// keys their gaps: the accents of the national sets 1 to 4 (looked up as 11 to 14) and the
+// acute and diaeresis of the Latin upper half (bytes 0xB4 and 0xA8) in sets 17 and 27.
 struct NonSpacingRow {
     int set;
     int code;
     int glyph_code;
 };
-constexpr std::array<NonSpacingRow, 20> kNonSpacing = {{
-    {11, '\'', kAcute},     {11, '`', kGrave},      {11, '^', kCircumflex}, {11, '"', kDiaeresis},
-    {11, '~', kTilde},      {12, '\'', kAcute},     {12, '`', kGrave},      {12, '^', kCircumflex},
-    {12, '"', kDiaeresis},  {12, '~', kTilde},      {13, '\'', kAcute},     {13, '`', kGrave},
-    {13, '^', kCircumflex}, {13, '"', kDiaeresis},  {13, '~', kTilde},      {14, '\'', kAcute},
-    {14, '`', kGrave},      {14, '^', kCircumflex}, {14, '"', kDiaeresis},  {14, '~', kTilde},
+constexpr std::array<NonSpacingRow, 22> kNonSpacing = {{
+    {11, '\'', kAcute},    {11, '`', kGrave},      {11, '^', kCircumflex}, {11, '~', kTilde},
+    {11, '@', kDiaeresis}, {12, '\'', kAcute},     {12, '`', kGrave},      {12, '^', kCircumflex},
+    {13, '\'', kAcute},    {13, '`', kGrave},      {13, '^', kCircumflex}, {13, '~', kTilde},
+    {13, '@', kDiaeresis}, {14, '\'', kAcute},     {14, '`', kGrave},      {14, '^', kCircumflex},
+    {14, '~', kTilde},     {14, '@', kDiaeresis},  {17, 0x34, kAcute},     {17, 0x28, kDiaeresis},
+    {27, 0x34, kAcute},    {27, 0x28, kDiaeresis},
 }};
 
 struct PropState {
@@ -161,11 +168,6 @@ int base_set(int set) {
         return 10 + set % 10;
     }
     return set;
-}
-
-// Base sets 7 and 17 draw from one glyph table, 8 and 18 from another.
-bool draws_from_table_of(int set, int table_set) {
-    return base_set(set) == table_set || base_set(set) == table_set + 10;
 }
 
 bool holds(int code, int set) {
@@ -209,20 +211,28 @@ const uint8_t* from_set5(int code, bool fixed) {
     return from96(fixed ? glyphs_ascii_fixed : glyphs_ascii_prop, code);
 }
 
+// A national set's glyph for a code in its replacement list, else the ASCII glyph.
+const uint8_t* from_list(int code, int base, bool fixed) {
+    const GlyphReplacement* list = (fixed ? replacements_fixed : replacements_prop)[base];
+    for (; list != nullptr && list->code != 0; ++list) {
+        if (list->code == low7(code)) {
+            return list->glyph;
+        }
+    }
+    return from96(fixed ? glyphs_ascii_fixed : glyphs_ascii_prop, code);
+}
+
 const uint8_t* table_glyph(int code, int set) {
     const bool fixed = font_kind(set) == kFontFixed;
-    switch (base_set(set)) {
+    const int base = base_set(set);
+    switch (base) {
         case 0:
-        case 10:
             return from96(fixed ? glyphs_ascii_fixed : glyphs_ascii_prop, code);
         case 5:
-        case 15:
             return from_set5(code, fixed);
         case 7:
-        case 17:
             return from96(fixed ? glyphs_set7_fixed : glyphs_set7_prop, code);
         case 8:
-        case 18:
             return from96(fixed ? glyphs_set8_fixed : glyphs_set8_prop, code);
         case 99:
             return from128(glyphs_set99, code);
@@ -234,12 +244,8 @@ const uint8_t* table_glyph(int code, int set) {
             }
             return from128(glyphs_set127, code);
         default:
-            // Base sets without a replacement list of their own draw ASCII; any other number
-            // (the user store 255 among them) holds no glyph.
-            if (base_set(set) >= 0 && base_set(set) <= 19) {
-                return from96(fixed ? glyphs_ascii_fixed : glyphs_ascii_prop, code);
-            }
-            return nullptr;
+            // Any other number (the user store 255 among them) holds no glyph.
+            return base >= 1 && base <= 19 ? from_list(code, base, fixed) : nullptr;
     }
 }
 
@@ -280,7 +286,7 @@ const ClassRow* left_row(int spacing_class) {
 
 // The set-8 table's proportional glyphs carry the right classes of the set-18 rows.
 const RightRow* right_row(int spacing_class, int set) {
-    const std::span<const RightRow> rows = draws_from_table_of(set, 8)
+    const std::span<const RightRow> rows = base_set(set) == 8
                                                ? std::span<const RightRow>(kSet18RightClasses)
                                                : std::span<const RightRow>(kRightClasses);
     for (const RightRow& row : rows) {
@@ -337,7 +343,7 @@ int prop_gap(int code, int set, const GlyphMetrics& metrics) {
         return 0;
     }
     // Digits keep a fixed pitch, but not those of the set-7 table.
-    if (is_digit(code) && is_digit(previous.code) && !draws_from_table_of(set, 7)) {
+    if (is_digit(code) && is_digit(previous.code) && base_set(set) != 7) {
         return 42 - previous.width;
     }
     const ClassRow* next = left_row(metrics.left_class);

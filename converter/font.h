@@ -76,8 +76,8 @@ GlyphMetrics glyph_metrics(const uint8_t* glyph);
 int prop_back(int code, int set, const uint8_t* glyph);
 int prop_advance(int code, int set, const uint8_t* glyph);
 void prop_forget();
-// The accents of the national sets (1 to 4, 11 to 14 and 21 to 24), which stand over their
-// neighbour: a font of kind 2 does not advance after them.
+// The accents of the national sets (1 to 4, 11 to 14 and 21 to 24) and of the Latin upper half
+// (17 and 27), which stand over their neighbour: a font of kind 2 does not advance after them.
 bool glyph_nonspacing(int code, int set);
 
 }  // namespace tolvex

@@ -13,56 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "glyph_sets.h"
+#include "glyph_shapes.h"
+
 namespace {
-
-struct HersheyGlyph {
-    int left = 0;
-    int right = 0;
-    std::vector<std::vector<std::pair<int, int>>> strokes;  // y grows downward
-};
-
-// A .jhf file: per glyph a 5-digit number, a 3-digit vertex count (the bounds pair included),
-// then the vertices as letter pairs offset by 'R'; " R" lifts the pen. Long glyphs wrap.
-std::vector<HersheyGlyph> read_jhf(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "glyph_gen: cannot read " << path << "\n";
-        std::exit(1);
-    }
-    std::vector<HersheyGlyph> glyphs;
-    std::string line;
-    std::string record;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        record += line;
-        if (record.size() < 8) {
-            continue;
-        }
-        const int count = std::stoi(record.substr(5, 3));
-        const std::string body = record.substr(8);
-        if (static_cast<int>(body.size()) < 2 * count) {
-            continue;
-        }
-        HersheyGlyph glyph;
-        glyph.left = body[0] - 'R';
-        glyph.right = body[1] - 'R';
-        glyph.strokes.emplace_back();
-        for (int i = 1; i < count; ++i) {
-            const char a = body[2 * i];
-            const char b = body[2 * i + 1];
-            if (a == ' ' && b == 'R') {
-                glyph.strokes.emplace_back();
-            } else {
-                glyph.strokes.back().emplace_back(a - 'R', b - 'R');
-            }
-        }
-        glyphs.push_back(glyph);
-        record.clear();
-    }
-    return glyphs;
-}
 
 // How a face lies in Hershey units: the cap line and the base line.
 struct Face {
@@ -204,23 +158,34 @@ int set18_right_class(int latin_class) {
     return 9;
 }
 
-std::vector<int> encode(const HersheyGlyph& glyph, Face face, Grid grid, bool set18_rows) {
+// Grid units a glyph may span from its lowest to its highest point: the line pitch (64) less
+// the room that keeps it off the lines above and below.
+constexpr double kTallest = 60.0;
+constexpr double kLowest = -14.0;
+
+std::vector<int> encode(const Shape& glyph, Face face, Grid grid, bool set18_rows = false) {
     const double unit = 32.0 / (face.base - face.top);
     const double sx = grid == Grid::kFixed ? unit : unit * 28.0 / 32.0;
     const double sy = grid == Grid::kFixed ? unit : unit * 36.0 / 32.0;
     // The fixed grid centres the glyph on its cell; the proportional grid starts the body (the
     // ink's box) at 0, so that its width is the body's and the gaps lie between bodies.
-    double ink_left = 1e9;
-    for (const auto& stroke : glyph.strokes) {
-        for (const auto& point : stroke) {
-            ink_left = std::min<double>(ink_left, point.first);
-        }
+    const ShapeBox ink = ink_box(glyph);
+    const bool blank = glyph.strokes.empty();
+    const bool boxed = grid == Grid::kProportional && glyph.box_width > 0;
+    const double x_origin = grid == Grid::kFixed ? (glyph.left + glyph.right) / 2.0
+                            : boxed              ? (ink.min_x + ink.max_x) / 2.0
+                                                 : (blank ? glyph.left : ink.min_x);
+    const double x_shift = grid == Grid::kFixed ? 16.0 : boxed ? glyph.box_width / 2 : 0.0;
+    // A glyph taller than a line (the large braces and roots) is made smaller to fit one,
+    // about the middle of its cell, its foot no lower than a descender.
+    double fit = 1.0;
+    double low = 0.0;
+    if (!blank && (ink.max_y - ink.min_y) * sy > kTallest) {
+        fit = kTallest / ((ink.max_y - ink.min_y) * sy);
+        low = (face.base - ink.max_y) * sy * fit;
     }
-    if (ink_left > 1e8) {
-        ink_left = glyph.left;
-    }
-    const double x_origin = grid == Grid::kFixed ? (glyph.left + glyph.right) / 2.0 : ink_left;
-    const double x_shift = grid == Grid::kFixed ? 16.0 : 0.0;
+    const double lift = fit < 1.0 ? kLowest - low : 0.0;
+    const double x_middle = grid == Grid::kFixed ? 16.0 : (ink.max_x - ink.min_x) * sx / 2;
     std::vector<int> bytes;
     Strokes strokes;
     int min_x = 99;
@@ -228,16 +193,14 @@ std::vector<int> encode(const HersheyGlyph& glyph, Face face, Grid grid, bool se
     int min_y = 99;
     int max_y = -99;
     for (const auto& stroke : glyph.strokes) {
-        if (stroke.empty()) {
-            continue;
-        }
         if (!strokes.empty()) {
             bytes.push_back(0x1C);
         }
         strokes.emplace_back();
         for (size_t i = 0; i < stroke.size(); ++i) {
-            const int x = clamp_unit((stroke[i].first - x_origin) * sx + x_shift);
-            const int y = clamp_unit((face.base - stroke[i].second) * sy);
+            const double gx = (stroke[i].x - x_origin) * sx + x_shift;
+            const int x = clamp_unit(x_middle + (gx - x_middle) * fit);
+            const int y = clamp_unit((face.base - stroke[i].y) * sy * fit + lift);
             min_x = std::min(min_x, x);
             max_x = std::max(max_x, x);
             min_y = std::min(min_y, y);
@@ -254,8 +217,9 @@ std::vector<int> encode(const HersheyGlyph& glyph, Face face, Grid grid, bool se
         bytes.push_back(0x00);
         return bytes;
     }
-    const bool blank = strokes.empty();
-    const int width = blank ? clamp_unit((glyph.right - glyph.left) * sx) : max_x - min_x;
+    const int width = boxed   ? clamp_unit(glyph.box_width)
+                      : blank ? clamp_unit((glyph.right - glyph.left) * sx)
+                              : max_x - min_x;
     const int left_class = side_class(strokes, width, min_y, max_y, 0);
     int right_class = side_class(strokes, width, min_y, max_y, 1);
     if (set18_rows) {
@@ -280,6 +244,23 @@ std::vector<int> code_range(int first, int last) {
     return codes;
 }
 
+// A glyph per code; a code without one has none.
+using GlyphMap = std::map<int, Shape>;
+
+// The glyphs that a font file holds for the codes: a .jhf file holds the codes from 0x20 on,
+// one glyph each, so code c is glyph `first + c - 0x20` (`first` skips the glyphs of an earlier
+// table in the same file); a code below 0x20 or past the file's end has none.
+GlyphMap from_file(const std::vector<Shape>& glyphs, size_t first, const std::vector<int>& codes) {
+    GlyphMap map;
+    for (const int code : codes) {
+        const size_t index = first + static_cast<size_t>(code - kFileFirstCode);
+        if (code >= kFileFirstCode && index < glyphs.size()) {
+            map[code] = glyphs[index];
+        }
+    }
+    return map;
+}
+
 struct Output {
     std::ostringstream body;
     int next_id = 0;
@@ -296,21 +277,18 @@ struct Output {
         return name;
     }
 
-    // A table of one entry per code: the glyph that the font file holds for it. A .jhf file
-    // holds the codes from 0x20 on, one glyph each, so code c is glyph `first + c - 0x20`
-    // (`first` skips the glyphs of an earlier table in the same file); a code below 0x20 or
-    // past the file's end has none.
-    void table(const std::string& name, const std::vector<HersheyGlyph>& glyphs, size_t first,
-               const std::vector<int>& codes, Face face, Grid grid,
-               const std::map<int, std::vector<int>>& kept = {}, bool set18_rows = false) {
+    // A table of one entry per code; `kept` holds rows that must stay exactly as they stand.
+    void table(const std::string& name, const GlyphMap& glyphs, const std::vector<int>& codes,
+               Face face, Grid grid, const std::map<int, std::vector<int>>& kept = {},
+               bool set18_rows = false) {
         std::vector<std::string> names;
         for (const int code : codes) {
-            const size_t index = first + static_cast<size_t>(code - kFileFirstCode);
             const auto it = kept.find(code);
+            const auto shape = glyphs.find(code);
             if (it != kept.end()) {
                 names.push_back(glyph(it->second));
-            } else if (code >= kFileFirstCode && index < glyphs.size()) {
-                names.push_back(glyph(encode(glyphs[index], face, grid, set18_rows)));
+            } else if (shape != glyphs.end()) {
+                names.push_back(glyph(encode(shape->second, face, grid, set18_rows)));
             } else {
                 names.push_back("nullptr");
             }
@@ -321,6 +299,21 @@ struct Output {
             body << (i % 8 == 0 ? "\n    " : " ") << names[i] << ",";
         }
         body << "\n};\n\n";
+    }
+
+    // A replacement list: {code, glyph} rows ended by a 0 code.
+    std::string list(const std::string& name, const GlyphMap& rows, Face face, Grid grid) {
+        std::vector<std::string> names;
+        for (const auto& [code, shape] : rows) {
+            names.push_back(glyph(encode(shape, face, grid)));
+        }
+        body << "constexpr GlyphReplacement " << name << "[] = {\n";
+        size_t i = 0;
+        for (const auto& [code, shape] : rows) {
+            body << "    {0x" << std::hex << code << std::dec << ", " << names[i++] << "},\n";
+        }
+        body << "    {0, nullptr},\n};\n\n";
+        return name;
     }
 };
 
@@ -333,7 +326,6 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const auto roman = read_jhf(dir + "/rowmans.jhf");
-    const auto greek = read_jhf(dir + "/greek.jhf");
     const auto cyrillic = read_jhf(dir + "/cyrillic.jhf");
     const auto japanese = read_jhf(dir + "/japanese.jhf");
     const auto markers = read_jhf(dir + "/markers.jhf");
@@ -352,31 +344,65 @@ int main(int argc, char** argv) {
         {' ', {0xFF, 0x9C, 0x01, 0x01, 0x80, 0x80, 0x00}},
     };
 
+    const LatinGlyphs latin_glyphs(roman);
     Output out;
     out.body << "// Generated by glyph_gen from the Hershey fonts. Do not edit.\n"
-             << "#include <cstdint>\n\nnamespace tolvex {\n\n";
+             << "#include \"glyph_tables.h\"\n\nnamespace tolvex {\n\n";
     const std::vector<int> printable = code_range(kFileFirstCode, 0x7F);
     const std::vector<int> all_codes = code_range(0x00, 0x7F);
-    out.table("glyphs_ascii_fixed", roman, 0, printable, latin, Grid::kFixed, fixed_kept);
-    out.table("glyphs_ascii_prop", roman, 0, printable, latin, Grid::kProportional, prop_kept);
-    out.table("glyphs_set7_fixed", greek, 0, printable, latin, Grid::kFixed);
-    out.table("glyphs_set7_prop", greek, 0, printable, latin, Grid::kProportional);
-    out.table("glyphs_set8_fixed", japanese, 0, printable, tall, Grid::kFixed);
-    out.table("glyphs_set8_prop", japanese, 0, printable, tall, Grid::kProportional, {}, true);
-    out.table("glyphs_set99", symbolic, 0, all_codes, latin, Grid::kFixed);
-    out.table("glyphs_set126", cyrillic, 0, all_codes, latin, Grid::kFixed);
+    const GlyphMap ascii = from_file(roman, 0, printable);
+    out.table("glyphs_ascii_fixed", ascii, printable, latin, Grid::kFixed, fixed_kept);
+    out.table("glyphs_ascii_prop", ascii, printable, latin, Grid::kProportional, prop_kept);
+    const GlyphMap upper_half = latin_glyphs.upper_half();
+    out.table("glyphs_set7_fixed", upper_half, printable, latin, Grid::kFixed);
+    out.table("glyphs_set7_prop", upper_half, printable, latin, Grid::kProportional);
+    const GlyphMap katakana = katakana_half(japanese);
+    out.table("glyphs_set8_fixed", katakana, printable, tall, Grid::kFixed);
+    out.table("glyphs_set8_prop", katakana, printable, tall, Grid::kProportional, {}, true);
+    out.table("glyphs_set99", from_file(symbolic, 0, all_codes), all_codes, latin, Grid::kFixed);
+    out.table("glyphs_set126", from_file(cyrillic, 0, all_codes), all_codes, latin, Grid::kFixed);
     // The second half of the Japanese file, its codes again from 0x20.
-    out.table("glyphs_set127", japanese, 96, all_codes, tall, Grid::kFixed);
+    out.table("glyphs_set127", from_file(japanese, 96, all_codes), all_codes, tall, Grid::kFixed);
     // The marks "A" to "O" of set 5, then "P", "Q" and "a" to "z" from the symbols.
     const std::vector<int> marks = code_range('A', 'O');
     std::vector<int> set5_rest = {'P', 'Q'};
     for (const int code : code_range('a', 'z')) {
         set5_rest.push_back(code);
     }
-    out.table("glyphs_marks_fixed", markers, 0, marks, latin, Grid::kFixed);
-    out.table("glyphs_marks_prop", markers, 0, marks, latin, Grid::kProportional);
-    out.table("glyphs_set5_rest_fixed", symbolic, 0, set5_rest, latin, Grid::kFixed);
-    out.table("glyphs_set5_rest_prop", symbolic, 0, set5_rest, latin, Grid::kProportional);
+    const GlyphMap marker_glyphs = from_file(markers, 0, marks);
+    const GlyphMap symbol_glyphs = from_file(symbolic, 0, set5_rest);
+    out.table("glyphs_marks_fixed", marker_glyphs, marks, latin, Grid::kFixed);
+    out.table("glyphs_marks_prop", marker_glyphs, marks, latin, Grid::kProportional);
+    out.table("glyphs_set5_rest_fixed", symbol_glyphs, set5_rest, latin, Grid::kFixed);
+    out.table("glyphs_set5_rest_prop", symbol_glyphs, set5_rest, latin, Grid::kProportional);
+
+    // The replacement lists of the national sets, per grid.
+    std::string fixed_lists[kBaseSets];
+    std::string prop_lists[kBaseSets];
+    for (int base = 0; base < kBaseSets; ++base) {
+        fixed_lists[base] = prop_lists[base] = "nullptr";
+        const NationalSet* set = national_set(base);
+        if (set == nullptr) {
+            continue;
+        }
+        const std::string name = "replacements_" + std::to_string(base);
+        const GlyphMap fixed_rows = latin_glyphs.replacements(*set, true);
+        if (!fixed_rows.empty()) {
+            fixed_lists[base] = out.list(name + "_fixed", fixed_rows, latin, Grid::kFixed);
+        }
+        prop_lists[base] = out.list(name + "_prop", latin_glyphs.replacements(*set, false), latin,
+                                    Grid::kProportional);
+    }
+    for (const char* grid : {"fixed", "prop"}) {
+        const std::string* lists = std::string(grid) == "fixed" ? fixed_lists : prop_lists;
+        out.body << "extern const GlyphReplacement* const replacements_" << grid << "[" << kBaseSets
+                 << "];\nconst GlyphReplacement* const replacements_" << grid << "[" << kBaseSets
+                 << "] = {";
+        for (int base = 0; base < kBaseSets; ++base) {
+            out.body << (base % 5 == 0 ? "\n    " : " ") << lists[base] << ",";
+        }
+        out.body << "\n};\n\n";
+    }
     out.body << "}  // namespace tolvex\n";
 
     std::ofstream file(argv[2]);

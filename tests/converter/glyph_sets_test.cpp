@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -86,16 +87,18 @@ INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
                              // A proportional mark at the start of a label is placed 42 units back.
                              GlyphCase{15, 0x41, 1, {-34, 27}, {-34, 27}, {-34, 27}, {-34, 27}},
                              GlyphCase{15, 0x7A, 6, {28, 34}, {27, 36}, {8, 24}, {28, 24}},
-                             // Set 7, the Greek letters: "C" is chi, "z" zeta.
-                             GlyphCase{7, 0x43, 2, {5, 32}, {27, 0}, {5, 0}, {27, 32}},
-                             GlyphCase{7, 0x7A, 2, {20, 32}, {26, 24}, {26, 24}, {14, -8}},
-                             GlyphCase{17, 0x43, 2, {0, 36}, {19, 0}, {0, 0}, {19, 36}},
-                             GlyphCase{17, 0x7A, 2, {9, 36}, {15, 27}, {15, 27}, {4, -9}},
-                             // Set 8 from 0x21 to 0x5F, the last code it holds.
-                             GlyphCase{8, 0x21, 1, {4, 5}, {3, 0}, {4, 5}, {3, 0}},
-                             GlyphCase{8, 0x5F, 8, {17, 31}, {26, 5}, {23, 18}, {25, 20}},
-                             GlyphCase{18, 0x21, 1, {1, 6}, {0, 0}, {1, 6}, {0, 0}},
-                             GlyphCase{18, 0x5F, 8, {11, 35}, {19, 6}, {16, 21}, {18, 22}},
+                             // Set 7, the upper half of the 8-bit Latin set: 0x44 is byte 0xC4,
+                             // "A" with a diaeresis of two rings; 0x7A is 0xFA, "u" with an acute.
+                             GlyphCase{7, 0x44, 5, {16, 32}, {4, 0}, {21, 37}, {21, 37}},
+                             GlyphCase{7, 0x7A, 3, {8, 21}, {24, 6}, {14, 24}, {18, 29}},
+                             GlyphCase{17, 0x44, 5, {11, 36}, {0, 0}, {15, 41}, {15, 41}},
+                             GlyphCase{17, 0x7A, 3, {0, 24}, {15, 7}, {5, 27}, {9, 33}},
+                             // Set 8, the katakana half: 0x31 is byte 0xB1, "a" (seven brush
+                             // strokes), and 0x5E is 0xDE, the two strokes of the voicing mark.
+                             GlyphCase{8, 0x31, 7, {4, 30}, {29, 28}, {17, 22}, {14, 7}},
+                             GlyphCase{8, 0x5E, 2, {26, 28}, {29, 26}, {29, 31}, {31, 28}},
+                             GlyphCase{18, 0x31, 7, {0, 33}, {22, 32}, {11, 25}, {9, 8}},
+                             GlyphCase{18, 0x5E, 2, {0, 32}, {2, 29}, {2, 35}, {4, 32}},
                              // Set 99, the symbols, every code to 0x7E: a bar, the six-pointed star
                              // at 0x60, a filled star.
                              GlyphCase{99, 0x21, 1, {-5, 14}, {37, 14}, {-5, 14}, {37, 14}},
@@ -232,21 +235,353 @@ TEST_P(ProportionalGap, FollowsTheRulesInTheirOrder) {
     EXPECT_NEAR(GetParam().gap, body_gap(GetParam().set, GetParam().pair), 0.01);
 }
 
-// The set-8 table's B has the right class 4 of the set-18 rows (value -2, group 2) and the left
-// class 1 (value 0, group 1), whose pair of groups keeps 6 less (the Latin row 4, value 2 and
-// group 1, would keep 6). The proportional "." and the acute accent of set 11 are both small
-// marks (group 5), which keep 17 before the accent's entry in the list (-10) counts; after B
-// (right class 2) the entry counts. Two digits keep a fixed pitch of 42 less the first one's
-// width (7 for "1"), except those of the set-7 table, which keep the gap of their classes:
-// right class 1 (value 0, group 1) beside left class 4 (value 2, group 1).
+// The set-8 table's 0x42 (katakana "tsu") has the right class 8 of the set-18 rows (value -2,
+// group 4) and the left class 4 (value 2, group 1), whose pair of groups keeps 6 (the Latin
+// row 8, value 2 and group 2, would keep 4). Set 48 is a national set of the Latin glyphs and
+// keeps the Latin rows: B's right class 2 (value 0, group 1) beside its left class 1 (value 0,
+// group 1); the set-18 row 2 (value -2) would keep 10. The proportional "." and the acute
+// accent of set 11 are both small marks (group 5), which keep 17 before the accent's entry in
+// the list (-16, back over the character) counts; after B (right class 2) the entry counts. The
+// accent's ink, 4 units wide, stands in the middle of a body 16 wide: 6 units in. Two digits
+// keep a fixed pitch of 42 less the first one's width (7 for "1"), also in the national sets;
+// the set-7 table's 0x31 is the plus-minus sign (right and left class 13, value 3, group 3).
 INSTANTIATE_TEST_SUITE_P(Pairs, ProportionalGap,
-                         testing::Values(GapCase{"set18_rows", 18, "BB", 14 + 2 - 0 - 6},
-                                         GapCase{"set48_rows", 48, "BB", 14 + 2 - 0 - 6},
-                                         GapCase{"marks_before_accent", 11, ".'", 17},
-                                         GapCase{"accent_after_letter", 11, "B'", -10},
+                         testing::Values(GapCase{"set18_rows", 18, "BB", 14 + 2 - 2 - 6},
+                                         GapCase{"set48_rows", 48, "BB", 14 - 0 - 0 - 6},
+                                         GapCase{"marks_before_accent", 11, ".'", 17 + 6},
+                                         GapCase{"accent_after_letter", 11, "B'", -16 + 6},
                                          GapCase{"digits", 10, "11", 42 - 7},
-                                         GapCase{"set17_digits", 17, "11", 14 - 0 - 2 - 6},
-                                         GapCase{"set47_digits", 47, "11", 14 - 0 - 2 - 6}),
+                                         GapCase{"set17_no_digits", 17, "11", 14 - 3 - 3 - 5},
+                                         GapCase{"set47_digits", 47, "11", 42 - 7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Every pair of printable characters in a proportional set, each pair a label of its own on a
+// grid of places, read back as the space between the first one's ink and the second one's
+// (grid units): the pairs whose bodies overlap or touch.
+std::vector<std::string> crowded_pairs(int set, double least_gap) {
+    // SI0.16: one font unit 50 thousandths of a millimetre; places 5 mm apart, 4 mm high.
+    const auto place = [](size_t i) {
+        return "PA" + std::to_string(-25000 + 500 * static_cast<long>(i % 100)) + "," +
+               std::to_string(-20000 + 400 * static_cast<long>(i / 100)) + ";";
+    };
+    std::vector<std::string> singles = {"IN;", "SI0.16,0.16;", command("CS", set)};
+    std::vector<std::string> pairs = singles;
+    std::vector<std::string> texts;
+    for (int c = 0x21; c < 0x7F; ++c) {
+        singles.push_back(place(static_cast<size_t>(c)));
+        singles.push_back(std::string("LB") + char(c) + "\x03");
+        for (int d = 0x21; d < 0x7F; ++d) {
+            pairs.push_back(place(texts.size()));
+            pairs.push_back(std::string("LB") + char(c) + char(d) + "\x03");
+            texts.push_back({char(c), char(d)});
+        }
+    }
+    const NativeJob alone = run_native(1, singles);
+    const NativeJob together = run_native(1, pairs);
+    std::vector<long> runs_of(0x7F, 0);
+    {
+        // Each single label starts at its own place: count the runs that start near it.
+        size_t run = 0;
+        for (int c = 0x21; c < 0x7F; ++c) {
+            const double x0 = 10.0 * (-25000 + 500 * (c % 100));
+            const double y0 = 10.0 * (-20000 + 400 * (c / 100));
+            while (run < alone.runs.size() && std::abs(alone.runs[run].front().x - x0) < 4000 &&
+                   std::abs(alone.runs[run].front().y - y0) < 3500) {
+                ++runs_of[static_cast<size_t>(c)];
+                ++run;
+            }
+        }
+    }
+    std::vector<std::string> crowded;
+    auto run = together.runs.begin();
+    for (const std::string& text : texts) {
+        const long first = runs_of[static_cast<unsigned char>(text[0])];
+        const long second = runs_of[static_cast<unsigned char>(text[1])];
+        if (together.runs.end() - run < first + second) {
+            crowded.push_back("runs missing at " + text);
+            break;
+        }
+        const auto first_ink = x_range({run, run + first});
+        const auto second_ink = x_range({run + first, run + first + second});
+        run += first + second;
+        const double gap = (second_ink.first - first_ink.second) / (50.0 * 32 / 28);
+        if (gap < least_gap) {
+            crowded.push_back(text + " " + std::to_string(gap));
+        }
+    }
+    return crowded;
+}
+
+// No two characters of the proportional font overlap or touch: their bodies keep at least one
+// grid unit between them.
+TEST(ProportionalPairs, KeepTheirBodiesApart) {
+    const std::vector<std::string> crowded = crowded_pairs(10, 0.99);
+
+    EXPECT_TRUE(crowded.empty()) << crowded.size() << " pairs, first " << crowded.front();
+    for (size_t i = 0; i < crowded.size(); ++i) {
+        ADD_FAILURE() << crowded[i];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The font kind of a set: 0 the fixed font, 1 proportional, 2 proportional glyphs at fixed
+// pitch.
+int kind_of(int set) {
+    if ((set >= 10 && set <= 19) || (set >= 40 && set <= 49)) {
+        return 1;
+    }
+    return (set >= 20 && set <= 29) || (set >= 50 && set <= 59) ? 2 : 0;
+}
+
+// What the national sets put on the codes they replace, written as the codes of the same
+// characters in the Latin upper half (set 7, byte - 0x80): per base set, the replaced codes and
+// the Latin codes they draw. The accents alone and the overline, which the Latin half lacks,
+// are checked by their place below.
+struct National {
+    int base;
+    const char* codes;
+    const char* latin;
+};
+constexpr National kNational[] = {
+    {1, "[\\]{|}", "FXEfxe"},              // Æ Ø Å æ ø å
+    {2, "@[\\]{|}~", "'DV\\dv|_"},         // § Ä Ö Ü ä ö ü ß
+    {3, "[\\]{|}", "DVEdve"},              // Ä Ö Å ä ö å
+    {4, "[\\]{|}", "!Q?0qg"},              // ¡ Ñ ¿ ° ñ ç
+    {6, "\\", "%"},                        // ¥
+    {9, "$", "$"},                         // ¤
+    {10, "$[\\]{|}", "$DVEdve"},           // ¤ Ä Ö Å ä ö å
+    {11, "$@[\\]^`{|}~", "$IDVE\\idve|"},  // ¤ É Ä Ö Å Ü é ä ö å ü
+    {12, "[\\]{|}", "FXEfxe"},             // Æ Ø Å æ ø å
+    {13, "@[\\]{|}~", "'DV\\dv|_"},        // § Ä Ö Ü ä ö ü ß
+    {14, "#@[\\]`{|}", "#`0g'5iyh"},       // £ à ° ç § µ é ù è
+    {15, "#", "#"},                        // £
+    {16, "#@[\\]`{|}~", "#'0giy`rhl"},     // £ § ° ç é ù à ò è ì
+    {17, "#@[\\]{|}", "#'!Q?0qg"},         // £ § ¡ Ñ ¿ ° ñ ç
+    {18, "@[\\]{|}~", "'CGUcgu0"},         // § Ã Ç Õ ã ç õ °
+    {19, "#[\\]{|}", "'FXEfxe"},           // § Æ Ø Å æ ø å
+};
+
+int base_of(int set) {
+    return set < 30 ? set % 10 : 10 + set % 10;
+}
+
+// A label at one font unit to the millimetre, drawn from the origin.
+std::vector<Stroke> label_strokes(int set, const std::string& text) {
+    const NativeJob job = label_in_set(set, text);
+    EXPECT_EQ(0, job.error) << "set " << set;
+    return job.runs;
+}
+
+bool same_strokes(const std::vector<Stroke>& a, const std::vector<Stroke>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) {
+            return false;
+        }
+        for (size_t j = 0; j < a[i].size(); ++j) {
+            if (std::abs(a[i][j].x - b[i][j].x) > 2 || std::abs(a[i][j].y - b[i][j].y) > 2) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct ReplacedCase {
+    int set;
+    std::string codes;      // a label of the set's replaced codes
+    int reference_set;      // the set of the same kind that draws the expected glyphs
+    std::string reference;  // and their codes there
+};
+
+std::ostream& operator<<(std::ostream& out, const ReplacedCase& c) {
+    return out << "set " << c.set << " \"" << c.codes << "\"";
+}
+
+// One label per set, 0 to 59: a national set's replaced codes draw its national characters
+// (the Latin half's glyphs of the same kind); a base set without a list, and the codes a list
+// leaves alone, draw ASCII. The sets 5, 15 and 25 (marks) and the base sets 15, 17 and 18
+// (British, Spanish and Portuguese) are not the sets 5, 7 and 8 either.
+std::vector<ReplacedCase> replaced_cases() {
+    std::vector<ReplacedCase> cases;
+    for (int set = 0; set <= 59; ++set) {
+        const int kind = kind_of(set);
+        const int base = base_of(set);
+        if (base == 7 || base == 8) {
+            continue;  // their own tables: GlyphOfASet
+        }
+        const National* national = nullptr;
+        for (const National& n : kNational) {
+            // Base set 19 has no list on the fixed grid.
+            if (n.base == base && !(base == 19 && kind == 0)) {
+                national = &n;
+            }
+        }
+        if (national != nullptr) {
+            cases.push_back({set, national->codes, 7 + 10 * kind, national->latin});
+        }
+        // Base set 5 has its marks and symbols on the letters.
+        std::string ascii = base == 5 ? "" : "AZaz";
+        for (const char c : std::string("#$'@[\\]^_`{|}~")) {
+            const bool replaced =
+                national != nullptr && std::string(national->codes).find(c) != std::string::npos;
+            // The accents and overlines that the Latin half lacks are left to their own test.
+            const bool unlisted =
+                national != nullptr && std::string("'^`~@$").find(c) != std::string::npos;
+            if (!replaced && !unlisted) {
+                ascii += c;
+            }
+        }
+        cases.push_back({set, ascii, 10 * kind, ascii});
+    }
+    return cases;
+}
+
+class ReplacedCodes : public testing::TestWithParam<ReplacedCase> {};
+
+TEST_P(ReplacedCodes, DrawTheCharactersOfTheSet) {
+    const ReplacedCase& c = GetParam();
+    const std::vector<Stroke> drawn = label_strokes(c.set, c.codes);
+    const std::vector<Stroke> expected = label_strokes(c.reference_set, c.reference);
+
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(same_strokes(drawn, expected))
+        << "set " << c.set << " \"" << c.codes << "\" does not draw set " << c.reference_set
+        << " \"" << c.reference << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ReplacedCodes, testing::ValuesIn(replaced_cases()),
+                         [](const auto& info) {
+                             return "set" + std::to_string(info.param.set) + "_" +
+                                    (info.param.reference_set % 10 == 7 ? "national" : "ascii");
+                         });
+
+struct Ink {
+    double min_x, max_x, min_y, max_y;
+};
+
+Ink ink_of(const std::vector<Stroke>& runs) {
+    Ink ink{1e18, -1e18, 1e18, -1e18};
+    for (const Stroke& run : runs) {
+        for (const TracePoint& p : run) {
+            ink = {std::min(ink.min_x, p.x), std::max(ink.max_x, p.x), std::min(ink.min_y, p.y),
+                   std::max(ink.max_y, p.y)};
+        }
+    }
+    return ink;
+}
+
+struct AccentCase {
+    int set;
+    char accent;
+};
+
+std::ostream& operator<<(std::ostream& out, const AccentCase& c) {
+    return out << "set " << c.set << " accent " << c.accent;
+}
+
+class AccentOverALetter : public testing::TestWithParam<AccentCase> {};
+
+// A non-spacing accent stands over the small and the capital letter it combines with: clear
+// of its ink, above it, and over its middle. At fixed pitch (sets 21 to 24) it comes before
+// the letter, in the proportional font (11 to 14) after it.
+TEST_P(AccentOverALetter, StandsAboveItsInk) {
+    const AccentCase& c = GetParam();
+    const bool after = kind_of(c.set) == 1;
+    for (const char letter : std::string("aeAE")) {
+        const std::vector<Stroke> alone = label_strokes(c.set, std::string(1, letter));
+        const std::string text =
+            after ? std::string{letter, c.accent} : std::string{c.accent, letter};
+        const std::vector<Stroke> both = label_strokes(c.set, text);
+        ASSERT_GT(both.size(), alone.size()) << letter;
+        const auto split =
+            both.begin() + static_cast<long>(after ? alone.size() : both.size() - alone.size());
+        const std::vector<Stroke> first(both.begin(), split);
+        const std::vector<Stroke> second(split, both.end());
+        const Ink letter_ink = ink_of(after ? first : second);
+        const Ink accent_ink = ink_of(after ? second : first);
+
+        EXPECT_TRUE(same_strokes(alone, after ? first : second)) << letter << ": the letter moved";
+        EXPECT_GT(accent_ink.min_y, letter_ink.max_y + 500) << letter << ": touches the letter";
+        // One height serves both: above the capital line (32 units), well below the next line.
+        EXPECT_LT(accent_ink.max_y, 44000) << letter << ": far above it";
+        const double letter_middle = (letter_ink.min_x + letter_ink.max_x) / 2;
+        const double accent_middle = (accent_ink.min_x + accent_ink.max_x) / 2;
+        EXPECT_NEAR(letter_middle, accent_middle, 3500) << letter << ": not over its middle";
+    }
+}
+
+std::vector<AccentCase> accent_cases() {
+    std::vector<AccentCase> cases;
+    for (const int set : {11, 12, 13, 14, 21, 22, 23, 24}) {
+        // Base set 2 (German) has the ß on "~" and the § on "@".
+        for (const char accent : std::string(set % 10 == 2 ? "'`^" : "'`^~@")) {
+            cases.push_back({set, accent});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(NationalSets, AccentOverALetter, testing::ValuesIn(accent_cases()),
+                         [](const auto& info) {
+                             return "set" + std::to_string(info.param.set) + "_code" +
+                                    std::to_string(static_cast<int>(info.param.accent));
+                         });
+
+// The accents alone and the overlines stand above the capital line (32 units) in every grid,
+// so that they clear a capital drawn in their cell.
+TEST(AccentsAndOverlines, StandAboveTheCapitalLine) {
+    const std::pair<int, const char*> codes[] = {{1, "'`^~@"}, {3, "'`^~@"}, {4, "'`^~@"},
+                                                 {2, "'`^"},   {9, "~"},     {32, "~"},
+                                                 {30, "~"},    {35, "~"},    {34, "~"}};
+    for (const auto& [base, text] : codes) {
+        for (const int set : {base, base + 10, base + 20}) {
+            for (const char c : std::string(text)) {
+                const double up = kind_of(set) == 0 ? 1000.0 : 1000.0 * 32 / 36;
+                const Ink ink = ink_of(label_strokes(set, std::string(1, c)));
+                EXPECT_GT(ink.min_y / up, 32.0) << "set " << set << " code " << c;
+            }
+        }
+    }
+}
+
+// The large braces, parentheses and the root of sets 5 and 99 stay within their line: from a
+// descender below the base line (16 units) to 48 above it, the next line's descender.
+TEST(TallSymbols, StayWithinTheLinePitch) {
+    for (const int set : {5, 99}) {
+        for (char c = 'q'; c <= 'u'; ++c) {
+            const Ink ink = ink_of(label_strokes(set, std::string(1, c)));
+            EXPECT_GE(ink.min_y, -16000) << "set " << set << " code " << c;
+            EXPECT_LE(ink.max_y, 48000) << "set " << set << " code " << c;
+            EXPECT_GT(ink.max_y - ink.min_y, 40000) << "set " << set << " code " << c;
+        }
+    }
+}
+
+// Byte 0xA0 of the katakana half has no glyph and draws nothing; every other code up to 0x5F
+// draws a glyph of its own (0x3B to 0x40 are "sa" to "ta", not placeholder dots).
+TEST(KatakanaHalf, DrawsEveryCodeButTheBlankOne) {
+    EXPECT_TRUE(label_strokes(8, "\xA0").empty());
+    std::vector<Stroke> before;
+    for (int code = 0x21; code <= 0x5F; ++code) {
+        const std::vector<Stroke> runs = label_strokes(8, std::string(1, static_cast<char>(code)));
+        EXPECT_FALSE(runs.empty()) << "code " << code;
+        EXPECT_FALSE(same_strokes(runs, before))
+            << "code " << code << " draws its neighbour's glyph";
+        if (code >= 0x3B && code <= 0x40) {
+            EXPECT_GE(runs.size(), 2u) << "code " << code << " draws a dot";
+        }
+        before = runs;
+    }
+}
 
 }  // namespace

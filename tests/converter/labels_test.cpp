@@ -198,12 +198,12 @@ TEST_F(Label, ProportionalGapsFollowTheClassTables) {
         int gap;  // grid units kept between the glyph bodies
     };
     // A's right side is open at the top (class 12: value 2, group 3), V's left side open at the
-    // bottom (class 16: value 2, group 4), and that pair of groups keeps 9 less; B's left side is
+    // bottom (class 16: value 2, group 4), and that pair of groups keeps 7 less; B's left side is
     // straight (class 1: value 0, group 1), and a straight side beside an open one keeps 6 less.
     ASSERT_EQ(12, a.right_class);
     ASSERT_EQ(16, glyph_metrics(glyph_lookup('V', 10)).left_class);
     ASSERT_EQ(1, glyph_metrics(glyph_lookup('B', 10)).left_class);
-    for (const Pair pair : {Pair{'V', 14 - 2 - 2 - 9}, Pair{'B', 14 - 2 - 0 - 6}}) {
+    for (const Pair pair : {Pair{'V', 14 - 2 - 2 - 7}, Pair{'B', 14 - 2 - 0 - 6}}) {
         SCOPED_TRACE(pair.second);
         SetUp();
         text("10;");
