@@ -129,7 +129,7 @@ int CCG770Sim::MoveToMachineTarget(const Six& target) {
             }
         }
         if (!PumpMessages()) {
-            return 0;
+            return kWaitEnded;
         }
         platform::GetClock().SleepMs(kMoveWaitSleepMs);
     }
@@ -217,7 +217,9 @@ int CCG770Sim::ReturnToWork() {
 }
 
 int CCG770Sim::MoveToNamedPosition(int positionType, int axisFlags) {
-    WaitPumping(*this, kNamedPositionWaitMs);
+    if (!WaitPumping(*this, kNamedPositionWaitMs)) {
+        return kWaitEnded;
+    }
     if (!m_profile) {
         return 0;
     }

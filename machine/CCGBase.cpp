@@ -42,6 +42,7 @@ int CCGBase::Finalize2() {
     return 0;
 }
 int CCGBase::StopPolling() {
+    m_closing = 1;
     return 0;
 }
 
@@ -467,7 +468,11 @@ int CCGBase::TransferParamImage(std::uint8_t*, int&, int) {
 void CCGBase::SetUnitScale(int) {}
 void CCGBase::ResetWriteEvent() {}
 
+// A lost or closing machine answers stop without dispatching: whatever waits for it ends.
 int CCGBase::PumpMessages() {
+    if (WaitsEnded()) {
+        return 0;
+    }
     platform::PumpMessages();
     return 1;
 }
