@@ -12,7 +12,7 @@ int CCG770::PumpMessagesWhenDue() {
         return 0;
     }
     platform::PumpMessagesWhenDue();
-    return 1;
+    return WaitsEnded() ? 0 : 1;
 }
 
 int CCG770::TakeStockerModify() {

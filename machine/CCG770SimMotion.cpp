@@ -124,6 +124,10 @@ int CCG770Sim::MoveToMachineTarget(const Six& target) {
             for (std::size_t k = 0; k < 3; ++k) {
                 reached = reached && std::fabs(m_position[k] - m_lastTarget[k]) <= m_limits.reso[k];
             }
+            // The close stops the job as well: it is told apart from an operator's stop.
+            if (WaitsEnded()) {
+                return kWaitEnded;
+            }
             if (reached || m_stop) {
                 return 0;
             }

@@ -468,13 +468,14 @@ int CCGBase::TransferParamImage(std::uint8_t*, int&, int) {
 void CCGBase::SetUnitScale(int) {}
 void CCGBase::ResetWriteEvent() {}
 
-// A lost or closing machine answers stop without dispatching: whatever waits for it ends.
+// A lost or closing machine answers stop without dispatching, and so does a pump whose own
+// events closed it: whatever waits for the machine ends.
 int CCGBase::PumpMessages() {
     if (WaitsEnded()) {
         return 0;
     }
     platform::PumpMessages();
-    return 1;
+    return WaitsEnded() ? 0 : 1;
 }
 
 void CCGBase::ToAbsoluteTarget(const Triple& currentXyz, const Triple& currentAbc,
