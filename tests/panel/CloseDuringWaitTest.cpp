@@ -1,7 +1,7 @@
 // Closing the main window while a machine operation waits: the wait ends at once with the
 // failure it reports for a lost machine, nothing reaches the machine after the close, and the
 // document closes on the next tick at the top of the event loop. Over the real machine on the
-// emulator and over the simulated machine.
+// emulator and over the simulated machine, whose converter a job closed mid-way still uses.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -56,15 +56,7 @@ protected:
         EXPECT_TRUE(Doc().IsClosed());
     }
 
-    bool m_closed = false;
-    std::int64_t m_closedAtMs = 0;
-    std::size_t m_callsAtClose = 0;
-};
-
-class RealMachineCloseTest : public CloseDuringWaitTest,
-                             public ::testing::WithParamInterface<WaitCase> {
-protected:
-    // A native file longer than the machine takes in: its writes wait for the machine.
+    // A native file longer than the real machine takes in at once: its writes wait for it.
     QString JobFile() {
         const QString path = m_files.path() + QStringLiteral("/job.txt");
         QFile file(path);
@@ -77,7 +69,13 @@ protected:
     }
 
     QTemporaryDir m_files;
+    bool m_closed = false;
+    std::int64_t m_closedAtMs = 0;
+    std::size_t m_callsAtClose = 0;
 };
+
+class RealMachineCloseTest : public CloseDuringWaitTest,
+                             public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RealMachineCloseTest, TheWaitEndsAndNothingIsWrittenAfterTheClose) {
     const WaitCase& c = GetParam();
@@ -129,6 +127,7 @@ TEST_P(SimulatedMachineCloseTest, TheWaitEndsAndTheDocumentCloses) {
     const WaitCase& c = GetParam();
     ASSERT_TRUE(Start(true));
     ASSERT_EQ(Doc().IsSimulation(), 1);
+    Doc().Machine()->SetOutputFileList({JobFile()}, 0);
     Tick();
 
     EXPECT_EQ(RunWithCloseInside(c.operation), c.result);
@@ -149,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"MoveToPosition", [](CCGBase& m) { return m.MoveToPosition(10, 7); }, kWaitEnded},
         WaitCase{"DetectToolSensor", [](CCGBase& m) { return m.DetectToolSensor(3, 1); },
                  kWaitEnded},
-        WaitCase{"SendFirmware", [](CCGBase& m) { return m.SendFirmware(QString()); }, kWaitEnded}),
+        WaitCase{"SendFirmware", [](CCGBase& m) { return m.SendFirmware(QString()); }, kWaitEnded},
+        WaitCase{"StartOutput", [](CCGBase& m) { return m.StartOutput(); }, 0}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 }  // namespace
