@@ -7,19 +7,12 @@ int CCG770::LockPort(int kind, int release) {
     return m_portLock.LockPort(kind, release);
 }
 
-int CCG770::PumpMessages() {
-    if (m_stopWaiting) {
-        return 0;
-    }
-    return CCGBase::PumpMessages();
-}
-
 int CCG770::PumpMessagesWhenDue() {
-    if (m_stopWaiting) {
+    if (WaitsEnded()) {
         return 0;
     }
     platform::PumpMessagesWhenDue();
-    return 1;
+    return WaitsEnded() ? 0 : 1;
 }
 
 int CCG770::TakeStockerModify() {

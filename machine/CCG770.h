@@ -64,10 +64,8 @@ public:
     // Unclamps the tool and waits until the machine stands still or is lost.
     int UnclampTool() override;
     int LockPort(int kind, int release) override;
-    // 0 without dispatching once the machine is lost.
-    int PumpMessages() override;
-    // The same for loops that pump on every block or line: dispatches only when the pump
-    // interval has passed.
+    // The base's pump for loops that pump on every block or line: dispatches only when the pump
+    // interval has passed; 0 without dispatching once the machine is lost or closing.
     int PumpMessagesWhenDue();
 
     // Status (the status record and the poll).
@@ -190,10 +188,10 @@ public:
     int SendCommand(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
                     const std::uint8_t* payload, int length);
     // One look at the reply of the outstanding request; never waits. 0 at once when nothing
-    // is outstanding or polling has stopped.
+    // is outstanding, -1 (not done) once the machine is closing.
     int ReadReply();
     // ReadReply until it gives something other than -1, pumping messages meanwhile; -1 when
-    // the pump says stop.
+    // the pump says stop or the machine is closing.
     int WaitReply();
     // The blocking exchange of every operation but the periodic poll.
     int Transact(std::uint8_t code, std::uint8_t p1, std::uint8_t p2, const std::uint8_t* payload,
@@ -209,6 +207,8 @@ public:
     // The last reply of a code (empty for a code without a reply block).
     std::span<const std::uint8_t> Reply(std::uint8_t code) const { return m_replies.Get(code); }
     int PendingCode() const { return m_pendingCode; }
+    // Closing, outside the close's own exchanges: nothing is written or read any more.
+    bool ClosedToExchanges() const;
     int PollAllowed() const { return m_pollAllowed; }
     int StopWaiting() const { return m_stopWaiting; }
 
@@ -367,9 +367,9 @@ private:
     std::uint8_t m_pendingCode = 0;  // request whose reply is outstanding, 0 = none
     std::int64_t m_sentAtMs = 0;     // when its command block was written
     slot::ReplyBuffers m_replies;
-    int m_pollAllowed = 1;  // 0 while a blocking exchange runs
-    int m_stopPolling = 0;  // set when the connection closes: no reply is read any more
-    int m_stopWaiting = 0;  // set when the machine is lost: every wait ends
+    int m_pollAllowed = 1;     // 0 while a blocking exchange runs
+    int m_stopPolling = 0;     // set when the connection closes: the poll asks nothing more
+    int m_closeExchanges = 0;  // Finalize's own exchanges run: the closing machine still talks
 
     // Status.
     int m_pollCoordSys = 10;  // display coordinate system of the poll

@@ -37,7 +37,7 @@ int CCG770::SendOperation(std::uint8_t code, std::initializer_list<std::int32_t>
 }
 
 bool CCG770::MotionEnded() {
-    return WaitWhileMoving() == 1 && !m_stopWaiting;
+    return WaitWhileMoving() == 1 && !WaitsEnded();
 }
 
 int CCG770::GetSpindleSpeed(int& rpm) {
@@ -108,7 +108,7 @@ int CCG770::Pause() {
     }
     for (int i = 0; i < kPauseChecks && !m_status->paused; ++i) {
         platform::GetClock().SleepMs(kPauseCheckSleepMs);
-        if (QueryStatus(m_status, kMachineCoordinates) == 3 || m_stopWaiting) {
+        if (QueryStatus(m_status, kMachineCoordinates) == 3 || WaitsEnded()) {
             return 8;
         }
     }
@@ -147,7 +147,7 @@ int CCG770::StopMovement() {
     MachineStatus scratch;
     for (;;) {
         if (!Sent(slot::kStopMovement) || !MotionEnded() ||
-            QueryStatus(&scratch, kMachineCoordinates) == 3 || m_stopWaiting) {
+            QueryStatus(&scratch, kMachineCoordinates) == 3 || WaitsEnded()) {
             return 8;
         }
         if (!scratch.moving) {

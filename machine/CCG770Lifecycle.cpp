@@ -186,23 +186,27 @@ void CCG770::CheckOptionUnits() {
     }
 }
 
+// From now on every wait of the machine ends and nothing but the close's own exchanges
+// reaches it.
 int CCG770::StopPolling() {
     m_stopPolling = 1;
-    return 0;
+    return CCGBase::StopPolling();
 }
 
-// Polling has stopped by now, so no reply would be read and the cancel would never be sent:
-// the closing exchanges read their replies again, collecting the one still outstanding first.
+// The close's own exchanges: the reply still outstanding (a wait's or the poll's) is collected
+// first, so that the cancel can be sent, and each reply is read without dispatching events.
+// Afterwards the machine is closed: nothing more is written to it.
 int CCG770::Finalize() {
     if (m_finalized) {
         return 0;
     }
     m_finalized = 1;
-    const int stopPolling = m_stopPolling;
-    m_stopPolling = 0;
+    m_closeExchanges = 1;
+    WaitReply();
     CancelOutput();
     StopJob();
-    m_stopPolling = stopPolling;
+    m_closeExchanges = 0;
+    StopPolling();
     LogRaw(QStringLiteral("CCG770::Finalize"), true);
     LogRaw(QStringLiteral(":exit\r\n"), false);
     return 0;

@@ -25,7 +25,7 @@ bool CCG770::FinishSensing() {
         return false;
     }
     platform::GetClock().SleepMs(kSensingSettleMs);
-    return m_status && QueryStatus(m_status, m_pollCoordSys) == 0 && !m_stopWaiting;
+    return m_status && QueryStatus(m_status, m_pollCoordSys) == 0 && !WaitsEnded();
 }
 
 int CCG770::DetectToolSensor(int coordSys, int sensingKind) {

@@ -144,7 +144,7 @@ int CCG770::UnclampTool() {
 void CCG770::WaitUntilStill() {
     do {
         platform::GetClock().SleepMs(kStepMs);
-        if (QueryStatus(m_status, kMachineCoordinates) == 3 || m_stopWaiting) {
+        if (QueryStatus(m_status, kMachineCoordinates) == 3 || WaitsEnded()) {
             return;
         }
     } while (m_status && m_status->moving);

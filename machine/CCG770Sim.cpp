@@ -8,6 +8,7 @@
 #include "machine/MachineUi.h"
 #include "machine/ProcessLogWriter.h"
 #include "platform/MessageBoxCodes.h"
+#include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -101,6 +102,14 @@ bool CCG770Sim::BindConverter() {
 }
 
 int CCG770Sim::Finalize() {
+    CancelOutput();
+    if (platform::PumpDepth() == 0) {
+        m_converter.Unload();
+    }
+    return 0;
+}
+
+int CCG770Sim::Finalize2() {
     m_converter.Unload();
     return 0;
 }

@@ -35,7 +35,10 @@ public:
     // a missing file); the simulated machine runs on without it, refusing to convert.
     int Initialize(const QString& printerName, MachineProfile* profile, MachineParam* settings,
                    MachineStatus* status, CDevIoLib* devIo) override;
+    // Ends the job (the queue dropped) and unloads the converter, or leaves the unload to
+    // Finalize2 while a wait, perhaps the converter's own, dispatches the close.
     int Finalize() override;
+    int Finalize2() override;
     // 3 while the simulated machine does not answer; 2 without a profile.
     int PollStatus(MachineStatus* status, int coordSys) override;
     int QueryStatus(MachineStatus* status, int coordSys) override;

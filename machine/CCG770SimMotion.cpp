@@ -124,12 +124,16 @@ int CCG770Sim::MoveToMachineTarget(const Six& target) {
             for (std::size_t k = 0; k < 3; ++k) {
                 reached = reached && std::fabs(m_position[k] - m_lastTarget[k]) <= m_limits.reso[k];
             }
+            // The close stops the job as well: it is told apart from an operator's stop.
+            if (WaitsEnded()) {
+                return kWaitEnded;
+            }
             if (reached || m_stop) {
                 return 0;
             }
         }
         if (!PumpMessages()) {
-            return 0;
+            return kWaitEnded;
         }
         platform::GetClock().SleepMs(kMoveWaitSleepMs);
     }
@@ -217,7 +221,9 @@ int CCG770Sim::ReturnToWork() {
 }
 
 int CCG770Sim::MoveToNamedPosition(int positionType, int axisFlags) {
-    WaitPumping(*this, kNamedPositionWaitMs);
+    if (!WaitPumping(*this, kNamedPositionWaitMs)) {
+        return kWaitEnded;
+    }
     if (!m_profile) {
         return 0;
     }

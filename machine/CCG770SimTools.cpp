@@ -65,18 +65,15 @@ int CCG770Sim::SetBasePointHere(int coordSys, int axisFlags) {
 }
 
 int CCG770Sim::SetOriginAtNextCoordinate(int, int) {
-    WaitPumping(*this, kSensingWaitMs);
-    return 0;
+    return WaitPumping(*this, kSensingWaitMs) ? 0 : kWaitEnded;
 }
 
 int CCG770Sim::DetectToolSensor(int, int) {
-    WaitPumping(*this, kSensingWaitMs);
-    return 0;
+    return WaitPumping(*this, kSensingWaitMs) ? 0 : kWaitEnded;
 }
 
 int CCG770Sim::DetectRotationCenter(int, int) {
-    WaitPumping(*this, kSensingWaitMs);
-    return 0;
+    return WaitPumping(*this, kSensingWaitMs) ? 0 : kWaitEnded;
 }
 
 int CCG770Sim::LoadBasePointsFromParams(MachineParam* settings) {
@@ -137,7 +134,9 @@ int CCG770Sim::SendFirmware(const QString&) {
     platform::Clock& clock = platform::GetClock();
     for (int pass = 0; pass < kFirmwarePasses; ++pass) {
         clock.SleepMs(kFirmwarePassMs);
-        PumpMessages();
+        if (!PumpMessages()) {
+            return kWaitEnded;
+        }
         m_firmwareState = static_cast<std::uint8_t>(kFirstTransferState + pass / kPassesPerState);
         m_firmwareProgress = static_cast<std::uint8_t>(pass / 10);
     }

@@ -30,9 +30,14 @@ int CCG770::AxisMask(int flags) {
     return flags & 0xF;
 }
 
+// A closing machine gets nothing but the close's own exchanges.
+bool CCG770::ClosedToExchanges() const {
+    return m_closing && !m_closeExchanges;
+}
+
 int CCG770::SendCommand(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
                         const std::uint8_t* payload, int length) {
-    if (m_pendingCode != 0 || length > slot::kMaxPayload) {
+    if (m_pendingCode != 0 || length > slot::kMaxPayload || ClosedToExchanges()) {
         return -1;
     }
     if (!m_portLock.WaitCom(CPortLock::kExchangeWaitMs)) {
@@ -61,9 +66,13 @@ int CCG770::SendCommand(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
 }
 
 // A failed read keeps the request outstanding (and its lock), so a later look reads again;
-// a request only closes once its reply has been read.
+// a request only closes once its reply has been read. A closing machine reads nothing: what
+// was asked is not done, so no caller takes the buffer's earlier reply for a fresh one.
 int CCG770::ReadReply() {
-    if (m_stopPolling || m_pendingCode == 0) {
+    if (ClosedToExchanges()) {
+        return -1;
+    }
+    if (m_pendingCode == 0) {
         return 0;
     }
     std::uint8_t header[slot::kReplyHeaderSize] = {};
@@ -93,14 +102,16 @@ int CCG770::ReadReply() {
     return 0;
 }
 
+// The close's own exchanges wait without dispatching: nothing that would run in them may use
+// the closing machine. The reply's time-out bounds them.
 int CCG770::WaitReply() {
-    if (m_stopPolling) {
-        return 0;
+    if (ClosedToExchanges()) {
+        return -1;
     }
     int r = ReadReply();
     while (r == -1) {
         // The header is looked at every millisecond; the panel is serviced every few.
-        if (PumpMessagesWhenDue() == 0) {
+        if (!m_closeExchanges && PumpMessagesWhenDue() == 0) {
             return -1;
         }
         platform::GetClock().SleepMs(kReplyPollSleepMs);

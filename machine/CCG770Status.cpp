@@ -329,7 +329,7 @@ int CCG770::WaitUntilReady() {
 }
 
 bool CCG770::JobEnded() const {
-    return m_cancel || m_stop || m_stopWaiting;
+    return m_cancel || m_stop || WaitsEnded();
 }
 
 int CCG770::WaitReady(bool forJob) {

@@ -64,7 +64,7 @@ int CCG770::ReleaseTool() {
     bool done = Sent(slot::kUnclampTool);
     if (done) {
         WaitUntilStill();
-        done = !m_stopWaiting && WaitPumping(kReleaseSettleMs) &&
+        done = !WaitsEnded() && WaitPumping(kReleaseSettleMs) &&
                QueryStatus(m_status, kMachineCoordinates) != 3;
     }
     m_panelBusy = 0;

@@ -27,10 +27,15 @@ void CCG770::ResetWriteEvent() {
     }
 }
 
-// Nothing reaches a machine that has been lost, however its bulk writes would fare.
+// Nothing reaches a machine that has been lost or is closing, however its bulk writes would
+// fare; a closing machine is not lost, so no error is recorded for it.
 int CCG770::WriteToMachine(const char* data, std::uint32_t length) {
     if (!m_initialized || !m_devIo) {
         return 0;
+    }
+    if (ClosedToExchanges()) {
+        m_outputRunning = 0;
+        return 1;
     }
     if (m_stopWaiting) {
         return WriteFailed();

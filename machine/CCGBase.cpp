@@ -42,6 +42,7 @@ int CCGBase::Finalize2() {
     return 0;
 }
 int CCGBase::StopPolling() {
+    m_closing = 1;
     return 0;
 }
 
@@ -467,9 +468,14 @@ int CCGBase::TransferParamImage(std::uint8_t*, int&, int) {
 void CCGBase::SetUnitScale(int) {}
 void CCGBase::ResetWriteEvent() {}
 
+// A lost or closing machine answers stop without dispatching, and so does a pump whose own
+// events closed it: whatever waits for the machine ends.
 int CCGBase::PumpMessages() {
+    if (WaitsEnded()) {
+        return 0;
+    }
     platform::PumpMessages();
-    return 1;
+    return WaitsEnded() ? 0 : 1;
 }
 
 void CCGBase::ToAbsoluteTarget(const Triple& currentXyz, const Triple& currentAbc,

@@ -33,6 +33,9 @@ class CCGBase {
 public:
     using Triple = std::array<double, 3>;
 
+    // The refusal of an operation whose wait was ended (the machine lost or closing).
+    static constexpr int kWaitEnded = 8;
+
     CCGBase();
     CCGBase(const CCGBase&) = delete;
     CCGBase& operator=(const CCGBase&) = delete;
@@ -199,6 +202,11 @@ protected:
     int m_moveInProgress = 0;
     int m_errorDetail = 0;  // error detail lines were recorded
     int m_spindleOn = 0;
+    int m_stopWaiting = 0;  // set when the machine is lost: every wait ends
+    int m_closing = 0;      // set by StopPolling: every wait ends, the machine is let go
+
+    // Every wait of the machine ends at once: it is lost or being closed.
+    bool WaitsEnded() const { return m_stopWaiting != 0 || m_closing != 0; }
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "tests/machine/MachineTestSupport.h"
 
 namespace {
@@ -66,6 +68,39 @@ TEST_F(FirmwareTest, ABlockTheBootLoaderNeverTakesEndsTheTransfer) {
     EXPECT_EQ(WrittenTexts().size(), 1u);
     EXPECT_EQ(m_boot.WriteState(), 0);
     kt316emu_clear_faults(m_bootPrinter.c_str());
+}
+
+// Closed while a block goes out or between blocks: the transfer ends at once, refused, and
+// nothing more reaches the boot loader.
+TEST_F(FirmwareTest, AClosedMachineEndsTheTransferAtOnce) {
+    for (const bool blockPending : {false, true}) {
+        kt316emu_clear_records();
+        TestMachine boot;
+        MachineParam settings;
+        MachineStatus status;
+        const QString printer = QString::fromStdString(m_bootPrinter);
+        ASSERT_EQ(boot.Initialize(printer, &m_profile, &settings, &status, &m_devIo), 0);
+        if (blockPending) {
+            ASSERT_EQ(
+                kt316emu_set_fault(m_bootPrinter.c_str(), KT316EMU_FAULT_WRITE_PENDING_FOREVER, 0),
+                1);
+        }
+        std::size_t callsAtClose = 0;
+        std::int64_t closedAt = -1;
+        QTimer::singleShot(0, [&] {
+            boot.StopPolling();
+            boot.Finalize();
+            closedAt = m_clock.NowMs();
+            callsAtClose = kt316emu_call_count();
+        });
+        EXPECT_EQ(boot.SendFirmware(m_path), 8) << blockPending;
+        ASSERT_GE(closedAt, 0) << blockPending;
+        EXPECT_LT(m_clock.NowMs() - closedAt, 100) << blockPending;
+        EXPECT_EQ(kt316emu_call_count(), callsAtClose) << blockPending;
+        EXPECT_EQ(WrittenTexts().size(), 1u) << blockPending;
+        kt316emu_clear_faults(m_bootPrinter.c_str());
+        boot.Finalize2();
+    }
 }
 
 TEST_F(FirmwareTest, NothingIsSentOutsideUpdateModeOrWithoutAFile) {

@@ -188,14 +188,20 @@ TEST_F(EmulatorMachineTest, SendCommandWhilePendingWritesNothing) {
     EXPECT_TRUE(ExchangeLockFree(m_printer));
 }
 
-TEST_F(EmulatorMachineTest, AfterStopPollingNoReplyIsRead) {
+// A closing machine reads and writes nothing, and what was asked counts as not done, so that no
+// caller takes a reply buffer's earlier reply for a fresh one. The close collects the reply.
+TEST_F(EmulatorMachineTest, AfterStopPollingNoReplyIsReadAndNothingCountsAsDone) {
     ASSERT_EQ(m_machine.SendCommand(16, 0, 0, nullptr, 0), 0);
     m_machine.StopPolling();
     const std::size_t calls = kt316emu_call_count();
-    EXPECT_EQ(m_machine.ReadReply(), 0);
-    EXPECT_EQ(m_machine.WaitReply(), 0);
+    EXPECT_EQ(m_machine.ReadReply(), -1);
+    EXPECT_EQ(m_machine.WaitReply(), -1);
+    EXPECT_EQ(m_machine.QueryStatus(&m_status, 10), 8);
     EXPECT_EQ(kt316emu_call_count(), calls);
     EXPECT_EQ(m_machine.PendingCode(), 16);
+    m_machine.Finalize();
+    EXPECT_EQ(m_machine.PendingCode(), 0);
+    EXPECT_TRUE(ExchangeLockFree(m_printer));
 }
 
 // An operation that holds the exchange lock around its own requests keeps it: an exchange

@@ -1,5 +1,6 @@
 /* Asks the viewable top-level window whose title holds TEXT to close, as a window manager would
- * (WM_DELETE_WINDOW). Exit status 0 when such a window was there and asked, 1 when there was none.
+ * (WM_DELETE_WINDOW, sent to the window's client with an empty event mask). Exit status 0 when
+ * such a window was there and the server has delivered the request, 1 when there was none.
  * One look, no waiting: the caller decides when to ask again.
  *   close_window TEXT */
 #include <stdio.h>
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
             e.type = protocols;
             e.data.data32[0] = del;
             e.data.data32[1] = XCB_CURRENT_TIME;
-            xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_STRUCTURE_NOTIFY, (const char*)&e);
-            xcb_flush(c);
+            xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_NO_EVENT, (const char*)&e);
+            // A request still unread when the connection closes may be dropped by the server
+            // with the connection: a round trip makes sure the request has been carried out.
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), NULL));
             asked = 1;
         }
     }

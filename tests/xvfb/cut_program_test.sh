@@ -3,7 +3,8 @@
 # with the operator library preloaded that starts the simulated machine, cuts the NC program from
 # the Cut dialog, stops the job once the panel's position has changed and closes the program
 # (tests/xvfb/cut_pocket_operator.cpp). Checks the operator's report (the position changed during
-# the job, the job stopped or ended, the main window closed), the clean exit and the process log.
+# the job, the job stopped or ended, the main window closed with at most three closes), the clean
+# exit and the process log.
 #
 # The operator acts on what it sees and gives up after a bounded number of looks, ending the
 # program with status 3, so the run ends however it goes. Its report goes out as it comes.
@@ -53,6 +54,10 @@ moved=$(sed -n 's/^operator: position changed: //p' "$report" | grep -vxF "$star
 reported "the job was stopped with Stop Cutting" || reported "the job has ended" ||
   fail "the job did not end"
 reported "closing CMainFrame" || fail "the main window was not closed"
+# The idle main window ends the program when it is closed; a close is asked again only while
+# the window is still up five looks later.
+closes=$(grep -cF "operator: closing CMainFrame" "$report")
+[ "$closes" -le 3 ] || fail "the main window took $closes closes to end the program (at most 3)"
 ! grep -q "was not found" "$report" || fail "the program missed one of its files"
 
 log=$(ls "$logs"/*.txt)

@@ -1,8 +1,10 @@
 // The panel in a real window on the virtual X display, over the machine on the emulator: the
 // readouts follow the machine in machine coordinates, the job is paused and the VIEW button
-// clicked in the window, and closing the window ends the document.
+// clicked in the window, and closing the window ends the document, also when the window system
+// asks for the close.
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -72,6 +74,21 @@ TEST_F(PanelWindowTest, TheReadoutsFollowTheMachineAndTheViewButtonIsSentWhilePa
     // The connection ends in two steps from the top of the event loop.
     App().MainFrame()->close();
     EXPECT_TRUE(QTest::qWaitFor([this] { return Doc().IsClosed(); }, 20000));
+}
+
+// The close box of the idle panel: the one request a window manager sends ends the document.
+TEST_F(PanelWindowTest, OneCloseRequestOfTheWindowSystemEndsTheIdlePanel) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(App().MainFrame(), 20000));
+    Tick();
+    QProcess closeWindow;
+    closeWindow.start(QStringLiteral(CLOSE_WINDOW_PATH), {App().MainFrame()->windowTitle()});
+    ASSERT_TRUE(closeWindow.waitForFinished(20000));
+    ASSERT_EQ(closeWindow.exitCode(), 0)
+        << "no window titled " << App().MainFrame()->windowTitle().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Doc().IsClosed(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !App().MainFrame()->isVisible(); }, 20000));
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 # are all that is up, the main window is closed. A clean exit is then checked with the process
 # log's start and exit lines, and the log must not show the converter missing.
 #
-# Every step waits on what the display and the process log show, never on time: an answer or a
-# close that the program did not take (a window that could not take keys yet, a close that came
-# while a question was still up) is given again while its window is still there, so a busy machine
-# only makes the run slower.
+# Every step waits on what the display and the process log show, never on time: an answer that
+# the program did not take (a window that could not take keys yet) is given again while its window
+# is still there, so a busy machine only makes the run slower. The idle main window ends the
+# program when it is asked to close: a close is asked again only while the window is still up ten
+# looks later, and a run that needs more than three close requests fails.
 # The program's exit waits for Qt's threads before the leak check (the preloaded library).
 #   run_program_test.sh PROGRAM CLOSE_WINDOW QT_THREADS_AT_EXIT_PRELOAD
 set -euo pipefail
@@ -51,7 +52,7 @@ logs="$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog"
     xdotool windowfocus --sync "$id" key --window "$id" --clearmodifiers "$keys" 2>/dev/null || true
   }
   LD_PRELOAD=$preload "$program" & pid=$!
-  look=0
+  look=0 closes=0 closed_at=-10
   while kill -0 "$pid" 2>/dev/null; do
     if [ $((look += 1)) -gt 400 ]; then
       echo "the program has not ended; windows up:" >&2
@@ -70,13 +71,20 @@ logs="$home/.local/share/Trelmar Corporation/CV_KT316/ProcessLog"
       if [ $((look - ${answered_at[$id]:--5})) -ge 5 ]; then
         answer "$id" "${question#* }"
       fi
-    elif grep -q "^[0-9]* Simulation Panel\$" <<<"$up"; then
-      # A close that came while a question was up is dropped: asked again until the end.
-      "$close_window" "$main_title" > /dev/null || true
+    elif grep -q "^[0-9]* Simulation Panel\$" <<<"$up" && [ $((look - closed_at)) -ge 10 ]; then
+      if "$close_window" "$main_title" > /dev/null; then
+        closes=$((closes + 1)) closed_at=$look
+      fi
     fi
     sleep 0.2
   done
-  wait "$pid"
+  status=0
+  wait "$pid" || status=$?
+  if [ "$closes" -gt 3 ]; then
+    echo "the main window took $closes close requests to end the program (at most 3)" >&2
+    exit 1
+  fi
+  exit "$status"
 ' _ "$1" "$2" "$logs" "$3"
 
 log=$(ls "$logs"/*.txt)
