@@ -8,7 +8,6 @@
 #include "m_actions.h"
 #include "motion.h"
 #include "move_layer.h"
-#include "offsets.h"
 
 namespace tolvex {
 namespace {
@@ -36,9 +35,9 @@ struct CycleState {
 };
 constinit CycleState cycle;
 
-// The bottom of a cycle whose Z is a distance from the R level, held inside the work area.
+// The bottom of a cycle whose Z is a distance from the R level.
 float z_level_below_r() {
-    return limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
+    return cycle.r_level + cycle.incremental_z;
 }
 
 bool drills(const nc_block& block) {
@@ -176,9 +175,8 @@ void nc_cycle_take(const nc_block& block) {
         return;
     }
     const bool relative = nc_distance_mode() == kDistanceIncremental;
-    // The levels are held inside the work area, as every move is: the pecks step between them.
     if (block.has(kWordZ)) {
-        cycle.z_level = limit_hold(kAxisZ, block.z);
+        cycle.z_level = block.z;
         cycle.z_distance_mode = nc_distance_mode();
         if (relative) {
             cycle.incremental_z = block.z;
@@ -193,7 +191,7 @@ void nc_cycle_take(const nc_block& block) {
         cycle.hole_y = block.has(kWordY) ? block.y : nc_position(kAxisY);
     }
     if (block.has(kWordR)) {
-        cycle.r_level = limit_hold(kAxisZ, relative ? block.r + cycle.initial_level : block.r);
+        cycle.r_level = relative ? block.r + cycle.initial_level : block.r;
         if (cycle.z_distance_mode == kDistanceIncremental) {
             cycle.z_level = z_level_below_r();
         }

@@ -11,7 +11,6 @@
 #include "gcode_tables.h"
 #include "move_layer.h"
 #include "numeric.h"
-#include "offsets.h"
 #include "pen_layer.h"
 #include "records.h"
 #include "scaling.h"
@@ -47,18 +46,16 @@ bool incremental_mode() {
     return nc_distance_mode() == kDistanceIncremental;
 }
 
-// The target of one axis: an increment added to the current position (held to the 23-bit
-// range), and then held inside the work area.
+// An increment added to the current position, held to the 23-bit range.
 float from_current(int axis, float value) {
-    float target = value;
-    if (nc.incremental != kAbsolute) {
-        const float sum = nc.position[axis] + value;
-        target = sum;
-        if (!fits_bits(sum, 23)) {
-            target = sum >= 0.0f ? 8388607.0f : -8388608.0f;
-        }
+    if (nc.incremental == kAbsolute) {
+        return value;
     }
-    return limit_hold(axis, target);
+    const float sum = nc.position[axis] + value;
+    if (fits_bits(sum, 23)) {
+        return sum;
+    }
+    return sum >= 0.0f ? 8388607.0f : -8388608.0f;
 }
 
 // The target of one axis of the motion step: a word scaled under G51 (about the centre for an
