@@ -199,11 +199,9 @@ void nc_cycle_take(const nc_block& block) {
     if (block.has(kWordP)) {
         cycle.dwell_p = block.p;
     }
-    bool refused = false;
     if (block.has(kWordCycleQ) && block.cycle_q > 0.0f) {
         if (block.cycle_q < kMinPeck) {
             error_set(kErrorIncomplete);
-            refused = true;
         } else {
             cycle.peck = block.cycle_q;
         }
@@ -212,16 +210,13 @@ void nc_cycle_take(const nc_block& block) {
     if (cycle.repeats > kMaxRepeats) {
         cycle.repeats = kMaxRepeats;
     }
-    if (refused) {
-        cycle.repeats = 0;
-    }
-    if (cycle.repeats > 0) {
+    if (cycle.repeats > 0 && !nc_block_refused(block)) {
         hole_positioning();
     }
 }
 
 void nc_cycle_exec(const nc_block& block) {
-    if (!nc_cycle_active() || !drills(block)) {
+    if (!nc_cycle_active() || !drills(block) || nc_block_refused(block)) {
         return;
     }
     for (int32_t n = 0; n < cycle.repeats && !output_spent(); ++n) {

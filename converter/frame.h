@@ -11,6 +11,9 @@ namespace tolvex {
 // only keep the error flag set. 0 changes nothing.
 void error_set(int32_t code);
 void error_clear();
+// How many non-zero codes error_set has taken since the library was loaded (wrapping): two
+// readings tell whether an error was recorded between them.
+uint32_t errors_recorded();
 
 // Parameter 1008 as read by the last full reset: 0 = native text, other = NC code.
 int32_t input_language();

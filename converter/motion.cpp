@@ -80,6 +80,18 @@ float arc_word(const nc_block& block, NcWord word, float value) {
 }
 
 void line_or_arc(const nc_block& block) {
+    const int32_t mode = nc_motion_mode();
+    const bool line = is_line_mode(mode);
+    if (line) {
+        if (!block.has(kWordX) && !block.has(kWordY) && !block.has(kWordZ) && !block.has(kWordA)) {
+            return;
+        }
+        // A line with arc words is refused before any of its axes reaches a record.
+        if (block.has(kWordI) || block.has(kWordJ) || block.has(kWordK) || block.has(kWordR)) {
+            error_set(kErrorNotAccepted);
+            return;
+        }
+    }
     const float x = axis_target(block, kWordX, block.x, kAxisX, nc_scale_point_x);
     const float y = axis_target(block, kWordY, block.y, kAxisY, nc_scale_point_y);
     const float z = axis_target(block, kWordZ, block.z, kAxisZ, nc_scale_point_z);
@@ -88,17 +100,7 @@ void line_or_arc(const nc_block& block) {
         record_force_axis(kRecordAxisA);
         a = block.a;  // degrees are never scaled
     }
-    const int32_t mode = nc_motion_mode();
-    if (is_line_mode(mode)) {
-        if (!block.has(kWordX) && !block.has(kWordY) && !block.has(kWordZ) && !block.has(kWordA)) {
-            return;
-        }
-        if (block.has(kWordI) || block.has(kWordJ) || block.has(kWordK)) {
-            error_set(kErrorNotAccepted);
-        }
-        if (block.has(kWordR)) {
-            error_set(kErrorNotAccepted);
-        }
+    if (line) {
         nc_move_to4(x, y, z, a);
         return;
     }
@@ -280,6 +282,9 @@ void nc_motion(nc_block& block) {
     }
     nc_feed_flag_set(nc_motion_mode() == kMotionG00 ? kFeedRapid : kFeedCut);
     nc_incremental_set(incremental_mode() ? kIncremental : kAbsolute);
+    if (nc_block_refused(block)) {
+        return;
+    }
     if (nc_comp_active()) {
         comp_queue_collect();
         return;

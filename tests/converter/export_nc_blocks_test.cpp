@@ -147,47 +147,45 @@ INSTANTIATE_TEST_SUITE_P(
 // holds sixteen blocks, and G40 or the end of the input drains it.
 INSTANTIATE_TEST_SUITE_P(
     Compensation, NcJob,
-    testing::Values(JobCase{"ZeroRadiusLeavesCompensationOff",
-                            {},
-                            {"G41 X1.", "G40 X2."},
-                            {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"}},
-                    JobCase{"RefusedOutsideG17",
-                            {{3048, 3000}},
-                            {"G18", "G41 D1 X1.", "G40"},
-                            {"!VZ125.000;", "!ZEX1000;"},
-                            23},
-                    JobCase{"RefusedWhileActive",
-                            {{3048, 3000}},
-                            {"G41 D1 X1.", "G42 X2.", "G40 X3."},
-                            // on the offset path 3 mm left of the line, then back to it
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000Y0;"},
-                            23},
-                    JobCase{"PlaneChangeRefusedWhileActive",
-                            {{3048, 3000}},
-                            {"G41 D1 X1.", "G18", "G17", "G40 X2."},
-                            {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
-                            23},
-                    JobCase{"G40RefusedUnderAnArcMode", {}, {"G02 I0. J0.", "G40"}, {}, 23},
-                    JobCase{
-                        "HeldUntilTheInputEnds", {{3048, 3000}}, {"G41 D1 X1.", "X2.", "X3."}, {}},
-                    // The last line ends on its own offset end, 3 mm left of X3.
-                    JobCase{"EndOfInputRunsTheHeldBlocks",
-                            {{3048, 3000}},
-                            {"G41 D1 X1.", "X2.", "X3.", "#R 8"},
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000;"}},
-                    // Compensation is still in force: the next line waits for its look-ahead.
-                    JobCase{"LookAheadResumesAfterTheEndOfInput",
-                            {{3048, 3000}},
-                            {"G41 D1 X1.", "X2.", "#R 8", "X3."},
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;"}},
-                    JobCase{"EndOfInputWithNothingHeld",
-                            {},
-                            {"G00 X1.", "#R 8", "#R 8"},
-                            {"!VZ125.000;", "!ZEX1000;"}},
-                    JobCase{"G53MoveUnderCompensationCarriesThePrefix",
-                            {{3048, 3000}},
-                            {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
-                            {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;"}}),
+    testing::Values(
+        JobCase{"ZeroRadiusLeavesCompensationOff",
+                {},
+                {"G41 X1.", "G40 X2."},
+                {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"}},
+        // A refused block moves nothing.
+        JobCase{"RefusedOutsideG17", {{3048, 3000}}, {"G18", "G41 D1 X1.", "G40"}, {}, 23},
+        JobCase{"RefusedWhileActive",
+                {{3048, 3000}},
+                {"G41 D1 X1.", "G42 X2.", "G40 X3."},
+                // on the offset path 3 mm left of the line; the G42 block stays
+                // where it is, and G40 goes back to the line
+                {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX3000Y0;"},
+                23},
+        JobCase{"PlaneChangeRefusedWhileActive",
+                {{3048, 3000}},
+                {"G41 D1 X1.", "G18", "G17", "G40 X2."},
+                {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
+                23},
+        JobCase{"G40RefusedUnderAnArcMode", {}, {"G02 I0. J0.", "G40"}, {}, 23},
+        JobCase{"HeldUntilTheInputEnds", {{3048, 3000}}, {"G41 D1 X1.", "X2.", "X3."}, {}},
+        // The last line ends on its own offset end, 3 mm left of X3.
+        JobCase{"EndOfInputRunsTheHeldBlocks",
+                {{3048, 3000}},
+                {"G41 D1 X1.", "X2.", "X3.", "#R 8"},
+                {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;", "!ZEX3000;"}},
+        // Compensation is still in force: the next line waits for its look-ahead.
+        JobCase{"LookAheadResumesAfterTheEndOfInput",
+                {{3048, 3000}},
+                {"G41 D1 X1.", "X2.", "#R 8", "X3."},
+                {"!VZ125.000;", "!ZEX1000Y3000;", "!ZEX2000;"}},
+        JobCase{"EndOfInputWithNothingHeld",
+                {},
+                {"G00 X1.", "#R 8", "#R 8"},
+                {"!VZ125.000;", "!ZEX1000;"}},
+        JobCase{"G53MoveUnderCompensationCarriesThePrefix",
+                {{3048, 3000}},
+                {"G41 D1 G00 X1.", "G53 X5.", "G40 X6."},
+                {"!VZ125.000;", "!ZEX1000Y3000;", "G53!ZEX5000;", "!ZEX6000Y0;"}}),
     job_name);
 
 // A letter without a number takes the token after it: a mistyped block records error 4 (22)
@@ -264,19 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
                              "!ZEZ-1000;", "!VZ125.000;", "!ZEZ0;"}}),
     job_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, NcJob,
-    testing::Values(JobCase{"ToolChangeWithoutT", {}, {"M06"}, {}, 23},
-                    JobCase{"ToolNumberAboveTheMagazine", {}, {"T9 M06"}, {}, 20},
-                    JobCase{
-                        "ArcWordsInALine", {}, {"G01 X10. I5."}, {"!VZ2.000;", "!ZEX10000;"}, 23},
-                    JobCase{"G39WithoutCompensation", {}, {"G39 I1."}, {}, 23},
-                    JobCase{"G92UnderCompensation",
-                            {{3048, 3000}},
-                            {"G41 D1 X1.", "G92 X0.", "G40 X2."},
-                            {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
-                            23}),
-    job_name);
+INSTANTIATE_TEST_SUITE_P(Refusals, NcJob,
+                         testing::Values(JobCase{"ToolChangeWithoutT", {}, {"M06"}, {}, 23},
+                                         JobCase{
+                                             "ToolNumberAboveTheMagazine", {}, {"T9 M06"}, {}, 20},
+                                         // The refused block moves nothing.
+                                         JobCase{"ArcWordsInALine", {}, {"G01 X10. I5."}, {}, 23},
+                                         JobCase{"G39WithoutCompensation", {}, {"G39 I1."}, {}, 23},
+                                         JobCase{"G92UnderCompensation",
+                                                 {{3048, 3000}},
+                                                 {"G41 D1 X1.", "G92 X0.", "G40 X2."},
+                                                 {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
+                                                 23}),
+                         job_name);
 
 // Arcs by their number of moves and their last move, which always lands on the end point.
 struct ArcCase {
