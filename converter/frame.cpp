@@ -212,6 +212,10 @@ bool output_spent() {
     return frame.texts_this_call > kMaxTextsPerCall;
 }
 
+void output_call_begin() {
+    frame.texts_this_call = 0;
+}
+
 }  // namespace tolvex
 
 using namespace tolvex;
@@ -224,7 +228,7 @@ TOLVEX_API void TOLVEX_Reset(int mode) {
     } else if (mode == 4) {
         nc_reset_position();
     } else if (mode == TOLVEX_RESET_END_OF_INPUT) {
-        frame.texts_this_call = 0;
+        output_call_begin();
         nc_end_of_input();
     }
 }
@@ -240,7 +244,7 @@ TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
     }
     // What the reader leaves of the text is never read: the next call starts on its own text.
     input_text_begin(text);
-    frame.texts_this_call = 0;
+    output_call_begin();
     frame.active_reader();
     return frame.error_flag == 1 ? 1 : 0;
 }

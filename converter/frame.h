@@ -35,5 +35,8 @@ void output_emit(std::span<const uint8_t> record);
 // True once the current convert call has emitted as many texts as one call may; every later
 // record of the call is dropped, and the loops that can run for millions of steps stop.
 bool output_spent();
+// A call that emits begins: its count of texts starts from 0. Each convert call and the
+// end-of-input flush begin so; a benchmark that drives the modules directly does too.
+void output_call_begin();
 
 }  // namespace tolvex
