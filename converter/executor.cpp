@@ -149,7 +149,9 @@ void g39_corner(const nc_block& block) {
         return;
     }
     comp_queue_collect();
-    comp_g39_corner();
+    if (!nc_block_refused(block)) {
+        comp_g39_corner();
+    }
 }
 
 void g92_coordinates(const nc_block& block) {

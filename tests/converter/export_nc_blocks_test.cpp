@@ -262,19 +262,32 @@ INSTANTIATE_TEST_SUITE_P(
                              "!ZEZ-1000;", "!VZ125.000;", "!ZEZ0;"}}),
     job_name);
 
-INSTANTIATE_TEST_SUITE_P(Refusals, NcJob,
-                         testing::Values(JobCase{"ToolChangeWithoutT", {}, {"M06"}, {}, 23},
-                                         JobCase{
-                                             "ToolNumberAboveTheMagazine", {}, {"T9 M06"}, {}, 20},
-                                         // The refused block moves nothing.
-                                         JobCase{"ArcWordsInALine", {}, {"G01 X10. I5."}, {}, 23},
-                                         JobCase{"G39WithoutCompensation", {}, {"G39 I1."}, {}, 23},
-                                         JobCase{"G92UnderCompensation",
-                                                 {{3048, 3000}},
-                                                 {"G41 D1 X1.", "G92 X0.", "G40 X2."},
-                                                 {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
-                                                 23}),
-                         job_name);
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, NcJob,
+    testing::Values(JobCase{"ToolChangeWithoutT", {}, {"M06"}, {}, 23},
+                    JobCase{"ToolNumberAboveTheMagazine", {}, {"T9 M06"}, {}, 20},
+                    // The refused block moves nothing.
+                    JobCase{"ArcWordsInALine", {}, {"G01 X10. I5."}, {}, 23},
+                    JobCase{"G39WithoutCompensation", {}, {"G39 I1."}, {}, 23},
+                    // An R word refuses a compensated line and a corner: neither moves.
+                    JobCase{"RadiusWordInACompensatedLine",
+                            {{3048, 3000}},
+                            {"G41 D1 X1. R2.", "G40 X2."},
+                            {"!VZ125.000;", "!ZEX2000;"},
+                            23},
+                    JobCase{"RadiusWordInACorner",
+                            {{3048, 2000}},
+                            {"G01 X0. Y0. F600.", "G41 D1 X10.", "G39 I0. J-1. R1.", "Y-10.",
+                             "G40 X20."},
+                            {"!VZ10.000;", "!VZ10.000;", "!ZEX0Y0;", "!ZEX10000;",
+                             "!ZEX12000Y-10000;", "!ZEX20000;"},
+                            23},
+                    JobCase{"G92UnderCompensation",
+                            {{3048, 3000}},
+                            {"G41 D1 X1.", "G92 X0.", "G40 X2."},
+                            {"!VZ125.000;", "!ZEX1000;", "!ZEX2000;"},
+                            23}),
+    job_name);
 
 // Arcs by their number of moves and their last move, which always lands on the end point.
 struct ArcCase {
