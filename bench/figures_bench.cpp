@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "curves.h"
@@ -23,14 +24,17 @@ void count_text(const char* command) {
     text_bytes += std::strlen(command);
 }
 
-// A 100 mm square hatched at 0.1 mm: 1000 strokes per fill.
-void BM_HatchFill(benchmark::State& state) {
+// Starts a polygon at (x, y), pen up and absolute; the figure's points follow.
+void polygon_from(float x, float y) {
     TOLVEX_SetCallback(&count_text);
     tolvex::pen_relative_set(0);
     tolvex::pen_state_set(tolvex::kPenUp);
-    tolvex::pen_move_to(0.0f, 0.0f);
+    tolvex::pen_move_to(x, y);
     tolvex::poly_begin();
-    tolvex::rect_abs(100000.0f, 100000.0f);
+}
+
+// Hatches the recorded polygon at 0.1 mm once per iteration: `strokes` strokes per fill.
+void hatch_fills(benchmark::State& state, int64_t strokes) {
     tolvex::poly_end();
     tolvex::fill_type_set(tolvex::kFillHatch, 100.0f, 0.0f);
     for (auto _ : state) {
@@ -38,35 +42,30 @@ void BM_HatchFill(benchmark::State& state) {
         tolvex::poly_fill();
     }
     benchmark::DoNotOptimize(text_bytes);
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * strokes);
     TOLVEX_SetCallback(nullptr);
+}
+
+// A 100 mm square: 1000 strokes per fill.
+void BM_HatchFill(benchmark::State& state) {
+    polygon_from(0.0f, 0.0f);
+    tolvex::rect_abs(100000.0f, 100000.0f);
+    hatch_fills(state, 1000);
 }
 BENCHMARK(BM_HatchFill);
 
-// A round polygon of 360 edges, 100 mm across, hatched at 0.1 mm: 1000 strokes per fill, each
-// line crossing two of the edges.
+// A round polygon of 360 edges, 100 mm across: 1000 strokes per fill, each line crossing two of
+// the edges.
 void BM_HatchFillOfARoundPolygon(benchmark::State& state) {
-    TOLVEX_SetCallback(&count_text);
     constexpr float kRadius = 50000.0f;
-    tolvex::pen_relative_set(0);
-    tolvex::pen_state_set(tolvex::kPenUp);
-    tolvex::pen_move_to(kRadius, 0.0f);
-    tolvex::poly_begin();
+    polygon_from(kRadius, 0.0f);
     for (int degree = 1; degree < 360; ++degree) {
         float sine = 0.0f;
         float cosine = 0.0f;
         tolvex::sin_cos_deg(static_cast<float>(degree), &sine, &cosine);
         tolvex::pen_move_to(kRadius * cosine, kRadius * sine);
     }
-    tolvex::poly_end();
-    tolvex::fill_type_set(tolvex::kFillHatch, 100.0f, 0.0f);
-    for (auto _ : state) {
-        tolvex::output_call_begin();
-        tolvex::poly_fill();
-    }
-    benchmark::DoNotOptimize(text_bytes);
-    state.SetItemsProcessed(state.iterations() * 1000);
-    TOLVEX_SetCallback(nullptr);
+    hatch_fills(state, 1000);
 }
 BENCHMARK(BM_HatchFillOfARoundPolygon);
 
