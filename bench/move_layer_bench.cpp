@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frame.h"
 #include "move_layer.h"
 #include "tolvex.h"
 
@@ -20,6 +21,7 @@ void BM_MoveSegments(benchmark::State& state) {
     TOLVEX_SetCallback(&count_text);
     int32_t step = 0;
     for (auto _ : state) {
+        tolvex::output_call_begin();  // as each convert call does, so the cap never drops them
         tolvex::move_xyz(step, step * 2, -step);
         tolvex::move_xyz(step + 5, step * 2, -step);
         tolvex::move_mode_override_set(tolvex::kModeTravel);

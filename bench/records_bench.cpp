@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "frame.h"
 #include "records.h"
 #include "tolvex.h"
 
@@ -22,6 +23,7 @@ void BM_RecordEncodeDecode(benchmark::State& state) {
     tolvex::record_reset(0, 0, 0, 0);
     int32_t step = 0;
     for (auto _ : state) {
+        tolvex::output_call_begin();  // as each convert call does, so the cap never drops them
         tolvex::record_value(3, 1666667);
         tolvex::record_motion(step, 0, 0, 0);
         tolvex::record_motion(step, step * 2, 0, 0);

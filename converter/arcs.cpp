@@ -106,7 +106,8 @@ void arc_interpolate(const PlaneArc& arc, float ca, float cb, float u, float v, 
         step = -step;
     }
     float linear = arc.c0;
-    for (float angle = step; std::fabs(angle) < std::fabs(sweep); angle += step) {
+    for (float angle = step; std::fabs(angle) < std::fabs(sweep) && !output_spent();
+         angle += step) {
         float sine = 0.0f;
         float cosine = 0.0f;
         sin_cos_deg(angle, &sine, &cosine);

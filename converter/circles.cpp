@@ -90,7 +90,7 @@ bool native_arc_points(float vx, float vy, float sweep, float chord) {
     float y = 0.0f;
     arc.point(0.0f, &x, &y);
     pen_move_to(x, y);
-    for (float k = 1.0f; k * step < sweep; k += 1.0f) {
+    for (float k = 1.0f; k * step < sweep && !output_spent(); k += 1.0f) {
         arc.point(k * step, &x, &y);
         pen_move_to(x, y);
     }

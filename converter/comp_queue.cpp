@@ -245,6 +245,10 @@ void comp_queue_collect() {
     int32_t position = 1;  // the queue position of the block being gathered
     const nc_block* block = &nc_queued_block(position);
     comp_segment_fill(*block);
+    // A word of the block itself may refuse it (R in a line): it then moves nothing.
+    if (nc_block_refused(*block)) {
+        return;
+    }
     while (!is_g39(*block)) {
         if (!comp_add_block(*block) || fill_segment().link_code == kLinkNone ||
             position >= nc_queue_count()) {

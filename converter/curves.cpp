@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame.h"
 #include "line_types.h"
 #include "move_layer.h"
 #include "native_numbers.h"
@@ -155,7 +156,7 @@ int draw_curve(int32_t type, bool relative, const std::array<Pt, 3>& first) {
     std::array<Pt, 3> last = first;
     Pt next{};
     NextPoint status = NextPoint::kNone;
-    while ((status = read_next(relative, last[2], &next)) == NextPoint::kPoint) {
+    while (!output_spent() && (status = read_next(relative, last[2], &next)) == NextPoint::kPoint) {
         curve_middle(last[0], last[1], last[2], next);
         last = {last[1], last[2], next};
     }

@@ -8,7 +8,6 @@
 #include "m_actions.h"
 #include "motion.h"
 #include "move_layer.h"
-#include "offsets.h"
 
 namespace tolvex {
 namespace {
@@ -36,9 +35,9 @@ struct CycleState {
 };
 constinit CycleState cycle;
 
-// The bottom of a cycle whose Z is a distance from the R level, held inside the work area.
+// The bottom of a cycle whose Z is a distance from the R level.
 float z_level_below_r() {
-    return limit_hold(kAxisZ, cycle.r_level + cycle.incremental_z);
+    return cycle.r_level + cycle.incremental_z;
 }
 
 bool drills(const nc_block& block) {
@@ -176,9 +175,8 @@ void nc_cycle_take(const nc_block& block) {
         return;
     }
     const bool relative = nc_distance_mode() == kDistanceIncremental;
-    // The levels are held inside the work area, as every move is: the pecks step between them.
     if (block.has(kWordZ)) {
-        cycle.z_level = limit_hold(kAxisZ, block.z);
+        cycle.z_level = block.z;
         cycle.z_distance_mode = nc_distance_mode();
         if (relative) {
             cycle.incremental_z = block.z;
@@ -193,7 +191,7 @@ void nc_cycle_take(const nc_block& block) {
         cycle.hole_y = block.has(kWordY) ? block.y : nc_position(kAxisY);
     }
     if (block.has(kWordR)) {
-        cycle.r_level = limit_hold(kAxisZ, relative ? block.r + cycle.initial_level : block.r);
+        cycle.r_level = relative ? block.r + cycle.initial_level : block.r;
         if (cycle.z_distance_mode == kDistanceIncremental) {
             cycle.z_level = z_level_below_r();
         }
@@ -201,11 +199,9 @@ void nc_cycle_take(const nc_block& block) {
     if (block.has(kWordP)) {
         cycle.dwell_p = block.p;
     }
-    bool refused = false;
     if (block.has(kWordCycleQ) && block.cycle_q > 0.0f) {
         if (block.cycle_q < kMinPeck) {
             error_set(kErrorIncomplete);
-            refused = true;
         } else {
             cycle.peck = block.cycle_q;
         }
@@ -214,16 +210,13 @@ void nc_cycle_take(const nc_block& block) {
     if (cycle.repeats > kMaxRepeats) {
         cycle.repeats = kMaxRepeats;
     }
-    if (refused) {
-        cycle.repeats = 0;
-    }
-    if (cycle.repeats > 0) {
+    if (cycle.repeats > 0 && !nc_block_refused(block)) {
         hole_positioning();
     }
 }
 
 void nc_cycle_exec(const nc_block& block) {
-    if (!nc_cycle_active() || !drills(block)) {
+    if (!nc_cycle_active() || !drills(block) || nc_block_refused(block)) {
         return;
     }
     for (int32_t n = 0; n < cycle.repeats && !output_spent(); ++n) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame.h"
 #include "labels.h"
 #include "move_layer.h"
 #include "native_numbers.h"
@@ -416,7 +417,7 @@ int bang_zo() {
 int bang_zz() {
     z_command_pen();
     move_mode_override_set(kModeFeed);
-    for (;;) {
+    while (!output_spent()) {
         std::array<float, 3> v{};
         const int n = tql_read_reals(v);
         if (n == 0 || n == kRangeError) {
@@ -430,6 +431,7 @@ int bang_zz() {
         map_user_xy(&x, &y, true, true);
         pen_move3_to(x, y, held_target(v[2]));
     }
+    return 0;
 }
 
 int spindle_command() {

@@ -40,6 +40,7 @@ struct ExecutorState {
     float reference_x = 0.0f;
     float reference_y = 0.0f;
     float reference_z = 0.0f;
+    uint32_t errors_before_block = 0;  // errors_recorded() as the block cycle began
 };
 constinit ExecutorState executor;
 
@@ -148,7 +149,9 @@ void g39_corner(const nc_block& block) {
         return;
     }
     comp_queue_collect();
-    comp_g39_corner();
+    if (!nc_block_refused(block)) {
+        comp_g39_corner();
+    }
 }
 
 void g92_coordinates(const nc_block& block) {
@@ -215,6 +218,7 @@ void nc_workoffset_step(const nc_block& block) {
 }  // namespace
 
 void nc_block_cycle(nc_block& block) {
+    executor.errors_before_block = errors_recorded();
     nc_radius_select(block);
     nc_spindle_word(block);
     nc_feed_word(block);
@@ -238,6 +242,10 @@ void nc_exec_block(nc_block& block) {
     if (!nc_cycle_active()) {
         nc_motion(block);  // an active cycle makes its own moves
     }
+}
+
+bool nc_block_refused(const nc_block& block) {
+    return block.refused || errors_recorded() != executor.errors_before_block;
 }
 
 void nc_dwell(int32_t value) {

@@ -17,6 +17,10 @@ inline constexpr int32_t kPlaneYZ = 19;
 // Radius, S, F, M actions, the executor, program stop, canned cycle: one block's steps.
 void nc_block_cycle(nc_block& block);
 void nc_exec_block(nc_block& block);
+// True once the block that runs has recorded an error, while it was read or by one of its steps
+// so far: such a block moves nothing (no axis move, no tool change). The job stops at the
+// error, and the tool stays where the blocks before put it.
+bool nc_block_refused(const nc_block& block);
 
 // A dwell in milliseconds, at most 300000; a negative one is error 1 and sends nothing.
 void nc_dwell(int32_t value);

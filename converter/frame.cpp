@@ -60,6 +60,7 @@ struct FrameState {
     TolvexHostPumpFn host_pump = nullptr;
     int32_t error_flag = 0;
     int32_t first_error = 0;
+    uint32_t errors_recorded = 0;  // since loading; a clear leaves it
     // Counted from 0 in each call that emits: a convert and the end-of-input flush.
     int32_t texts_this_call = 0;
 };
@@ -142,6 +143,7 @@ void error_set(int32_t code) {
         return;
     }
     frame.error_flag = 1;
+    ++frame.errors_recorded;
     if (frame.first_error == 0) {
         frame.first_error = code;
     }
@@ -150,6 +152,10 @@ void error_set(int32_t code) {
 void error_clear() {
     frame.first_error = 0;
     frame.error_flag = 0;
+}
+
+uint32_t errors_recorded() {
+    return frame.errors_recorded;
 }
 
 int32_t input_language() {
@@ -206,6 +212,10 @@ bool output_spent() {
     return frame.texts_this_call > kMaxTextsPerCall;
 }
 
+void output_call_begin() {
+    frame.texts_this_call = 0;
+}
+
 }  // namespace tolvex
 
 using namespace tolvex;
@@ -218,7 +228,7 @@ TOLVEX_API void TOLVEX_Reset(int mode) {
     } else if (mode == 4) {
         nc_reset_position();
     } else if (mode == TOLVEX_RESET_END_OF_INPUT) {
-        frame.texts_this_call = 0;
+        output_call_begin();
         nc_end_of_input();
     }
 }
@@ -234,7 +244,7 @@ TOLVEX_API int TOLVEX_ExecConvert(const char* text) {
     }
     // What the reader leaves of the text is never read: the next call starts on its own text.
     input_text_begin(text);
-    frame.texts_this_call = 0;
+    output_call_begin();
     frame.active_reader();
     return frame.error_flag == 1 ? 1 : 0;
 }

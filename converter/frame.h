@@ -11,6 +11,9 @@ namespace tolvex {
 // only keep the error flag set. 0 changes nothing.
 void error_set(int32_t code);
 void error_clear();
+// How many non-zero codes error_set has taken since the library was loaded (wrapping): two
+// readings tell whether an error was recorded between them.
+uint32_t errors_recorded();
 
 // Parameter 1008 as read by the last full reset: 0 = native text, other = NC code.
 int32_t input_language();
@@ -32,5 +35,8 @@ void output_emit(std::span<const uint8_t> record);
 // True once the current convert call has emitted as many texts as one call may; every later
 // record of the call is dropped, and the loops that can run for millions of steps stop.
 bool output_spent();
+// A call that emits begins: its count of texts starts from 0. Each convert call and the
+// end-of-input flush begin so; a benchmark that drives the modules directly does too.
+void output_call_begin();
 
 }  // namespace tolvex

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "font.h"
+#include "frame.h"
 #include "label_state.h"
 #include "move_layer.h"
 #include "numeric.h"
@@ -97,7 +98,7 @@ void glyph_arc(bool clockwise, int n, float ca, float cb) {
                             centre.y + sine * radius.x + cosine * radius.y};
         to_glyph_point();
     };
-    for (float k = 1.0f; k * step < static_cast<float>(n); k += 1.0f) {
+    for (float k = 1.0f; k * step < static_cast<float>(n) && !output_spent(); k += 1.0f) {
         turn_to(k * step);
     }
     turn_to(static_cast<float>(n));

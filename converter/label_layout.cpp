@@ -3,6 +3,7 @@
 #include <array>
 
 #include "font.h"
+#include "frame.h"
 #include "label_draw.h"
 #include "label_state.h"
 #include "move_layer.h"
@@ -48,7 +49,7 @@ void label_run() {
     label.position = label_pen_position();
     prop_forget();
     int previous = 0;
-    for (;;) {
+    while (!output_spent()) {
         int c = tql_getc();
         if (c == kEndOfText) {
             break;  // the end of the convert text ends the label

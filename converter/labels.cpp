@@ -366,7 +366,7 @@ int label_cmd_uc() {
         const Vec offset = label_map_glyph(p.x, p.y);
         label_pen_to({origin.x + offset.x, origin.y + offset.y});
     };
-    for (bool more = true; more; more = tql_read_reals(value) == 1) {
+    for (bool more = true; more && !output_spent(); more = tql_read_reals(value) == 1) {
         const float x = value[0];
         if (x >= kUcPen) {
             if (!lowered_once) {

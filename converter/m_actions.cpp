@@ -1,6 +1,7 @@
 #include "m_actions.h"
 
 #include "blocks.h"
+#include "executor.h"
 #include "frame.h"
 #include "params.h"
 #include "records.h"
@@ -36,6 +37,9 @@ void tool_change(const nc_block& block) {
     if (!block.has(kWordT)) {
         error_set(kErrorNotAccepted);
         return;
+    }
+    if (nc_block_refused(block)) {
+        return;  // the machine changes no tool for a block it refuses
     }
     // T takes effect when read, so a change runs with the latest T read by now.
     const int32_t tool = nc_current_tool();

@@ -5,6 +5,7 @@
 
 #include "circles.h"
 #include "curves.h"
+#include "frame.h"
 #include "mode1_commands.h"
 #include "move_layer.h"
 #include "native_numbers.h"
@@ -73,10 +74,11 @@ void arc_from(Point centre, std::span<const float, 3> values) {
     pen_relative_set(relative);
 }
 
-// Draws steps of a length along one axis with a tick before each and one after the last.
+// Draws steps of a length along one axis with a tick before each and one after the last; the
+// steps end where the call has emitted all it may.
 void axis_with_ticks(bool along_x, float step, int32_t count) {
     Point at = pen_point();
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && !output_spent(); ++i) {
         if (along_x) {
             native_tick_x(kTickLength, kTickLength);
             at.x += step;

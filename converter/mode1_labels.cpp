@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "font.h"
+#include "frame.h"
 #include "label_draw.h"
 #include "label_layout.h"
 #include "label_state.h"
@@ -96,7 +97,8 @@ int mode1_p() {
     label.position = label_pen_position();
     prop_forget();
     const int32_t page = mode1_state().code_page;
-    for (int c = tql_getc(); c != kEndOfText && c != kCarriageReturn && c != kLineFeed;
+    for (int c = tql_getc();
+         c != kEndOfText && c != kCarriageReturn && c != kLineFeed && !output_spent();
          c = tql_getc()) {
         label_buffer_put(static_cast<uint16_t>(c));
         if (c >= 0x80) {

@@ -11,7 +11,6 @@
 #include "gcode_tables.h"
 #include "move_layer.h"
 #include "numeric.h"
-#include "offsets.h"
 #include "pen_layer.h"
 #include "records.h"
 #include "scaling.h"
@@ -47,18 +46,16 @@ bool incremental_mode() {
     return nc_distance_mode() == kDistanceIncremental;
 }
 
-// The target of one axis: an increment added to the current position (held to the 23-bit
-// range), and then held inside the work area.
+// An increment added to the current position, held to the 23-bit range.
 float from_current(int axis, float value) {
-    float target = value;
-    if (nc.incremental != kAbsolute) {
-        const float sum = nc.position[axis] + value;
-        target = sum;
-        if (!fits_bits(sum, 23)) {
-            target = sum >= 0.0f ? 8388607.0f : -8388608.0f;
-        }
+    if (nc.incremental == kAbsolute) {
+        return value;
     }
-    return limit_hold(axis, target);
+    const float sum = nc.position[axis] + value;
+    if (fits_bits(sum, 23)) {
+        return sum;
+    }
+    return sum >= 0.0f ? 8388607.0f : -8388608.0f;
 }
 
 // The target of one axis of the motion step: a word scaled under G51 (about the centre for an
@@ -83,6 +80,18 @@ float arc_word(const nc_block& block, NcWord word, float value) {
 }
 
 void line_or_arc(const nc_block& block) {
+    const int32_t mode = nc_motion_mode();
+    const bool line = is_line_mode(mode);
+    if (line) {
+        if (!block.has(kWordX) && !block.has(kWordY) && !block.has(kWordZ) && !block.has(kWordA)) {
+            return;
+        }
+        // A line with arc words is refused before any of its axes reaches a record.
+        if (block.has(kWordI) || block.has(kWordJ) || block.has(kWordK) || block.has(kWordR)) {
+            error_set(kErrorNotAccepted);
+            return;
+        }
+    }
     const float x = axis_target(block, kWordX, block.x, kAxisX, nc_scale_point_x);
     const float y = axis_target(block, kWordY, block.y, kAxisY, nc_scale_point_y);
     const float z = axis_target(block, kWordZ, block.z, kAxisZ, nc_scale_point_z);
@@ -91,17 +100,7 @@ void line_or_arc(const nc_block& block) {
         record_force_axis(kRecordAxisA);
         a = block.a;  // degrees are never scaled
     }
-    const int32_t mode = nc_motion_mode();
-    if (is_line_mode(mode)) {
-        if (!block.has(kWordX) && !block.has(kWordY) && !block.has(kWordZ) && !block.has(kWordA)) {
-            return;
-        }
-        if (block.has(kWordI) || block.has(kWordJ) || block.has(kWordK)) {
-            error_set(kErrorNotAccepted);
-        }
-        if (block.has(kWordR)) {
-            error_set(kErrorNotAccepted);
-        }
+    if (line) {
         nc_move_to4(x, y, z, a);
         return;
     }
@@ -283,6 +282,9 @@ void nc_motion(nc_block& block) {
     }
     nc_feed_flag_set(nc_motion_mode() == kMotionG00 ? kFeedRapid : kFeedCut);
     nc_incremental_set(incremental_mode() ? kIncremental : kAbsolute);
+    if (nc_block_refused(block)) {
+        return;
+    }
     if (nc_comp_active()) {
         comp_queue_collect();
         return;

@@ -105,6 +105,8 @@ struct nc_block {
     std::array<int32_t, kMFlagCount> m_flags{};
     std::array<uint8_t, kNcGroupBytes> modal{};
     std::array<uint8_t, kWordCount> present{};
+    // An error was recorded while the block was read: it moves nothing.
+    bool refused = false;
 
     bool has(NcWord word) const { return present[word] != 0; }
     uint8_t code(NcGroup group) const { return modal[group]; }

@@ -114,16 +114,6 @@ int32_t limit_high(int axis) {
     return offsets.limit_high[axis];
 }
 
-// Lower bound first, so that crossed limits still give one answer.
-float limit_hold(int axis, float value) {
-    const auto low = static_cast<float>(offsets.limit_low[axis]);
-    const auto high = static_cast<float>(offsets.limit_high[axis]);
-    if (value < low) {
-        return low;
-    }
-    return value > high ? high : value;
-}
-
 void origin_from_params() {
     origin_from_slots(native_mode() ? PARAM_NATIVE_ORIGIN_X : PARAM_COMMON_OFFSET_X);
     for (int axis = 0; axis < kAxisCount; ++axis) {

@@ -36,9 +36,6 @@ int32_t origin_get(int axis);
 void machine_limits();
 int32_t limit_low(int axis);
 int32_t limit_high(int axis);
-// A user coordinate held inside the work area: every move target of the pen layer and every
-// NC position, so that no input can send the tool, or make the converter step, beyond it.
-float limit_hold(int axis, float value);
 int32_t to_machine(int axis, int32_t user);
 
 // Re-derive the user-frame positions from the move layer's machine position: the output

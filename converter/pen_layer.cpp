@@ -37,18 +37,16 @@ float relative_target(int axis, float value) {
     return sum >= 0.0f ? 8388607.0f : -8388608.0f;
 }
 
-// Holds the target inside the work area, makes it the pen's position and returns it, truncated
-// toward zero, in machine coordinates.
+// Makes the target the pen's position and returns it, truncated toward zero, in machine
+// coordinates.
 int32_t machine_target(int axis, float value) {
-    set_axis(axis, limit_hold(axis, value));
+    set_axis(axis, value);
     return to_machine(axis, pens.target[axis]);
 }
 
-// The native move to an absolute point, held inside the work area: into the polygon buffer
-// while recording, dashed while a line type is on and the pen is not up, else the plain move.
+// The native move to an absolute point: into the polygon buffer while recording, dashed while a
+// line type is on and the pen is not up, else the plain move.
 void native_move(float x, float y) {
-    x = limit_hold(kAxisX, x);
-    y = limit_hold(kAxisY, y);
     if (poly_recording()) {
         pen_polygon_point(x, y);
     } else if (line_type_on() != 0 && pens.pen != kPenUp) {

@@ -5,6 +5,7 @@
 #include "blocks.h"
 #include "compensation.h"
 #include "executor.h"
+#include "frame.h"
 #include "gcode_tables.h"
 #include "m_actions.h"
 #include "motion.h"
@@ -39,6 +40,7 @@ void block_cycle() {
 void clear_codes(nc_block& block) {
     block.modal = {};
     block.m_flags = {};
+    block.refused = false;
 }
 
 }  // namespace
@@ -52,7 +54,10 @@ NcBlockRunner nc_set_block_runner(NcBlockRunner runner) {
 void nc_convert() {
     if (!nc_queue_ready()) {
         nc_queue_begin_block();
-        nc_read_block(*pipeline.queue[pipeline.count]);
+        nc_block& block = *pipeline.queue[pipeline.count];
+        const uint32_t errors = errors_recorded();
+        nc_read_block(block);
+        block.refused = errors_recorded() != errors;
     }
     if (nc_queue_ready()) {
         block_cycle();

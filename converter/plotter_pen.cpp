@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame.h"
 #include "labels.h"
 #include "line_types.h"
 #include "move_layer.h"
@@ -62,7 +63,7 @@ void pen_state_from_bit() {
 
 int pen_points(int* pairs) {
     *pairs = 0;
-    for (;;) {
+    while (!output_spent()) {
         std::array<float, 2> v{};
         const int n = tql_read_reals(v);
         if (n == 1) {
@@ -88,6 +89,7 @@ int pen_points(int* pairs) {
             label_symbol_at_pen();
         }
     }
+    return 0;
 }
 
 int plotter_pu() {

@@ -1,5 +1,6 @@
 #include "polygons.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -169,10 +170,42 @@ void add_crossing(Point p0, Point p1, float y, int* count) {
     }
 }
 
-// The crossings of the scan line y with every edge, each sub-polygon closed back to its first
-// point.
-int scan_crossings(float y) {
+// The polygon's edges in the fill frame, in the order of the buffer, each sub-polygon closed
+// back to its first point. Every point takes 8 bytes of the recording at least and begins one
+// edge at most.
+constexpr int kMaxEdges = kPolygonRecordLimit / kPointSize;
+
+struct Edge {
+    Point p0;
+    Point p1;
+    float low;   // the lesser y of the two ends
+    float high;  // the greater
+};
+
+// The edges of one fill and those the scan lines may still cross. The lines only climb, so an
+// edge joins when they reach its lower end and leaves for good when they pass its upper one:
+// a line then looks at the edges it can cross, not at every edge of the buffer.
+struct ScanEdges {
+    std::array<Edge, kMaxEdges> edges{};
+    std::array<int16_t, kMaxEdges> by_low{};  // edge numbers, by lower end
+    std::array<int16_t, kMaxEdges> active{};  // edge numbers, ascending, as the buffer has them
     int count = 0;
+    int next = 0;  // the next of by_low to join
+    int active_count = 0;
+};
+constinit ScanEdges scan;
+
+// An edge with an end that is not a number crosses no line.
+void add_edge(Point p0, Point p1) {
+    if (std::isnan(p0.y) || std::isnan(p1.y) || scan.count == kMaxEdges) {
+        return;
+    }
+    scan.edges[scan.count] = {p0, p1, std::min(p0.y, p1.y), std::max(p0.y, p1.y)};
+    ++scan.count;
+}
+
+void scan_edges_build() {
+    scan.count = 0;
     bool in_sub = false;
     Point first{};
     Point previous{};
@@ -185,10 +218,10 @@ int scan_crossings(float y) {
         }
         p = to_frame(p);
         if (kind == kPolyRun) {
-            add_crossing(previous, p, y, &count);
+            add_edge(previous, p);
         } else {
             if (in_sub) {
-                add_crossing(previous, first, y, &count);
+                add_edge(previous, first);
             }
             first = p;
             in_sub = true;
@@ -196,8 +229,46 @@ int scan_crossings(float y) {
         previous = p;
     }
     if (in_sub) {
-        add_crossing(previous, first, y, &count);
+        add_edge(previous, first);
     }
+    for (int i = 0; i < scan.count; ++i) {
+        int at = i;
+        for (; at > 0 && scan.edges[i].low < scan.edges[scan.by_low[at - 1]].low; --at) {
+            scan.by_low[at] = scan.by_low[at - 1];
+        }
+        scan.by_low[at] = static_cast<int16_t>(i);
+    }
+    scan.next = 0;
+    scan.active_count = 0;
+}
+
+void scan_edge_join(int16_t edge) {
+    int at = scan.active_count;
+    for (; at > 0 && scan.active[at - 1] > edge; --at) {
+        scan.active[at] = scan.active[at - 1];
+    }
+    scan.active[at] = edge;
+    ++scan.active_count;
+}
+
+// The crossings of the scan line y, which lies at or above the line before it, with every
+// edge, in the buffer's order.
+int scan_crossings(float y) {
+    while (scan.next < scan.count && scan.edges[scan.by_low[scan.next]].low <= y) {
+        scan_edge_join(scan.by_low[scan.next]);
+        ++scan.next;
+    }
+    int count = 0;
+    int kept = 0;
+    for (int i = 0; i < scan.active_count; ++i) {
+        const Edge& edge = scan.edges[scan.active[i]];
+        if (!(y < edge.high)) {
+            continue;
+        }
+        scan.active[kept++] = scan.active[i];
+        add_crossing(edge.p0, edge.p1, y, &count);
+    }
+    scan.active_count = kept;
     return count;
 }
 
@@ -282,6 +353,7 @@ void fill_scan(float spacing, float angle) {
         error_set(kErrorFigure);
         return;
     }
+    scan_edges_build();
     bool first_line = true;
     const auto line_limit = static_cast<int64_t>(lines) + 1;
     for (int64_t line = 0; y < greatest && line <= line_limit && !output_spent(); ++line) {
@@ -434,7 +506,7 @@ void poly_edge() {
     poly_read_rewind();
     bool any = false;
     Point sub_first{};
-    for (;;) {
+    while (!output_spent()) {
         Point p{};
         const uint8_t kind = poly_read(&p.x, &p.y);
         if (kind == kPolyEnd) {

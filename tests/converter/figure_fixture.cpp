@@ -1,6 +1,5 @@
 #include "figure_fixture.h"
 
-#include <utility>
 #include <vector>
 
 #include "frame.h"
@@ -19,9 +18,6 @@ using namespace tolvex;
 namespace {
 
 size_t text_mark = 0;
-constexpr int kWideArea = 40000000;
-// The work-area limits (parameters 20, 21 and 26, 27) as widen_work_area found them.
-std::vector<std::pair<int, int>> saved_area;
 
 }  // namespace
 
@@ -38,23 +34,6 @@ void FigureTest::SetUp() {
 
 void FigureTest::TearDown() {
     line_type_on_set(0);
-    for (const auto& [id, value] : saved_area) {
-        TOLVEX_SetParameter(id, value);
-    }
-    saved_area.clear();
-}
-
-void FigureTest::widen_work_area() {
-    if (saved_area.empty()) {
-        for (const int id : {20, 26, 21, 27}) {
-            saved_area.emplace_back(id, TOLVEX_GetParameter(id));
-        }
-    }
-    for (const int id : {20, 21}) {
-        TOLVEX_SetParameter(id, -kWideArea);
-        TOLVEX_SetParameter(id + 6, kWideArea);
-    }
-    SetUp();
 }
 
 void FigureTest::text(const char* convert_text) {

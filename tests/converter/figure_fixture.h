@@ -17,9 +17,6 @@ protected:
 
     // A new convert text that the next command reads its characters and values from.
     static void text(const char* convert_text);
-    // A work area of +-40 m in X and Y, so that moves beyond the converter's number ranges reach
-    // the figure code unheld (a fresh reset; the area found comes back at TearDown).
-    void widen_work_area();
     // Pen up, absolute, to (x, y): the figure starts there.
     static void lift_to(float x, float y);
     static std::vector<std::vector<TracePoint>> strokes();

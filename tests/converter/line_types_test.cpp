@@ -62,7 +62,6 @@ class DashedMove : public LineType, public testing::WithParamInterface<DashCase>
 
 TEST_P(DashedMove, PenDownPiecesFollowThePattern) {
     const DashCase& c = GetParam();
-    widen_work_area();
     lift_to(0.0f, 0.0f);
     line_type(c.type, c.length);
     draw_to(c.move, 0.0f);

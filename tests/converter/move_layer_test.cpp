@@ -30,7 +30,7 @@ protected:
         dwell_set(0);
         move_pen_state_set(kPenUp);
         pen_relative_set(0);
-        for (int id : {20, 26, 1006, 1008, 3001, 3002, 4000, 4005, 4007, 5000, 5001}) {
+        for (int id : {1006, 1008, 3001, 3002, 4000, 4005, 4007, 5000, 5001}) {
             TOLVEX_SetParameter(id, default_value(id));
         }
     }
@@ -41,10 +41,6 @@ protected:
                 return 100;
             case 1008:
                 return 1;
-            case 20:
-                return -500000;
-            case 26:
-                return 500000;
             case 5000:
             case 5001:
                 return 7500;
@@ -202,9 +198,6 @@ TEST_F(MoveLayer, DwellComesBeforeBothSegmentsOfAPenDownMove) {
 }
 
 TEST_F(MoveLayer, RelativeTargetIsHeldToTheTwentyThreeBitRange) {
-    TOLVEX_SetParameter(20, -9000000);  // a work area wider than the 23-bit range
-    TOLVEX_SetParameter(26, 9000000);
-    reset();
     pen_relative_set(0xFF);
     pen_set_xy(8000000.0f, 0.0f);
     pen_move3_to(1000000.0f, 0.0f, 0.0f);
@@ -256,21 +249,23 @@ TEST_F(MoveLayer, PenUpMoveLeavesTheTravelOverride) {
     EXPECT_EQ((Texts{"!VZ125.000;", "!ZEZ50000;", "!ZEX1000;", "!ZEX2000;"}), recorded_commands());
 }
 
-// Every pen target is held inside the work area (parameters 20-23 and 26-29 less the origin):
-// the default area is X and Y -500 to 500 mm, Z -500 to 50 mm.
-TEST_F(MoveLayer, PenTargetsAreHeldInsideTheWorkArea) {
+// A pen target beyond the work area (parameters 20-23 and 26-29: X and Y -500 to 500 mm, Z up to
+// 50 mm by default) goes to the machine as it is, in machine coordinates, and becomes the pen's
+// position: what the machine does at its limits is its own affair.
+TEST_F(MoveLayer, PenTargetsPastTheWorkAreaReachTheMachine) {
     TOLVEX_SetParameter(3001, 10000);
     reset();
 
     pen_move3(600000.0f, -700000.0f, 90000.0f);
     pen_move3(-800000.0f, 0.0f, -600000.0f);
 
-    EXPECT_EQ((Texts{"!VZ2.000;", "!ZEX500000Y-500000Z50000;", "!ZEX-500000Y0Z-500000;"}),
+    EXPECT_EQ((Texts{"!VZ2.000;", "!ZEX610000Y-700000Z90000;", "!ZEX-790000Y0Z-600000;"}),
               recorded_commands());
     float x = 0.0f;
     float y = 0.0f;
     pen_get_xy(&x, &y);
-    EXPECT_FLOAT_EQ(-510000.0f, x);
+    EXPECT_FLOAT_EQ(-800000.0f, x);
+    EXPECT_FLOAT_EQ(-600000.0f, pen_get_z());
 }
 
 TEST_F(MoveLayer, HomeRaisesStopsTheSpindleAndTravels) {

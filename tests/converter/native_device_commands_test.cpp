@@ -125,15 +125,15 @@ const DeviceCase kDeviceCases[] = {
      {"!ZZ1000,1000,-100,2000,1000"},
      {"!VZ2.000;", "!ZEX10000Y10000Z-1000;"},
      18},
-    // Held inside the work area of parameters 20-23 and 26-29 (X and Y -500 to 500 mm, Z up to
-    // 50 mm by default).
-    {"PolylineTargetsHeldToTheWorkArea",
+    // Past the work area of parameters 20-23 and 26-29 (X and Y -500 to 500 mm, Z up to 50 mm by
+    // default) the targets go to the machine as they are; only the machine's range holds them.
+    {"PolylineTargetsPastTheWorkArea",
      {},
-     {"!ZZ8388607,-8388608,6000;"},
-     {"!VZ2.000;", "!ZEX500000Y-500000Z50000;"},
+     {"!ZZ60000,-70000,6000;"},
+     {"!VZ2.000;", "!ZEX600000Y-700000Z60000;"},
      0},
     {"PolylineTargetsHeldToTheMachineRange",
-     {{20, -9000000}, {21, -9000000}, {26, 9000000}, {27, 9000000}},
+     {},
      {"!ZZ8388607,-8388608,0;"},
      {"!VZ2.000;", "!ZEX8388607Y-8388608;"},
      0},

@@ -93,11 +93,9 @@ std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
 
 class RealNumbers : public testing::TestWithParam<NumberCase> {};
 
-// The X limits lie beyond the 23-bit range, so that the largest values reach the machine.
 TEST_P(RealNumbers, ReadAsTheFirstValueOfATriple) {
     const JobResult result =
-        run_job({{1008, 0}, {2000, GetParam().mode}, {20, -9000000}, {26, 9000000}},
-                {std::string("!ZZ") + GetParam().text});
+        run_job({{1008, 0}, {2000, GetParam().mode}}, {std::string("!ZZ") + GetParam().text});
 
     EXPECT_EQ(GetParam().x, position_after(result.texts).axis[0]);
     EXPECT_EQ(GetParam().error, result.error);

@@ -284,7 +284,6 @@ class FillSpacing : public FigureTest, public testing::WithParamInterface<Spacin
 // the machine's coordinate range is refused.
 TEST_P(FillSpacing, EndsWithABoundedNumberOfStrokes) {
     const SpacingCase& c = GetParam();
-    widen_work_area();
     lift_to(0.0f, 0.0f);
     poly_begin();
     rect_abs(c.side, c.side);
