@@ -181,6 +181,8 @@ private:
     // from the simulated position in the coordinate system.
     void ResetForJob(int coordSys);
     void SetInputLanguage(bool native);
+    // The converter's full reset for a job, learning its rapid speed.
+    void ResetConverterForJob();
     void UpdateOutputTime();
 
     QString m_machineName;
@@ -191,9 +193,11 @@ private:
     NcExport m_export;  // while it runs, commands go to the export file
     // The simulated machine that bound the converter last: its callback carries no pointer.
     static CCG770Sim* s_converterOwner;
-    int m_lastClassified = -1;   // prefix index of the last command text, sim prefixes
-    int m_jobCoordSys = 1;       // the coordinate system of the job's moves
-    double m_jobFeed = 0.0;      // mm/min, set by "!VZ"
+    int m_lastClassified = -1;  // prefix index of the last command text, sim prefixes
+    int m_jobCoordSys = 1;      // the coordinate system of the job's moves
+    double m_jobFeed = 0.0;     // mm/min, set by "!VZ"
+    double m_rapidFeed = -1.0;  // mm/min, the converter's rapid speed for this job
+    bool m_learningRapid = false;
     int m_zSpeedOverride = 0;    // the Z speed is fixed; the converter's speeds are dropped
     bool m_programStop = false;  // the line held a program stop
     std::int64_t m_startTimeS = 0;

@@ -91,7 +91,15 @@ void CCG770Sim::RunCommand(std::string_view command) {
         QueueJobMove(command.substr(3), false);
     } else if (StartsWith(command, "!VZ")) {
         std::size_t at = 3;
-        m_jobFeed = NumberAt(command, at) * kSecondsPerMinute;
+        // The converter's moves hold whole millimetres per minute: a feed below 1 mm/min,
+        // given in full by the F word, comes again as 0 before the move and stays in force.
+        const double feed = NumberAt(command, at) * kSecondsPerMinute;
+        if (feed > 0.0) {
+            m_jobFeed = feed;
+        }
+        if (m_learningRapid) {
+            m_rapidFeed = m_jobFeed;
+        }
     } else if (StartsWith(command, "!RD")) {
         std::size_t at = 3;
         SetSpindleSpeed(static_cast<int>(NumberAt(command, at)));
@@ -124,13 +132,16 @@ void CCG770Sim::QueueJobMove(std::string_view axes, bool machineCoordinates) {
             target[3] = value;
         }
     }
-    const double feed = m_jobFeed > 0.0 ? m_jobFeed : m_moveSpeed;
+    // The converter gives rapids and pen-up travel at its rapid speed, every other move at the
+    // program's feed.
+    const SpeedOverride speedOverride =
+        m_jobFeed == m_rapidFeed ? SpeedOverride::Movement : SpeedOverride::Cutting;
     while (true) {
         {
             std::lock_guard lock(m_mutex);
             ClipMoveToArea(m_lastTarget, target);
             if (SamePoint(target, m_lastTarget) ||
-                AppendToQueue(target, feed, SpeedOverride::Cutting)) {
+                AppendToQueue(target, m_jobFeed, speedOverride)) {
                 m_lastTarget = target;
                 return;
             }
@@ -186,6 +197,15 @@ void CCG770Sim::ResetForJob(int coordSys) {
     SetConverterPositionFrom(coordSys);
 }
 
+// The full reset gives the job's feed and then the rapid speed, each as a speed command.
+void CCG770Sim::ResetConverterForJob() {
+    m_jobFeed = 0.0;
+    m_rapidFeed = -1.0;
+    m_learningRapid = true;
+    m_converter.Reset(kResetFull);
+    m_learningRapid = false;
+}
+
 void CCG770Sim::SetInputLanguage(bool native) {
     m_converter.SetParameter(kInputLanguage, native ? 0 : 1);
 }
@@ -209,7 +229,7 @@ int CCG770Sim::BeginConvert() {
     }
     job_steps::SetJobParameters(m_converter, *m_settings, m_profile, spindle);
     SetInputLanguage(false);
-    m_converter.Reset(kResetFull);
+    ResetConverterForJob();
     const int code = m_status ? m_status->workOffsetCode : 0;
     OnConverterCommand(("!CO" + std::to_string(code) + ";\n").c_str());
     return 0;
@@ -311,7 +331,7 @@ int CCG770Sim::StartOutput() {
         }
         ResetForJob(kNativeCoordinates);
         SetInputLanguage(true);
-        m_converter.Reset(kResetFull);
+        ResetConverterForJob();
         m_jobCoordSys = kNativeCoordinates;
     }
     // A copy: the list may be replaced while the job dispatches events.
