@@ -19,6 +19,7 @@ constexpr int kRefused = 8;
 constexpr double kStartBelowTop = 10.0;
 
 constexpr std::size_t kCommandSetFlag = 4 - 1;
+constexpr std::size_t kErrorFlag = 9 - 1;
 // Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
 constexpr std::size_t kStockerPortWord = 4;
 
@@ -112,6 +113,7 @@ int CCG770Sim::PollStatus(MachineStatus* status, int coordSys) {
     if (!m_profile) {
         return kNotInitialized;
     }
+    PauseOnNewError();
     const int result = CCGSimBase::PollStatus(status, coordSys);
     if (result == 0) {
         for (std::size_t word = 0; word < status->portWords.size(); ++word) {
@@ -121,6 +123,19 @@ int CCG770Sim::PollStatus(MachineStatus* status, int coordSys) {
         }
     }
     return result;
+}
+
+// An error recorded while the machine moves or runs a job pauses it, as an error recorded by
+// the real machine does; clearing the error leaves it paused for the operator to resume or stop.
+void CCG770Sim::PauseOnNewError() {
+    const bool error = m_status && m_status->stateFlags[kErrorFlag] == 1;
+    if (error && !m_errorSeen) {
+        std::lock_guard lock(m_mutex);
+        if (m_moving || m_outputRunning) {
+            m_paused = 1;
+        }
+    }
+    m_errorSeen = error;
 }
 
 int CCG770Sim::QueryStatus(MachineStatus* status, int) {

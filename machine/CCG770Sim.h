@@ -139,6 +139,7 @@ public:
 
 private:
     bool BindConverter();
+    void PauseOnNewError();
     // The converter is loaded and every entry bound.
     bool HasConverter() const { return m_converter.IsLoaded(); }
     // JogTo's queueing of a target in machine coordinates, then the wait for it.
@@ -205,6 +206,7 @@ private:
     std::uint8_t m_firmwareProgress = 0;
     QString m_firmwareText;
     int m_connected = 1;
+    bool m_errorSeen = false;  // the status record's error flag at the last poll
 };
 
 #endif

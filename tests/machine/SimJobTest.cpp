@@ -176,6 +176,47 @@ TEST_F(SimJobTest, PauseFreezesResumeContinuesAndStopDropsTheQueue) {
     EXPECT_EQ(Motion().paused, 0);
 }
 
+// A machine error during a job (the Simulation Panel's Normal Error) pauses the machine where it
+// stands, as the real machine's error does; once the error is cleared, Resume finishes the job.
+TEST_F(SimJobTest, AnErrorDuringAJobPausesTheMachineUntilClearedAndResumed) {
+    constexpr std::size_t kErrorFlag = 9 - 1;
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    enum class Step { Running, Error, Cleared } step = Step::Running;
+    MachineStatus erroredAt;
+    int errorPolls = 0;
+    bool heldStill = true;
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(100))}, [&](const MachineStatus& status) {
+        switch (step) {
+            case Step::Running:
+                if (status.x > kG54Origin[0] + 20.0) {
+                    m_status.stateFlags[kErrorFlag] = 1;
+                    m_status.errorIds.append(3324);
+                    step = Step::Error;
+                }
+                break;
+            case Step::Error:
+                if (errorPolls == 1) {
+                    erroredAt = status;
+                    EXPECT_EQ(status.paused, 1);
+                } else if (errorPolls > 1) {
+                    heldStill = heldStill && status.x == erroredAt.x && status.y == erroredAt.y;
+                }
+                if (++errorPolls == 200) {
+                    m_status.stateFlags[kErrorFlag] = 0;
+                    m_status.errorIds.clear();
+                    m_sim->Resume();
+                    step = Step::Cleared;
+                }
+                break;
+            case Step::Cleared:
+                break;
+        }
+    });
+    EXPECT_EQ(step, Step::Cleared);
+    EXPECT_TRUE(heldStill);
+    ExpectInG54(100.0, 0.0, 0.0, "the last step after the error");
+}
+
 // Native files go through the converter's native reader command by command; plotter commands
 // written without separators are not lost. Moves are in the native user coordinates.
 TEST_F(SimJobTest, ANativePlotterFileRunsEveryCommand) {
