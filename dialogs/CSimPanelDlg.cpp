@@ -179,8 +179,13 @@ void CSimPanelDlg::PlaceOnScreen() {
                         main ? main->frameGeometry() : QRect()));
 }
 
+// Once the main window has gone the program is ending, and its quit closes every window.
 void CSimPanelDlg::closeEvent(QCloseEvent* event) {
-    event->ignore();
+    if (MainWindow()) {
+        event->ignore();
+    } else {
+        QDialog::closeEvent(event);
+    }
 }
 
 void CSimPanelDlg::Detach() {

@@ -52,7 +52,7 @@ public:
     CCG770Sim* Machine() const { return m_machine; }
 
 protected:
-    // It lives as long as the document: the window manager's close is refused.
+    // It lives as long as the document: while the main window is up, a close is refused.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -64,15 +64,23 @@ TEST(SimPanelTest, ThePanelIsUsableWhileADialogIsOpenAndItsErrorClosesTheDialog)
     EXPECT_EQ(dialog.parentWidget(), nullptr);
 }
 
-// The window manager's close (Alt+F4, a close box) is refused: the panel stays on screen.
-TEST(SimPanelTest, TheWindowManagersCloseIsRefused) {
+// While the main window is up, a close (Alt+F4, a close box) is refused: the panel stays on
+// screen. Once the main window has closed, the program's quit closes the panel too.
+TEST(SimPanelTest, ACloseIsRefusedWhileTheMainWindowIsUp) {
+    QMainWindow main;
+    main.setCentralWidget(new QPushButton(QStringLiteral("Pause")));
+    main.show();
     MachineParam settings;
     MachineStatus status;
     CSimPanelDlg panel;
     panel.Start(&settings, &status, nullptr);
     ASSERT_TRUE(panel.isVisible());
+    EXPECT_FALSE(panel.windowHandle()->close());
     EXPECT_FALSE(panel.close());
     EXPECT_TRUE(panel.isVisible());
+    main.close();
+    EXPECT_TRUE(panel.close());
+    EXPECT_FALSE(panel.isVisible());
 }
 
 struct PlacementCase {
