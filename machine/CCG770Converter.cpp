@@ -45,7 +45,7 @@ void CCG770::OnConverterCommand(const char* text) {
         return;
     }
     const int prefix = MatchCommandPrefix(text);
-    if (m_cancel || m_writeFailed) {
+    if (m_cancel || m_stop || m_writeFailed) {
         return;
     }
     m_lastPrefix = prefix;
@@ -110,7 +110,7 @@ void CCG770::ResyncConverter(int coordSys) {
 }
 
 int CCG770::ConvertLine(const std::string& line, int wait) {
-    if (!m_converter.IsLoaded()) {
+    if (!m_converter.IsLoaded() || (!m_export.Active() && JobEnded())) {
         return -1;
     }
     m_lastPrefix = kNone;
@@ -170,6 +170,9 @@ bool CCG770::ReadyForJob() {
 int CCG770::FlushConverter() {
     if (!m_converter.IsLoaded()) {
         return -1;
+    }
+    if (!m_export.Active() && JobEnded()) {
+        return 0;
     }
     m_lastPrefix = kNone;
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);

@@ -19,6 +19,7 @@ constexpr int kRefused = 8;
 constexpr double kStartBelowTop = 10.0;
 
 constexpr std::size_t kCommandSetFlag = 4 - 1;
+constexpr std::size_t kSkippingFlag = 8 - 1;
 constexpr std::size_t kErrorFlag = 9 - 1;
 // Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
 constexpr std::size_t kStockerPortWord = 4;
@@ -114,6 +115,10 @@ int CCG770Sim::PollStatus(MachineStatus* status, int coordSys) {
         return kNotInitialized;
     }
     PauseOnNewError();
+    // The machine skipping its data has ended the job itself, as on the real machine.
+    if (m_status && m_status->stateFlags[kSkippingFlag]) {
+        StopJob();
+    }
     const int result = CCGSimBase::PollStatus(status, coordSys);
     if (result == 0) {
         for (std::size_t word = 0; word < status->portWords.size(); ++word) {

@@ -54,7 +54,7 @@ void CCG770Sim::OnConverterCommand(const char* text) {
         m_export.Write(text, m_zSpeedOverride == 1);
         return;
     }
-    if (m_cancel) {
+    if (m_cancel || m_stop) {
         return;
     }
     const int prefix = command_text::MatchCommandPrefix(text);
@@ -241,8 +241,10 @@ int CCG770Sim::ConverterFailed() {
     return -1;
 }
 
+// Once the job has been ended nothing more is converted. The panel keeps polling between
+// lines, as it does while the real machine's writes dispatch events.
 int CCG770Sim::ConvertLine(const std::string& line, int wait) {
-    if (!HasConverter()) {
+    if (!HasConverter() || (!m_export.Active() && (m_cancel || m_stop))) {
         return -1;
     }
     m_programStop = false;
@@ -254,6 +256,8 @@ int CCG770Sim::ConvertLine(const std::string& line, int wait) {
         Pause();
     } else if (wait) {
         WaitUntilDone();
+    } else if (!m_export.Active()) {
+        PumpMessages();
     }
     return m_lastClassified;
 }
@@ -261,6 +265,9 @@ int CCG770Sim::ConvertLine(const std::string& line, int wait) {
 int CCG770Sim::FlushConverter() {
     if (!HasConverter()) {
         return -1;
+    }
+    if (!m_export.Active() && (m_cancel || m_stop)) {
+        return 0;
     }
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
     return m_converter.GetStatus() & STATUS_ERROR ? ConverterFailed() : 0;
