@@ -40,8 +40,8 @@ void CCG770::ConverterCallback(const char* text) {
 // An export takes every command; the waits and resynchronisations that follow a line act on
 // the machine and are left out.
 void CCG770::OnConverterCommand(const char* text) {
-    if (m_export.Active()) {
-        m_export.Write(text, m_zSpeedOverride == 1);
+    if (m_jobs.Exporting()) {
+        m_jobs.WriteExported(text, m_zSpeedOverride == 1);
         return;
     }
     const int prefix = MatchCommandPrefix(text);
@@ -110,7 +110,7 @@ void CCG770::ResyncConverter(int coordSys) {
 }
 
 int CCG770::ConvertLine(const std::string& line, int wait) {
-    if (!m_converter.IsLoaded() || (!m_export.Active() && JobEnded())) {
+    if (!m_converter.IsLoaded() || (!m_jobs.Exporting() && JobEnded())) {
         return -1;
     }
     m_lastPrefix = kNone;
@@ -125,7 +125,7 @@ int CCG770::AfterConvert(int r, int wait) {
         return -1;
     }
     if (r != 0) {
-        if (!m_export.Active()) {
+        if (!m_jobs.Exporting()) {
             WaitReady(true);
         }
         job_steps::ShowConverterError(m_converter.GetError());
@@ -171,7 +171,7 @@ int CCG770::FlushConverter() {
     if (!m_converter.IsLoaded()) {
         return -1;
     }
-    if (!m_export.Active() && JobEnded()) {
+    if (!m_jobs.Exporting() && JobEnded()) {
         return 0;
     }
     m_lastPrefix = kNone;

@@ -75,12 +75,7 @@ int CCG770Sim::Initialize(const QString& printerName, MachineProfile* profile,
         m_status->conditionBits[MachineStatus::kHandyPanelBit] = units.handyPanel ? 1 : 0;
     }
 
-    m_outputFiles.clear();
-    for (const std::string& file : m_settings->saOutputFileList) {
-        if (!file.empty()) {
-            m_outputFiles.append(QString::fromStdString(file));
-        }
-    }
+    m_jobs.LoadList(*m_settings);
 
     const SpindleProfile spindle =
         m_profile ? m_profile->Spindle(m_settings->nSpindle) : SpindleProfile();
@@ -170,22 +165,12 @@ int CCG770Sim::SetupMachine(QObject*) {
 }
 
 int CCG770Sim::SetOutputFileList(const QStringList& files, int pauseBetweenFiles) {
-    m_outputFiles = files;
-    m_pauseBetweenFiles = pauseBetweenFiles;
-    if (!m_settings) {
-        return 0;
-    }
-    // The settings record holds the first 50; the simulated machine keeps them all.
-    for (std::size_t slot = 0; slot < m_settings->saOutputFileList.size(); ++slot) {
-        m_settings->saOutputFileList[slot] = slot < static_cast<std::size_t>(files.size())
-                                                 ? files[static_cast<qsizetype>(slot)].toStdString()
-                                                 : std::string();
-    }
+    m_jobs.SetList(files, pauseBetweenFiles, m_settings);
     return 0;
 }
 
 int CCG770Sim::GetOutputFileList(QStringList& files) {
-    files.append(m_outputFiles);
+    files.append(m_jobs.List());
     return 0;
 }
 

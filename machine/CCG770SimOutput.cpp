@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kNcCommandSet = 1;
 constexpr int kNativeCoordinates = 1;
 
 constexpr int kResetFull = 2;
@@ -50,8 +49,8 @@ void CCG770Sim::SimConverterCallback(const char* text) {
 // rules say which are dropped.
 void CCG770Sim::OnConverterCommand(const char* text) {
     m_lastClassified = MatchSimCommandPrefix(text);
-    if (m_export.Active()) {
-        m_export.Write(text, m_zSpeedOverride == 1);
+    if (m_jobs.Exporting()) {
+        m_jobs.WriteExported(text, m_zSpeedOverride == 1);
         return;
     }
     if (m_cancel || m_stop) {
@@ -163,7 +162,7 @@ bool CCG770Sim::WaitUntilDone() {
         if (m_cancel || !NextWaitPass()) {
             return false;
         }
-        UpdateOutputTime();
+        m_jobs.UpdateOutputTime();
     }
 }
 
@@ -173,12 +172,6 @@ bool CCG770Sim::NextWaitPass() {
     }
     platform::GetClock().SleepMs(kWaitSleepMs);
     return true;
-}
-
-void CCG770Sim::UpdateOutputTime() {
-    if (m_outputRunning) {
-        job_steps::OutputTime(m_startTimeS, m_outputHours, m_outputMinutes);
-    }
 }
 
 void CCG770Sim::SetConverterPositionFrom(int coordSys) {
@@ -235,7 +228,7 @@ int CCG770Sim::BeginConvert() {
     return 0;
 }
 
-int CCG770Sim::ConverterFailed() {
+int CCG770Sim::ReportConverterError() {
     job_steps::ShowConverterError(m_converter.GetError());
     CancelOutput();
     return -1;
@@ -244,19 +237,19 @@ int CCG770Sim::ConverterFailed() {
 // Once the job has been ended nothing more is converted. The panel keeps polling between
 // lines, as it does while the real machine's writes dispatch events.
 int CCG770Sim::ConvertLine(const std::string& line, int wait) {
-    if (!HasConverter() || (!m_export.Active() && (m_cancel || m_stop))) {
+    if (!HasConverter() || (!m_jobs.Exporting() && (m_cancel || m_stop))) {
         return -1;
     }
     m_programStop = false;
     if (m_converter.ExecConvert(line.c_str()) != 0) {
-        return ConverterFailed();
+        return ReportConverterError();
     }
     if (m_programStop) {
         WaitUntilDone();
         Pause();
     } else if (wait) {
         WaitUntilDone();
-    } else if (!m_export.Active()) {
+    } else if (!m_jobs.Exporting()) {
         PumpMessages();
     }
     return m_lastClassified;
@@ -266,11 +259,11 @@ int CCG770Sim::FlushConverter() {
     if (!HasConverter()) {
         return -1;
     }
-    if (!m_export.Active() && (m_cancel || m_stop)) {
+    if (!m_jobs.Exporting() && (m_cancel || m_stop)) {
         return 0;
     }
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
-    return m_converter.GetStatus() & STATUS_ERROR ? ConverterFailed() : 0;
+    return m_converter.GetStatus() & STATUS_ERROR ? ReportConverterError() : 0;
 }
 
 int CCG770Sim::FlushConvert() {
@@ -280,28 +273,13 @@ int CCG770Sim::FlushConvert() {
     return 0;
 }
 
-// The file starts in the work offset that cutting the same programs would start in.
 int CCG770Sim::ConvertToFile(QIODevice* file) {
-    if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
-        return 0;
-    }
-    if (m_status) {
-        m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
-    }
-    // A copy: the list may be replaced while the export dispatches events.
-    const QStringList files = m_outputFiles;
-    m_export.Run({[this] { return BeginConvert(); },
-                  [this](const std::string& line) { ConvertLine(line, 0); },
-                  [this] { return FlushConverter(); }, [this] { return IsConvertError() != 0; },
-                  [this] { PumpMessages(); }, &m_cancel},
-                 files, file);
+    m_jobs.Export(*this, m_settings, m_status, file);
     return 0;
 }
 
 int CCG770Sim::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
-    const bool nc = m_settings && m_settings->dwCommandSet == kNcCommandSet;
-    m_export.Progress(nc ? static_cast<int>(m_outputFiles.size()) : 0, fileNumber, fileCount, name,
-                      percent);
+    m_jobs.Progress(m_settings, fileNumber, fileCount, name, percent);
     return 0;
 }
 
@@ -319,55 +297,63 @@ int CCG770Sim::IsConvertError() {
 }
 
 int CCG770Sim::StartOutput() {
-    if (m_outputFiles.isEmpty() || !m_settings || !HasConverter()) {
+    if (!m_settings || !HasConverter()) {
         return 0;
     }
-    const bool nc = m_settings->dwCommandSet == kNcCommandSet;
+    return m_jobs.Run(*this, m_settings, m_status);
+}
+
+// Native files go through the converter's native reader; its moves are in the native user
+// coordinates.
+bool CCG770Sim::BeginJob(bool nc, int& result) {
+    result = 0;
     if (nc) {
-        if (m_status) {
-            m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
-        }
-        if (BeginConvert() != 0) {
-            return 0;
-        }
-    } else {
-        // Native files go through the converter's native reader; its moves are in the
-        // native user coordinates.
-        if (m_status) {
-            m_status->workOffsetCode = 0;
-        }
-        ResetForJob(kNativeCoordinates);
-        SetInputLanguage(true);
-        ResetConverterForJob();
-        m_jobCoordSys = kNativeCoordinates;
+        return BeginConvert() == 0;
     }
-    // A copy: the list may be replaced while the job dispatches events.
-    const QStringList files = m_outputFiles;
-    m_outputHours = 0;
-    m_outputMinutes = 0;
-    m_startTimeS = job_steps::NowSeconds();
-    m_outputRunning = 1;
-    for (const QString& path : files) {
-        const job_steps::FileStep step =
-            job_steps::AskBeforeFile(m_pauseBetweenFiles != 0, path,
-                                     [this] { return m_cancel || m_stop || !m_outputRunning; });
-        if (step == job_steps::FileStep::EndOutput) {
-            break;
-        }
-        if (step == job_steps::FileStep::Skip) {
-            continue;
-        }
-        if (nc) {
-            RunNcFile(path);
-        } else {
-            RunNativeFile(path);
-        }
-        WaitUntilDone();
-        if (m_cancel || !m_outputRunning) {
-            break;
-        }
-    }
-    m_outputRunning = 0;
+    ResetForJob(kNativeCoordinates);
+    SetInputLanguage(true);
+    ResetConverterForJob();
+    m_jobCoordSys = kNativeCoordinates;
+    return true;
+}
+
+int CCG770Sim::BeginConverter() {
+    return BeginConvert();
+}
+
+void CCG770Sim::ConvertJobLine(const std::string& line) {
+    ConvertLine(line, 0);
+}
+
+int CCG770Sim::FlushJobConverter() {
+    return FlushConverter();
+}
+
+bool CCG770Sim::ConverterFailed() {
+    return IsConvertError() != 0;
+}
+
+bool CCG770Sim::PumpBetweenLines() {
+    return PumpMessages() != 0;
+}
+
+void CCG770Sim::FinishFile() {
+    WaitUntilDone();
+}
+
+void CCG770Sim::AbortJob() {
+    CancelOutput();
+}
+
+bool CCG770Sim::JobOver() {
+    return m_cancel || m_stop || !m_outputRunning;
+}
+
+bool CCG770Sim::MachineLost() {
+    return false;
+}
+
+int CCG770Sim::EndJob(bool nc) {
     if (!nc) {
         SetInputLanguage(false);
         m_converter.Reset(kResetFull);
@@ -375,32 +361,8 @@ int CCG770Sim::StartOutput() {
     return 0;
 }
 
-void CCG770Sim::RunNcFile(const QString& path) {
-    CDataFileReader reader;
-    if (!reader.Open(path)) {
-        return;
-    }
-    std::string line;
-    while (job_steps::NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
-        if (ConvertLine(line, 0) < 0 && IsConvertError()) {
-            break;
-        }
-        UpdateOutputTime();
-        if (!PumpMessages()) {
-            break;
-        }
-    }
-    if (reader.Failed()) {
-        job_steps::ShowReadError(path, reader.ReadError());
-        CancelOutput();
-    }
-    reader.Close();
-    if (!m_cancel && m_outputRunning) {
-        FlushConverter();
-    }
-}
-
-void CCG770Sim::RunNativeFile(const QString& path) {
+// The whole file is read first, then run command by command.
+void CCG770Sim::SendNativeFile(const QString& path) {
     CDataFileReader reader;
     if (!reader.Open(path)) {
         return;
@@ -411,8 +373,8 @@ void CCG770Sim::RunNativeFile(const QString& path) {
         text.append(block, n);
     }
     if (reader.Failed()) {
+        AbortJob();
         job_steps::ShowReadError(path, reader.ReadError());
-        CancelOutput();
         reader.Close();
         return;
     }
@@ -424,7 +386,7 @@ void CCG770Sim::RunNativeFile(const QString& path) {
         if (ConvertLine(command, 0) < 0 && IsConvertError()) {
             break;
         }
-        UpdateOutputTime();
+        m_jobs.UpdateOutputTime();
         if (!PumpMessages()) {
             break;
         }
