@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -15,26 +13,18 @@
 
 namespace {
 
-constexpr int kG54 = 3;
 constexpr std::size_t kSkippingFlag = 8 - 1;
-const Triple kG54Origin{100.0, 50.0, -100.0};
 
 // The Test Cutting dialog over the simulated machine on virtual time, the panel's poll played by
 // a zero-interval timer into the document's status record.
-class SimTestCuttingTest : public SimMachineTest, public ::testing::WithParamInterface<int> {
+class SimTestCuttingTest : public SimNcJobTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        SimMachineTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(Initialize(), 0);
-        m_settings.dwCommandSet = 1;
-        m_settings.eCoordSys = kG54;
-        m_settings.vaBasePointXYZ[kG54 - 1] = kG54Origin;
+        SimNcJobTest::SetUp();
         PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
     }
 
     ScriptedMessageBoxes m_boxes;
-    QTemporaryDir m_dir;
 };
 
 // The machine ending the job itself (state 8) at block 5 of 20 ends the test there, for Run and
@@ -46,12 +36,7 @@ TEST_P(SimTestCuttingTest, TheMachinesOwnEndStopsTheTestAtItsBlock) {
     for (int i = 1; i < kBlocks; ++i) {
         program += "X" + QByteArray::number(i) + ".\r\n";
     }
-    const QString path = m_dir.filePath(QStringLiteral("job.nc"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(program);
-    file.close();
-    m_sim->SetOutputFileList({path}, 0);
+    m_sim->SetOutputFileList({Write(QStringLiteral("job.nc"), program)}, 0);
     CTestCuttingDlg dialog;
     dialog.m_settings = &m_settings;
     dialog.m_profile = &m_profile;

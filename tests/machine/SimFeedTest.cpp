@@ -2,44 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "tests/machine/SimTestSupport.h"
 
 namespace {
 
-constexpr int kG54 = 3;
-constexpr int kNc = 1;
 constexpr double kReso = 0.01;
-const Triple kG54Origin{100.0, 50.0, -100.0};
 // The converter's rapid speed with its default parameters, mm/min.
 constexpr double kRapid = 7500.0;
 constexpr std::int64_t kGiveUpMs = 120000;
 
 // An NC job on the simulated machine on virtual time: how long the machine takes for a
 // program that starts where the machine stands, and where it ends.
-class SimFeedTest : public SimMachineTest {
+class SimFeedTest : public SimNcJobTest {
 protected:
     void SetUp() override {
-        SimMachineTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(Initialize(), 0);
-        m_settings.dwCommandSet = kNc;
-        m_settings.eCoordSys = kG54;
-        m_settings.vaBasePointXYZ[kG54 - 1] = kG54Origin;
+        SimNcJobTest::SetUp();
         PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
     }
 
     // The virtual milliseconds the job of the program took.
     std::int64_t RunMs(const QByteArray& program) {
-        const QString path = m_dir.filePath(QStringLiteral("feed.nc"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(program);
-        file.close();
-        m_sim->SetOutputFileList({path}, 0);
+        m_sim->SetOutputFileList({Write(QStringLiteral("feed.nc"), program)}, 0);
         const std::int64_t start = m_clock.NowMs();
         // A move that never ends is a failure, not a hang: the job is cancelled long after it
         // should have ended.
@@ -59,8 +44,6 @@ protected:
         EXPECT_NEAR(at[0], kG54Origin[0] + x, kReso * 0.5) << what;
         EXPECT_NEAR(at[1], kG54Origin[1] + y, kReso * 0.5) << what;
     }
-
-    QTemporaryDir m_dir;
 };
 
 // Milliseconds a move of the length takes at the feed in mm/min.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/StringTable.h"
@@ -12,33 +10,17 @@
 
 namespace {
 
-constexpr int kG54 = 3;
-constexpr int kNc = 1;
 constexpr double kReso = 0.01;
-const Triple kG54Origin{100.0, 50.0, -100.0};
 
 // A simulated machine given an output list, its job run with the worker on virtual time. The
 // panel is played by a zero-interval timer: it runs at every event the job dispatches and
 // reads the status as the panel's poll does.
-class SimJobTest : public SimMachineTest {
+class SimJobTest : public SimNcJobTest {
 protected:
     void SetUp() override {
-        SimMachineTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(Initialize(), 0);
-        m_settings.dwCommandSet = kNc;
-        m_settings.eCoordSys = kG54;
-        m_settings.vaBasePointXYZ[kG54 - 1] = kG54Origin;
+        SimNcJobTest::SetUp();
         QObject::connect(&m_panel, &QTimer::timeout, [this] { Poll(); });
         m_panel.setInterval(0);
-    }
-
-    QString Write(const QString& name, const QByteArray& text) {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
     }
 
     // Runs the list as a job; the action, when set, runs at every poll during it.
@@ -79,7 +61,6 @@ protected:
                            });
     }
 
-    QTemporaryDir m_dir;
     QTimer m_panel;
     std::function<void(const MachineStatus&)> m_action;
     MachineStatus m_last;
