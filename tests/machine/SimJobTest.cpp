@@ -198,6 +198,23 @@ TEST_F(SimJobTest, AnErrorDuringAJobPausesTheMachineUntilClearedAndResumed) {
     ExpectInG54(100.0, 0.0, 0.0, "the last step after the error");
 }
 
+// The machine ending the job itself (its data skip, state 8) ends the simulated job where the
+// machine stands, as on the real machine: nothing more is converted or moved.
+TEST_F(SimJobTest, TheMachinesOwnEndStopsTheJobWhereItStands) {
+    constexpr std::size_t kSkippingFlag = 8 - 1;
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(100))}, [&](const MachineStatus& status) {
+        if (status.x > kG54Origin[0] + 20.0) {
+            m_status.stateFlags[kSkippingFlag] = 1;
+        }
+    });
+    const double endedAt = Position()[0];
+    EXPECT_LT(endedAt, kG54Origin[0] + 30.0);
+    Ticks(20);
+    EXPECT_EQ(Position()[0], endedAt);
+    EXPECT_EQ(Motion().moving, 0);
+}
+
 // Native files go through the converter's native reader command by command; plotter commands
 // written without separators are not lost. Moves are in the native user coordinates.
 TEST_F(SimJobTest, ANativePlotterFileRunsEveryCommand) {
