@@ -223,7 +223,7 @@ public:
     // The same for the road of a job: a cancel, a stop or a lost machine ends it at once.
     int WaitReady(bool forJob);
     // The job was cancelled or stopped, or the machine lost.
-    bool JobEnded() const;
+    bool JobEnded() const override;
     // WaitReady for the job; false when the job ended.
     bool ReadyForJob();
     int WaitWhileMoving();

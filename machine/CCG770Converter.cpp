@@ -110,7 +110,7 @@ void CCG770::ResyncConverter(int coordSys) {
 }
 
 int CCG770::ConvertLine(const std::string& line, int wait) {
-    if (!m_converter.IsLoaded() || (!m_jobs.Exporting() && JobEnded())) {
+    if (!m_converter.IsLoaded() || !m_jobs.TakesLines(*this)) {
         return -1;
     }
     m_lastPrefix = kNone;
@@ -171,7 +171,7 @@ int CCG770::FlushConverter() {
     if (!m_converter.IsLoaded()) {
         return -1;
     }
-    if (!m_jobs.Exporting() && JobEnded()) {
+    if (!m_jobs.TakesLines(*this)) {
         return 0;
     }
     m_lastPrefix = kNone;

@@ -184,6 +184,7 @@ private:
     void AbortJob() override;
     bool JobOver() override;
     bool MachineLost() override;
+    bool JobEnded() const override;
     int EndJob(bool nc) override;
     // Shows a converter error as the real machine does and cancels the output; -1.
     int ReportConverterError();

@@ -53,7 +53,7 @@ void CCG770Sim::OnConverterCommand(const char* text) {
         m_jobs.WriteExported(text, m_zSpeedOverride == 1);
         return;
     }
-    if (m_cancel || m_stop) {
+    if (JobEnded()) {
         return;
     }
     const int prefix = command_text::MatchCommandPrefix(text);
@@ -237,7 +237,7 @@ int CCG770Sim::ReportConverterError() {
 // Once the job has been ended nothing more is converted. The panel keeps polling between
 // lines, as it does while the real machine's writes dispatch events.
 int CCG770Sim::ConvertLine(const std::string& line, int wait) {
-    if (!HasConverter() || (!m_jobs.Exporting() && (m_cancel || m_stop))) {
+    if (!HasConverter() || !m_jobs.TakesLines(*this)) {
         return -1;
     }
     m_programStop = false;
@@ -259,7 +259,7 @@ int CCG770Sim::FlushConverter() {
     if (!HasConverter()) {
         return -1;
     }
-    if (!m_jobs.Exporting() && (m_cancel || m_stop)) {
+    if (!m_jobs.TakesLines(*this)) {
         return 0;
     }
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
@@ -346,7 +346,11 @@ void CCG770Sim::AbortJob() {
 }
 
 bool CCG770Sim::JobOver() {
-    return m_cancel || m_stop || !m_outputRunning;
+    return JobEnded() || !m_outputRunning;
+}
+
+bool CCG770Sim::JobEnded() const {
+    return m_cancel || m_stop;
 }
 
 bool CCG770Sim::MachineLost() {

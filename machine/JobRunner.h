@@ -45,6 +45,8 @@ public:
         virtual bool JobOver() = 0;
         // The machine was lost: no further file is started.
         virtual bool MachineLost() = 0;
+        // Cancelled or stopped, by the operator or by the machine itself.
+        virtual bool JobEnded() const = 0;
         // The job's result, once it has ended.
         virtual int EndJob(bool nc) = 0;
 
@@ -76,6 +78,11 @@ public:
     void Export(Machine& machine, const MachineParam* settings, MachineStatus* status,
                 QIODevice* file);
     bool Exporting() const { return m_export.Active(); }
+    // The converter road of a job's lines and of Test Cutting's blocks alike: once the job has
+    // ended nothing more of it is converted or sent. An export is no job on the machine.
+    bool TakesLines(const Machine& machine) const {
+        return m_export.Active() || !machine.JobEnded();
+    }
     // While exporting: the command as one line of the file.
     void WriteExported(const char* text, bool zSpeedOverride) {
         m_export.Write(text, zSpeedOverride);
