@@ -235,7 +235,7 @@ int CCG770Sim::ReportConverterError() {
 }
 
 // Once the job has been ended nothing more is converted. The panel keeps polling between
-// lines, as it does while the real machine's writes dispatch events.
+// blocks, as it does while the real machine's writes dispatch events.
 int CCG770Sim::ConvertLine(const std::string& line, int wait) {
     if (!HasConverter() || !m_jobs.TakesLines(*this)) {
         return -1;
@@ -249,7 +249,8 @@ int CCG770Sim::ConvertLine(const std::string& line, int wait) {
         Pause();
     } else if (wait) {
         WaitUntilDone();
-    } else if (!m_jobs.Exporting()) {
+    } else if (!m_jobs.Exporting() && !m_outputRunning) {
+        // Test Cutting's dry run sends its blocks without waiting; a job pumps between lines.
         PumpMessages();
     }
     return m_lastClassified;
