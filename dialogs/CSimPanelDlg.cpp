@@ -1,9 +1,15 @@
 #include "dialogs/CSimPanelDlg.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "dialogs/ConnectionTexts.h"
@@ -26,6 +32,24 @@ constexpr int kSensorFault = 4;
 constexpr int kCoverClosed = 3;
 constexpr int kCoverOpen = 2;
 const QPoint kScreenPosition(300, 600);
+
+// The rectangle moved inside the area as far as it needs; one larger than the area keeps to its
+// top left corner.
+QRect Inside(QRect rect, const QRect& area) {
+    rect.moveLeft(std::max(area.left(), std::min(rect.left(), area.right() - rect.width() + 1)));
+    rect.moveTop(std::max(area.top(), std::min(rect.top(), area.bottom() - rect.height() + 1)));
+    return rect;
+}
+
+// The visible main window, which the panel keeps clear of where it can.
+const QWidget* MainWindow() {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<const QMainWindow*>(window) && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 bool Ticked(const QWidget* window, int id) {
     return platform::FindControl<QCheckBox>(window, id)->isChecked();
@@ -107,8 +131,61 @@ void CSimPanelDlg::Start(MachineParam* settings, MachineStatus* status, CCG770Si
         m_status->airPressure = 1;
     }
     adjustSize();
-    move(kScreenPosition);
+    PlaceOnScreen();
     show();
+}
+
+QPoint CSimPanelDlg::PlacedPosition(const QSize& frame, const QRect& available,
+                                    const QRect& mainFrame) {
+    const QRect own(kScreenPosition, frame);
+    if (available.contains(own)) {
+        return kScreenPosition;
+    }
+    if (mainFrame.isValid()) {
+        // Right and left of it slide along its side, below and above along its edge.
+        struct Beside {
+            QRect place;
+            bool sideways;
+        };
+        const Beside places[] = {
+            {QRect(QPoint(mainFrame.right() + 1, mainFrame.top()), frame), true},
+            {QRect(QPoint(mainFrame.left() - frame.width(), mainFrame.top()), frame), true},
+            {QRect(QPoint(own.left(), mainFrame.bottom() + 1), frame), false},
+            {QRect(QPoint(own.left(), mainFrame.top() - frame.height()), frame), false},
+        };
+        for (const auto& [place, sideways] : places) {
+            const QRect fitted = Inside(place, available);
+            const bool stillBeside =
+                sideways ? fitted.left() == place.left() : fitted.top() == place.top();
+            if (stillBeside && available.contains(fitted) && !fitted.intersects(mainFrame)) {
+                return fitted.topLeft();
+            }
+        }
+    }
+    return Inside(own, available).topLeft();
+}
+
+void CSimPanelDlg::PlaceOnScreen() {
+    const QWidget* main = MainWindow();
+    QScreen* screen = main ? main->screen() : QGuiApplication::screenAt(kScreenPosition);
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        move(kScreenPosition);
+        return;
+    }
+    move(PlacedPosition(frameGeometry().size(), screen->availableGeometry(),
+                        main ? main->frameGeometry() : QRect()));
+}
+
+// Once the main window has gone the program is ending, and its quit closes every window.
+void CSimPanelDlg::closeEvent(QCloseEvent* event) {
+    if (MainWindow()) {
+        event->ignore();
+    } else {
+        QDialog::closeEvent(event);
+    }
 }
 
 void CSimPanelDlg::Detach() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 class CCG770Sim;
 class MachineParam;
@@ -38,11 +41,23 @@ public:
     void OnNormalError();
     void OnClearError();
 
+    // Where a panel of the frame size goes: its own point while it fits the available area,
+    // else beside the main window's frame where there is room, else inside the area as near
+    // its own point as it fits.
+    static QPoint PlacedPosition(const QSize& frame, const QRect& available,
+                                 const QRect& mainFrame);
+
     MachineParam* Settings() const { return m_settings; }
     MachineStatus* Status() const { return m_status; }
     CCG770Sim* Machine() const { return m_machine; }
 
+protected:
+    // It lives as long as the document: while the main window is up, a close is refused.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void PlaceOnScreen();
+
     MachineParam* m_settings = nullptr;
     MachineStatus* m_status = nullptr;
     CCG770Sim* m_machine = nullptr;

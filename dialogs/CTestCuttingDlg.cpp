@@ -445,6 +445,9 @@ void CTestCuttingDlg::StepBlock() {
         const std::string text =
             m_ring[static_cast<std::size_t>(m_nextBlock % kRingLines)] + "\r\n";
         m_lastResult = m_machine ? m_machine->ConvertLine(text, 1) : -1;
+        if (EndedAfterBlock()) {
+            return;
+        }
         ++m_nextBlock;
         if (m_nextBlock < m_linesRead) {
             ReadAhead(true);
@@ -532,6 +535,9 @@ void CTestCuttingDlg::DryRun() {
         const std::string text =
             m_ring[static_cast<std::size_t>(m_nextBlock % kRingLines)] + "\r\n";
         m_lastResult = m_machine ? m_machine->ConvertLine(text, 0) : -1;
+        if (EndedAfterBlock()) {
+            break;
+        }
         ++m_nextBlock;
         if (m_nextBlock >= m_linesRead) {
             if (m_machine) {
@@ -575,8 +581,21 @@ void CTestCuttingDlg::OnPause() {
     }
 }
 
-// Ends the test as cancelled, without remembering the centre.
+bool CTestCuttingDlg::EndedAfterBlock() {
+    const bool skipping = m_status && m_status->stateFlags[kSkippingFlag];
+    if (m_abandoned || skipping || (m_machine && m_machine->IsJobStopped())) {
+        AbandonTest(false);
+        return true;
+    }
+    return false;
+}
+
+// Ends the test as cancelled, without remembering the centre; once.
 void CTestCuttingDlg::AbandonTest(bool cancelOutput) {
+    if (m_abandoned) {
+        return;
+    }
+    m_abandoned = true;
     CloseFile();
     for (int id : {kQuitCuttingId, kCancelTestId, kPauseId}) {
         EnableControl(this, id, false);

@@ -117,8 +117,11 @@ private:
     void EnableSteps(bool on);
     void SetChecked(int id, bool on);
     void AbandonTest(bool cancelOutput);
+    // After a block: once the machine or a stop has ended the job, the test ends there (true).
+    bool EndedAfterBlock();
 
     CIconListBox* m_fileList;
     CDataFileReader m_reader;
     std::int64_t m_bytesConsumed = 0;
+    bool m_abandoned = false;
 };

@@ -15,8 +15,8 @@
 #include "machine/CCGBase.h"
 #include "machine/CPortLock.h"
 #include "machine/ConverterApi.h"
+#include "machine/JobRunner.h"
 #include "machine/MachineErrors.h"
-#include "machine/NcExport.h"
 #include "machine/ParameterImage.h"
 #include "machine/SlotProtocol.h"
 
@@ -28,7 +28,7 @@
 // records error 256 ("No Response"), after which every wait of this object ends.
 class CDataFileReader;
 
-class CCG770 : public CCGBase {
+class CCG770 : public CCGBase, private JobRunner::Machine {
 public:
     // Write state while a bulk write is under way.
     static constexpr int kWritePending = 997;
@@ -223,7 +223,7 @@ public:
     // The same for the road of a job: a cancel, a stop or a lost machine ends it at once.
     int WaitReady(bool forJob);
     // The job was cancelled or stopped, or the machine lost.
-    bool JobEnded() const;
+    bool JobEnded() const override;
     // WaitReady for the job; false when the job ended.
     bool ReadyForJob();
     int WaitWhileMoving();
@@ -292,18 +292,24 @@ private:
     bool OutputLost();
     // The output ended: lost, cancelled, stopped, or no longer running.
     bool OutputOver();
-    void FinishFile();
-    int OutputNative(const QStringList& files);
-    int OutputNC(const QStringList& files);
-    int SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&));
-    void SendNativeFile(const QString& path);
-    void ConvertNcFile(const QString& path);
+    // The job road's machine: the USB stream and the status reply.
+    bool BeginJob(bool nc, int& result) override;
+    int BeginConverter() override;
+    void ConvertJobLine(const std::string& line) override;
+    int FlushJobConverter() override;
+    bool ConverterFailed() override;
+    bool PumpBetweenLines() override;
+    // Blocks of up to 4096 bytes, each cut after its last command end.
+    void SendNativeFile(const QString& path) override;
+    void FinishFile() override;
+    void AbortJob() override;
+    bool JobOver() override;
+    bool MachineLost() override;
+    int EndJob(bool nc) override;
     bool StopOnReadError(const CDataFileReader& reader, const QString& path);
     // Converts and sends what the converter's look-ahead holds; the result as ConvertLine's.
     int FlushConverter();
     int AfterConvert(int error, int wait);
-    void SetNcWorkOffsetCode();
-    void UpdateOutputTime();
     void OnConverterCommand(const char* text);
     void ResyncConverter(int coordSys);
     void SetConverterPosition(int coordSys);
@@ -404,10 +410,7 @@ private:
     ConverterApi m_converter;
 
     // Output.
-    QStringList m_outputFiles;  // full paths
-    int m_pauseBetweenFiles = 0;
-    int m_fileIndex = 0;
-    std::int64_t m_startTimeS = 0;
+    JobRunner m_jobs{{m_cancel, m_outputRunning, m_outputHours, m_outputMinutes}};
     // The record of the bulk write; it stays the library's while a write is under way.
     std::unique_ptr<KestrixOverlapped> m_overlapped = std::make_unique<KestrixOverlapped>();
     int m_writeState = 0;  // kWritePending while a bulk write is under way
@@ -419,7 +422,6 @@ private:
     // that bound the converter last through a class-wide pointer, cleared when that object
     // goes.
     static CCG770* s_converterOwner;
-    NcExport m_export;      // while it runs, commands go to the export file
     int m_lastPrefix = -1;  // prefix index of the last command seen
     int m_lastCoNumber = 0;
     int m_zSpeedOverride = 0;  // the program fixes the Z speed; the converter's are dropped

@@ -193,7 +193,7 @@ int CCG770::CancelOutput() {
     const int wasRunning = m_outputRunning;
     m_cancel = 1;
     m_outputRunning = 0;
-    if (m_export.Active() || !m_status) {
+    if (m_jobs.Exporting() || !m_status) {
         return 0;
     }
     if (QueryStatus(m_status, m_pollCoordSys) == 3) {

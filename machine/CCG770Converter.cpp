@@ -40,12 +40,12 @@ void CCG770::ConverterCallback(const char* text) {
 // An export takes every command; the waits and resynchronisations that follow a line act on
 // the machine and are left out.
 void CCG770::OnConverterCommand(const char* text) {
-    if (m_export.Active()) {
-        m_export.Write(text, m_zSpeedOverride == 1);
+    if (m_jobs.Exporting()) {
+        m_jobs.WriteExported(text, m_zSpeedOverride == 1);
         return;
     }
     const int prefix = MatchCommandPrefix(text);
-    if (m_cancel || m_writeFailed) {
+    if (m_cancel || m_stop || m_writeFailed) {
         return;
     }
     m_lastPrefix = prefix;
@@ -110,7 +110,7 @@ void CCG770::ResyncConverter(int coordSys) {
 }
 
 int CCG770::ConvertLine(const std::string& line, int wait) {
-    if (!m_converter.IsLoaded()) {
+    if (!m_converter.IsLoaded() || !m_jobs.TakesLines(*this)) {
         return -1;
     }
     m_lastPrefix = kNone;
@@ -125,7 +125,7 @@ int CCG770::AfterConvert(int r, int wait) {
         return -1;
     }
     if (r != 0) {
-        if (!m_export.Active()) {
+        if (!m_jobs.Exporting()) {
             WaitReady(true);
         }
         job_steps::ShowConverterError(m_converter.GetError());
@@ -170,6 +170,9 @@ bool CCG770::ReadyForJob() {
 int CCG770::FlushConverter() {
     if (!m_converter.IsLoaded()) {
         return -1;
+    }
+    if (!m_jobs.TakesLines(*this)) {
+        return 0;
     }
     m_lastPrefix = kNone;
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);

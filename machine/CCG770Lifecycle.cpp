@@ -89,13 +89,8 @@ int CCG770::Initialize(const QString& printerName, MachineProfile* profile, Mach
             }
         }
         Log(QStringLiteral("\tGet machine parameter from machine"));
-        m_outputFiles.clear();
         if (m_settings) {
-            for (const std::string& file : m_settings->saOutputFileList) {
-                if (!file.empty()) {
-                    m_outputFiles.append(QString::fromStdString(file));
-                }
-            }
+            m_jobs.LoadList(*m_settings);
         }
     }
     if (!BindConverter()) {

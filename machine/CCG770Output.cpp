@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kNcCommandSet = 1;
-
 constexpr std::size_t kBlockSize = 4096;
 constexpr int kIdleSleepMs = 10;
 constexpr int kIdlePasses = 100;
@@ -28,27 +26,17 @@ constexpr unsigned kCuttingInProgressId = 6207;
 }  // namespace
 
 int CCG770::SetOutputFileList(const QStringList& files, int pauseBetweenFiles) {
-    m_pauseBetweenFiles = pauseBetweenFiles;
-    m_outputFiles = files.mid(0, MachineParam::kOutputFiles);
-    if (m_settings) {
-        for (std::string& slot : m_settings->saOutputFileList) {
-            slot.clear();
-        }
-        for (qsizetype i = 0; i < m_outputFiles.size(); ++i) {
-            m_settings->saOutputFileList[static_cast<std::size_t>(i)] =
-                m_outputFiles[i].toStdString();
-        }
-    }
+    m_jobs.SetList(files, pauseBetweenFiles, m_settings);
     return 0;
 }
 
 int CCG770::GetOutputFileList(QStringList& files) {
-    files.append(m_outputFiles);
+    files.append(m_jobs.List());
     return 0;
 }
 
 int CCG770::StartOutput() {
-    if (m_outputFiles.isEmpty()) {
+    if (m_jobs.List().isEmpty()) {
         return 0;
     }
     if (!LockPort(CPortLock::kUse, 0)) {
@@ -56,31 +44,32 @@ int CCG770::StartOutput() {
                                           platform::kMbOk | platform::kMbIconExclamation);
         return 0;
     }
-    // A copy: the list may be replaced while the output dispatches events.
-    const QStringList files = m_outputFiles;
-    int r = 0;
-    if (m_settings && m_settings->dwCommandSet == kNcCommandSet) {
-        SetNcWorkOffsetCode();
-        r = OutputNC(files);
-    } else {
-        if (m_status) {
-            m_status->workOffsetCode = 0;
-        }
-        r = OutputNative(files);
-    }
+    const int r = m_jobs.Run(*this, m_settings, m_status);
     LockPort(CPortLock::kUse, 1);
     return r;
 }
 
-// The work offset an NC job starts in: the settings' coordinate system, G54 for any other.
-void CCG770::SetNcWorkOffsetCode() {
-    if (m_status && m_settings) {
-        m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
+// A machine that does not answer gets nothing, not even the first block.
+bool CCG770::BeginJob(bool nc, int& result) {
+    if (nc) {
+        if (BeginConvert() != 0) {
+            result = m_writeFailed ? 3 : 0;
+            return false;
+        }
+        return true;
     }
-}
-
-void CCG770::UpdateOutputTime() {
-    job_steps::OutputTime(m_startTimeS, m_outputHours, m_outputMinutes);
+    if (m_updateMode) {
+        result = 8;
+        return false;
+    }
+    m_cancel = 0;
+    m_stop = 0;
+    m_writeFailed = 0;
+    if (!SettlePendingWrite(true)) {
+        WriteFailed();
+    }
+    QueryForWait();
+    return true;
 }
 
 // After a file: a cancelled job is skipped by the machine; otherwise the file counts as done
@@ -107,24 +96,9 @@ void CCG770::FinishFile() {
             still = 0;
         }
         platform::GetClock().SleepMs(kIdleSleepMs);
-        UpdateOutputTime();
+        m_jobs.UpdateOutputTime();
         RefreshForWait();
     }
-}
-
-// A machine that does not answer gets nothing, not even the first block.
-int CCG770::OutputNative(const QStringList& files) {
-    if (m_updateMode) {
-        return 8;
-    }
-    m_cancel = 0;
-    m_stop = 0;
-    m_writeFailed = 0;
-    if (!SettlePendingWrite(true)) {
-        WriteFailed();
-    }
-    QueryForWait();
-    return SendFiles(files, &CCG770::SendNativeFile);
 }
 
 // A lost machine ends the output as a failed write does: nothing more is sent or opened.
@@ -139,29 +113,16 @@ bool CCG770::OutputOver() {
     return OutputLost() || !m_outputRunning || JobEnded();
 }
 
-// The steps around each file that both kinds of output share.
-int CCG770::SendFiles(const QStringList& files, void (CCG770::*sendFile)(const QString&)) {
-    m_outputHours = 0;
-    m_outputMinutes = 0;
-    m_startTimeS = job_steps::NowSeconds();
-    m_outputRunning = 1;
-    for (m_fileIndex = 0; m_fileIndex < files.size() && !OutputLost(); ++m_fileIndex) {
-        const job_steps::FileStep step = job_steps::AskBeforeFile(
-            m_pauseBetweenFiles != 0, files[m_fileIndex], [this] { return OutputOver(); });
-        if (step == job_steps::FileStep::EndOutput) {
-            break;
-        }
-        if (step == job_steps::FileStep::Skip) {
-            continue;
-        }
-        (this->*sendFile)(files[m_fileIndex]);
-        FinishFile();
-        if (!m_status || OutputOver()) {
-            break;
-        }
-    }
+bool CCG770::JobOver() {
+    return !m_status || OutputOver();
+}
+
+bool CCG770::MachineLost() {
+    return OutputLost();
+}
+
+int CCG770::EndJob(bool) {
     OutputLost();
-    m_outputRunning = 0;
     ReportWriteFailure();
     return m_writeFailed ? 3 : 0;
 }
@@ -186,7 +147,7 @@ void CCG770::SendNativeFile(const QString& path) {
         }
         std::memmove(block.data(), block.data() + length, n - length);
         carried = n - length;
-        UpdateOutputTime();
+        m_jobs.UpdateOutputTime();
         if (!PumpMessagesWhenDue()) {
             break;
         }
@@ -195,51 +156,32 @@ void CCG770::SendNativeFile(const QString& path) {
     reader.Close();
 }
 
-int CCG770::OutputNC(const QStringList& files) {
-    if (BeginConvert() != 0) {
-        return m_writeFailed ? 3 : 0;
-    }
-    return SendFiles(files, &CCG770::ConvertNcFile);
+int CCG770::BeginConverter() {
+    return BeginConvert();
 }
 
-void CCG770::ConvertNcFile(const QString& path) {
-    CDataFileReader reader;
-    if (!reader.Open(path)) {
-        return;
-    }
-    std::string line;
-    while (job_steps::NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
-        ConvertLine(line, 0);
-        UpdateOutputTime();
-        if (m_converter.GetStatus() & STATUS_ERROR) {
-            m_cancel = 1;
-            break;
-        }
-        if (m_writeFailed || !PumpMessagesWhenDue()) {
-            break;
-        }
-    }
-    StopOnReadError(reader, path);
-    reader.Close();
-    if (!OutputOver() && FlushConverter() < 0 && (m_converter.GetStatus() & STATUS_ERROR)) {
-        m_cancel = 1;
-    }
+void CCG770::ConvertJobLine(const std::string& line) {
+    ConvertLine(line, 0);
 }
 
-// The file starts in the work offset that cutting the same programs would start in.
+int CCG770::FlushJobConverter() {
+    return FlushConverter();
+}
+
+bool CCG770::ConverterFailed() {
+    return (m_converter.GetStatus() & STATUS_ERROR) != 0;
+}
+
+bool CCG770::PumpBetweenLines() {
+    return !m_writeFailed && PumpMessagesWhenDue();
+}
+
+void CCG770::AbortJob() {
+    m_cancel = 1;
+}
+
 int CCG770::ConvertToFile(QIODevice* file) {
-    if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
-        return 0;
-    }
-    SetNcWorkOffsetCode();
-    // A copy: the list may be replaced while the export dispatches events.
-    const QStringList files = m_outputFiles;
-    m_export.Run({[this] { return BeginConvert(); },
-                  [this](const std::string& line) { ConvertLine(line, 0); },
-                  [this] { return FlushConverter(); },
-                  [this] { return (m_converter.GetStatus() & STATUS_ERROR) != 0; },
-                  [this] { PumpMessagesWhenDue(); }, &m_cancel},
-                 files, file);
+    m_jobs.Export(*this, m_settings, m_status, file);
     return 0;
 }
 
@@ -254,8 +196,6 @@ bool CCG770::StopOnReadError(const CDataFileReader& reader, const QString& path)
 }
 
 int CCG770::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
-    const bool nc = m_settings && m_settings->dwCommandSet == kNcCommandSet;
-    m_export.Progress(nc ? static_cast<int>(m_outputFiles.size()) : 0, fileNumber, fileCount, name,
-                      percent);
+    m_jobs.Progress(m_settings, fileNumber, fileCount, name, percent);
     return 0;
 }

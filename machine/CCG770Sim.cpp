@@ -20,6 +20,8 @@ constexpr int kRefused = 8;
 constexpr double kStartBelowTop = 10.0;
 
 constexpr std::size_t kCommandSetFlag = 4 - 1;
+constexpr std::size_t kSkippingFlag = 8 - 1;
+constexpr std::size_t kErrorFlag = 9 - 1;
 // Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
 constexpr std::size_t kStockerPortWord = 4;
 
@@ -74,12 +76,7 @@ int CCG770Sim::Initialize(const QString& printerName, MachineProfile* profile,
         m_status->conditionBits[MachineStatus::kHandyPanelBit] = units.handyPanel ? 1 : 0;
     }
 
-    m_outputFiles.clear();
-    for (const std::string& file : m_settings->saOutputFileList) {
-        if (!file.empty()) {
-            m_outputFiles.append(QString::fromStdString(file));
-        }
-    }
+    m_jobs.LoadList(*m_settings);
 
     const SpindleProfile spindle =
         m_profile ? m_profile->Spindle(m_settings->nSpindle) : SpindleProfile();
@@ -121,6 +118,11 @@ int CCG770Sim::PollStatus(MachineStatus* status, int coordSys) {
     if (!m_profile) {
         return kNotInitialized;
     }
+    PauseOnNewError();
+    // The machine skipping its data has ended the job itself, as on the real machine.
+    if (m_status && m_status->stateFlags[kSkippingFlag]) {
+        StopJob();
+    }
     const int result = CCGSimBase::PollStatus(status, coordSys);
     if (result == 0) {
         for (std::size_t word = 0; word < status->portWords.size(); ++word) {
@@ -130,6 +132,19 @@ int CCG770Sim::PollStatus(MachineStatus* status, int coordSys) {
         }
     }
     return result;
+}
+
+// An error recorded while the machine moves or runs a job pauses it, as an error recorded by
+// the real machine does; clearing the error leaves it paused for the operator to resume or stop.
+void CCG770Sim::PauseOnNewError() {
+    const bool error = m_status && m_status->stateFlags[kErrorFlag] == 1;
+    if (error && !m_errorSeen) {
+        std::lock_guard lock(m_mutex);
+        if (m_moving || m_outputRunning) {
+            m_paused = 1;
+        }
+    }
+    m_errorSeen = error;
 }
 
 int CCG770Sim::QueryStatus(MachineStatus* status, int) {
@@ -159,22 +174,12 @@ int CCG770Sim::SetupMachine(QObject*) {
 }
 
 int CCG770Sim::SetOutputFileList(const QStringList& files, int pauseBetweenFiles) {
-    m_outputFiles = files;
-    m_pauseBetweenFiles = pauseBetweenFiles;
-    if (!m_settings) {
-        return 0;
-    }
-    // The settings record holds the first 50; the simulated machine keeps them all.
-    for (std::size_t slot = 0; slot < m_settings->saOutputFileList.size(); ++slot) {
-        m_settings->saOutputFileList[slot] = slot < static_cast<std::size_t>(files.size())
-                                                 ? files[static_cast<qsizetype>(slot)].toStdString()
-                                                 : std::string();
-    }
+    m_jobs.SetList(files, pauseBetweenFiles, m_settings);
     return 0;
 }
 
 int CCG770Sim::GetOutputFileList(QStringList& files) {
-    files.append(m_outputFiles);
+    files.append(m_jobs.List());
     return 0;
 }
 

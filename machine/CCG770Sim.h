@@ -11,7 +11,7 @@
 
 #include "machine/CCGSimBase.h"
 #include "machine/ConverterApi.h"
-#include "machine/NcExport.h"
+#include "machine/JobRunner.h"
 
 // The simulated machine: every operation of the machine interface without a device. Moves go
 // into the core's queue, settings operations copy between settings records, tool changes are
@@ -22,7 +22,7 @@
 // command go through the converter, whose commands drive the simulated machine (moves at the
 // feed they set, the spindle, pauses, work offsets); the job waits for room while the queue is
 // full, and Pause, Resume, Stop and the overrides act on it while it runs.
-class CCG770Sim final : public CCGSimBase {
+class CCG770Sim final : public CCGSimBase, private JobRunner::Machine {
 public:
     // Index of "!PS" in the simulated machine's command prefixes.
     static constexpr int kPausePrefix = 9;
@@ -142,6 +142,7 @@ public:
 
 private:
     bool BindConverter();
+    void PauseOnNewError();
     // The converter is loaded and every entry bound.
     bool HasConverter() const { return m_converter.IsLoaded(); }
     // JogTo's queueing of a target in machine coordinates, then the wait for it.
@@ -173,10 +174,23 @@ private:
     // Waits, pumping events, until the machine has done everything queued (a pause holds it)
     // or the job is cancelled or stopped; false when it ended without being done.
     bool WaitUntilDone();
-    void RunNcFile(const QString& path);
-    void RunNativeFile(const QString& path);
+    // The job road's machine: the simulation queue and the simulated state.
+    bool BeginJob(bool nc, int& result) override;
+    int BeginConverter() override;
+    void ConvertJobLine(const std::string& line) override;
+    int FlushJobConverter() override;
+    bool ConverterFailed() override;
+    bool PumpBetweenLines() override;
+    // Through the converter's native reader, command by command.
+    void SendNativeFile(const QString& path) override;
+    void FinishFile() override;
+    void AbortJob() override;
+    bool JobOver() override;
+    bool MachineLost() override;
+    bool JobEnded() const override;
+    int EndJob(bool nc) override;
     // Shows a converter error as the real machine does and cancels the output; -1.
-    int ConverterFailed();
+    int ReportConverterError();
     // What the look-ahead holds, converted; -1 after a converter error (the operator is told).
     int FlushConverter();
     void SetConverterPositionFrom(int coordSys);
@@ -184,26 +198,27 @@ private:
     // from the simulated position in the coordinate system.
     void ResetForJob(int coordSys);
     void SetInputLanguage(bool native);
-    void UpdateOutputTime();
+    // The converter's full reset for a job, learning its rapid speed.
+    void ResetConverterForJob();
 
     QString m_machineName;
     int m_unitFlags = 7;  // bit 3 would admit the A-axis self-check item
-    QStringList m_outputFiles;
-    int m_pauseBetweenFiles = 0;
     ConverterApi m_converter;
-    NcExport m_export;  // while it runs, commands go to the export file
+    JobRunner m_jobs{{m_cancel, m_outputRunning, m_outputHours, m_outputMinutes}};
     // The simulated machine that bound the converter last: its callback carries no pointer.
     static CCG770Sim* s_converterOwner;
-    int m_lastClassified = -1;   // prefix index of the last command text, sim prefixes
-    int m_jobCoordSys = 1;       // the coordinate system of the job's moves
-    double m_jobFeed = 0.0;      // mm/min, set by "!VZ"
+    int m_lastClassified = -1;  // prefix index of the last command text, sim prefixes
+    int m_jobCoordSys = 1;      // the coordinate system of the job's moves
+    double m_jobFeed = 0.0;     // mm/min, set by "!VZ"
+    double m_rapidFeed = -1.0;  // mm/min, the converter's rapid speed for this job
+    bool m_learningRapid = false;
     int m_zSpeedOverride = 0;    // the Z speed is fixed; the converter's speeds are dropped
     bool m_programStop = false;  // the line held a program stop
-    std::int64_t m_startTimeS = 0;
     std::uint8_t m_firmwareState = 1;
     std::uint8_t m_firmwareProgress = 0;
     QString m_firmwareText;
     int m_connected = 1;
+    bool m_errorSeen = false;  // the status record's error flag at the last poll
 };
 
 #endif

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kNcCommandSet = 1;
 constexpr int kNativeCoordinates = 1;
 
 constexpr int kResetFull = 2;
@@ -50,11 +49,11 @@ void CCG770Sim::SimConverterCallback(const char* text) {
 // rules say which are dropped.
 void CCG770Sim::OnConverterCommand(const char* text) {
     m_lastClassified = MatchSimCommandPrefix(text);
-    if (m_export.Active()) {
-        m_export.Write(text, m_zSpeedOverride == 1);
+    if (m_jobs.Exporting()) {
+        m_jobs.WriteExported(text, m_zSpeedOverride == 1);
         return;
     }
-    if (m_cancel) {
+    if (JobEnded()) {
         return;
     }
     const int prefix = command_text::MatchCommandPrefix(text);
@@ -91,7 +90,15 @@ void CCG770Sim::RunCommand(std::string_view command) {
         QueueJobMove(command.substr(3), false);
     } else if (StartsWith(command, "!VZ")) {
         std::size_t at = 3;
-        m_jobFeed = NumberAt(command, at) * kSecondsPerMinute;
+        // The converter's moves hold whole millimetres per minute: a feed below 1 mm/min,
+        // given in full by the F word, comes again as 0 before the move and stays in force.
+        const double feed = NumberAt(command, at) * kSecondsPerMinute;
+        if (feed > 0.0) {
+            m_jobFeed = feed;
+        }
+        if (m_learningRapid) {
+            m_rapidFeed = m_jobFeed;
+        }
     } else if (StartsWith(command, "!RD")) {
         std::size_t at = 3;
         SetSpindleSpeed(static_cast<int>(NumberAt(command, at)));
@@ -124,13 +131,16 @@ void CCG770Sim::QueueJobMove(std::string_view axes, bool machineCoordinates) {
             target[3] = value;
         }
     }
-    const double feed = m_jobFeed > 0.0 ? m_jobFeed : m_moveSpeed;
+    // The converter gives rapids and pen-up travel at its rapid speed, every other move at the
+    // program's feed.
+    const SpeedOverride speedOverride =
+        m_jobFeed == m_rapidFeed ? SpeedOverride::Movement : SpeedOverride::Cutting;
     while (true) {
         {
             std::lock_guard lock(m_mutex);
             ClipMoveToArea(m_lastTarget, target);
             if (SamePoint(target, m_lastTarget) ||
-                AppendToQueue(target, feed, SpeedOverride::Cutting)) {
+                AppendToQueue(target, m_jobFeed, speedOverride)) {
                 m_lastTarget = target;
                 return;
             }
@@ -152,7 +162,7 @@ bool CCG770Sim::WaitUntilDone() {
         if (m_cancel || !NextWaitPass()) {
             return false;
         }
-        UpdateOutputTime();
+        m_jobs.UpdateOutputTime();
     }
 }
 
@@ -162,12 +172,6 @@ bool CCG770Sim::NextWaitPass() {
     }
     platform::GetClock().SleepMs(kWaitSleepMs);
     return true;
-}
-
-void CCG770Sim::UpdateOutputTime() {
-    if (m_outputRunning) {
-        job_steps::OutputTime(m_startTimeS, m_outputHours, m_outputMinutes);
-    }
 }
 
 void CCG770Sim::SetConverterPositionFrom(int coordSys) {
@@ -184,6 +188,15 @@ void CCG770Sim::ResetForJob(int coordSys) {
     m_stop = 0;
     m_heldJob.reset();
     SetConverterPositionFrom(coordSys);
+}
+
+// The full reset gives the job's feed and then the rapid speed, each as a speed command.
+void CCG770Sim::ResetConverterForJob() {
+    m_jobFeed = 0.0;
+    m_rapidFeed = -1.0;
+    m_learningRapid = true;
+    m_converter.Reset(kResetFull);
+    m_learningRapid = false;
 }
 
 void CCG770Sim::SetInputLanguage(bool native) {
@@ -209,31 +222,36 @@ int CCG770Sim::BeginConvert() {
     }
     job_steps::SetJobParameters(m_converter, *m_settings, m_profile, spindle);
     SetInputLanguage(false);
-    m_converter.Reset(kResetFull);
+    ResetConverterForJob();
     const int code = m_status ? m_status->workOffsetCode : 0;
     OnConverterCommand(("!CO" + std::to_string(code) + ";\n").c_str());
     return 0;
 }
 
-int CCG770Sim::ConverterFailed() {
+int CCG770Sim::ReportConverterError() {
     job_steps::ShowConverterError(m_converter.GetError());
     CancelOutput();
     return -1;
 }
 
+// Once the job has been ended nothing more is converted. The panel keeps polling between
+// blocks, as it does while the real machine's writes dispatch events.
 int CCG770Sim::ConvertLine(const std::string& line, int wait) {
-    if (!HasConverter()) {
+    if (!HasConverter() || !m_jobs.TakesLines(*this)) {
         return -1;
     }
     m_programStop = false;
     if (m_converter.ExecConvert(line.c_str()) != 0) {
-        return ConverterFailed();
+        return ReportConverterError();
     }
     if (m_programStop) {
         WaitUntilDone();
         Pause();
     } else if (wait) {
         WaitUntilDone();
+    } else if (!m_jobs.Exporting() && !m_outputRunning) {
+        // Test Cutting's dry run sends its blocks without waiting; a job pumps between lines.
+        PumpMessages();
     }
     return m_lastClassified;
 }
@@ -242,8 +260,11 @@ int CCG770Sim::FlushConverter() {
     if (!HasConverter()) {
         return -1;
     }
+    if (!m_jobs.TakesLines(*this)) {
+        return 0;
+    }
     m_converter.Reset(TOLVEX_RESET_END_OF_INPUT);
-    return m_converter.GetStatus() & STATUS_ERROR ? ConverterFailed() : 0;
+    return m_converter.GetStatus() & STATUS_ERROR ? ReportConverterError() : 0;
 }
 
 int CCG770Sim::FlushConvert() {
@@ -253,28 +274,13 @@ int CCG770Sim::FlushConvert() {
     return 0;
 }
 
-// The file starts in the work offset that cutting the same programs would start in.
 int CCG770Sim::ConvertToFile(QIODevice* file) {
-    if (m_outputFiles.isEmpty() || !m_settings || m_settings->dwCommandSet != kNcCommandSet) {
-        return 0;
-    }
-    if (m_status) {
-        m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
-    }
-    // A copy: the list may be replaced while the export dispatches events.
-    const QStringList files = m_outputFiles;
-    m_export.Run({[this] { return BeginConvert(); },
-                  [this](const std::string& line) { ConvertLine(line, 0); },
-                  [this] { return FlushConverter(); }, [this] { return IsConvertError() != 0; },
-                  [this] { PumpMessages(); }, &m_cancel},
-                 files, file);
+    m_jobs.Export(*this, m_settings, m_status, file);
     return 0;
 }
 
 int CCG770Sim::GetConvertProgress(int& fileNumber, int& fileCount, QString& name, int& percent) {
-    const bool nc = m_settings && m_settings->dwCommandSet == kNcCommandSet;
-    m_export.Progress(nc ? static_cast<int>(m_outputFiles.size()) : 0, fileNumber, fileCount, name,
-                      percent);
+    m_jobs.Progress(m_settings, fileNumber, fileCount, name, percent);
     return 0;
 }
 
@@ -292,55 +298,67 @@ int CCG770Sim::IsConvertError() {
 }
 
 int CCG770Sim::StartOutput() {
-    if (m_outputFiles.isEmpty() || !m_settings || !HasConverter()) {
+    if (!m_settings || !HasConverter()) {
         return 0;
     }
-    const bool nc = m_settings->dwCommandSet == kNcCommandSet;
+    return m_jobs.Run(*this, m_settings, m_status);
+}
+
+// Native files go through the converter's native reader; its moves are in the native user
+// coordinates.
+bool CCG770Sim::BeginJob(bool nc, int& result) {
+    result = 0;
     if (nc) {
-        if (m_status) {
-            m_status->workOffsetCode = job_steps::NcWorkOffsetCode(*m_settings);
-        }
-        if (BeginConvert() != 0) {
-            return 0;
-        }
-    } else {
-        // Native files go through the converter's native reader; its moves are in the
-        // native user coordinates.
-        if (m_status) {
-            m_status->workOffsetCode = 0;
-        }
-        ResetForJob(kNativeCoordinates);
-        SetInputLanguage(true);
-        m_converter.Reset(kResetFull);
-        m_jobCoordSys = kNativeCoordinates;
+        return BeginConvert() == 0;
     }
-    // A copy: the list may be replaced while the job dispatches events.
-    const QStringList files = m_outputFiles;
-    m_outputHours = 0;
-    m_outputMinutes = 0;
-    m_startTimeS = job_steps::NowSeconds();
-    m_outputRunning = 1;
-    for (const QString& path : files) {
-        const job_steps::FileStep step =
-            job_steps::AskBeforeFile(m_pauseBetweenFiles != 0, path,
-                                     [this] { return m_cancel || m_stop || !m_outputRunning; });
-        if (step == job_steps::FileStep::EndOutput) {
-            break;
-        }
-        if (step == job_steps::FileStep::Skip) {
-            continue;
-        }
-        if (nc) {
-            RunNcFile(path);
-        } else {
-            RunNativeFile(path);
-        }
-        WaitUntilDone();
-        if (m_cancel || !m_outputRunning) {
-            break;
-        }
-    }
-    m_outputRunning = 0;
+    ResetForJob(kNativeCoordinates);
+    SetInputLanguage(true);
+    ResetConverterForJob();
+    m_jobCoordSys = kNativeCoordinates;
+    return true;
+}
+
+int CCG770Sim::BeginConverter() {
+    return BeginConvert();
+}
+
+void CCG770Sim::ConvertJobLine(const std::string& line) {
+    ConvertLine(line, 0);
+}
+
+int CCG770Sim::FlushJobConverter() {
+    return FlushConverter();
+}
+
+bool CCG770Sim::ConverterFailed() {
+    return IsConvertError() != 0;
+}
+
+bool CCG770Sim::PumpBetweenLines() {
+    return PumpMessages() != 0;
+}
+
+void CCG770Sim::FinishFile() {
+    WaitUntilDone();
+}
+
+void CCG770Sim::AbortJob() {
+    CancelOutput();
+}
+
+bool CCG770Sim::JobOver() {
+    return JobEnded() || !m_outputRunning;
+}
+
+bool CCG770Sim::JobEnded() const {
+    return m_cancel || m_stop;
+}
+
+bool CCG770Sim::MachineLost() {
+    return false;
+}
+
+int CCG770Sim::EndJob(bool nc) {
     if (!nc) {
         SetInputLanguage(false);
         m_converter.Reset(kResetFull);
@@ -348,32 +366,8 @@ int CCG770Sim::StartOutput() {
     return 0;
 }
 
-void CCG770Sim::RunNcFile(const QString& path) {
-    CDataFileReader reader;
-    if (!reader.Open(path)) {
-        return;
-    }
-    std::string line;
-    while (job_steps::NextNcLine(reader, line) && !m_cancel && m_outputRunning) {
-        if (ConvertLine(line, 0) < 0 && IsConvertError()) {
-            break;
-        }
-        UpdateOutputTime();
-        if (!PumpMessages()) {
-            break;
-        }
-    }
-    if (reader.Failed()) {
-        job_steps::ShowReadError(path, reader.ReadError());
-        CancelOutput();
-    }
-    reader.Close();
-    if (!m_cancel && m_outputRunning) {
-        FlushConverter();
-    }
-}
-
-void CCG770Sim::RunNativeFile(const QString& path) {
+// The whole file is read first, then run command by command.
+void CCG770Sim::SendNativeFile(const QString& path) {
     CDataFileReader reader;
     if (!reader.Open(path)) {
         return;
@@ -384,8 +378,8 @@ void CCG770Sim::RunNativeFile(const QString& path) {
         text.append(block, n);
     }
     if (reader.Failed()) {
+        AbortJob();
         job_steps::ShowReadError(path, reader.ReadError());
-        CancelOutput();
         reader.Close();
         return;
     }
@@ -397,7 +391,7 @@ void CCG770Sim::RunNativeFile(const QString& path) {
         if (ConvertLine(command, 0) < 0 && IsConvertError()) {
             break;
         }
-        UpdateOutputTime();
+        m_jobs.UpdateOutputTime();
         if (!PumpMessages()) {
             break;
         }

@@ -180,6 +180,10 @@ public:
     virtual void ToAbsoluteTarget(const Triple& currentXyz, const Triple& currentAbc,
                                   Triple& targetXyz, Triple& targetAbc);
 
+    // A stop operation has ended the job since it began (the operator's Stop Cutting, or the
+    // machine itself, as its data skip does): nothing more of it is converted or sent.
+    bool IsJobStopped() const { return m_stop != 0; }
+
 protected:
     // The records belong to the document; the machine object only points at them.
     MachineProfile* m_profile = nullptr;

@@ -399,23 +399,30 @@ void CCGSimBase::MoveStep() {
     }
 }
 
-// The remaining distance is measured from the current position on every tick, so a step is
-// taken while more than the step remains and the last one lands on the target exactly. The
-// share of the tick left over after reaching the target is returned.
+// The entry's progress is the distance stepped along it from where it began, kept exactly, and
+// the position is that progress quantised to the axes' resolution: a step below the resolution
+// still brings the entry nearer its end, so every feed, however slow, reaches its target in the
+// time the feed gives, and the last step lands on the target exactly. The share of the tick
+// left over after reaching the target is returned.
 double CCGSimBase::StepEntry(double share) {
     const std::size_t i = static_cast<std::size_t>(m_readIndex);
     const Six& target = m_target[i];
+    if (!m_entryStarted) {
+        m_entryStart = m_position;
+        m_travelled = 0.0;
+        m_entryStarted = true;
+    }
     Six d{};
     double squares = 0.0;
     for (std::size_t k = 0; k < 6; ++k) {
-        d[k] = target[k] - m_position[k];
+        d[k] = target[k] - m_entryStart[k];
         squares += d[k] * d[k];
     }
-    const double distance = std::sqrt(squares);
+    const double length = std::sqrt(squares);
     Six u{};
-    if (Exceeds(distance, 0.0)) {
+    if (Exceeds(length, 0.0)) {
         for (std::size_t k = 0; k < 6; ++k) {
-            u[k] = d[k] / distance;
+            u[k] = d[k] / length;
         }
     }
     m_moving = 1;
@@ -423,18 +430,22 @@ double CCGSimBase::StepEntry(double share) {
         m_targetOverride[i] == SpeedOverride::Cutting ? m_cutOverride : m_moveOverride;
     m_feed = m_targetSpeed[i] * percent * 0.01;
     const double step = m_feed * kTickFraction * share;
-    if (distance > step) {
+    const double remaining = length - m_travelled;
+    if (remaining > step) {
+        m_travelled += step;
         for (std::size_t k = 0; k < 3; ++k) {
-            m_position[k] += Quantized(step * u[k], m_limits.reso[k]);
-            m_distanceToGo[k] = Quantized(std::fabs(u[k]) * (distance - step), m_limits.reso[k]);
+            m_position[k] = m_entryStart[k] + Quantized(m_travelled * u[k], m_limits.reso[k]);
+            m_distanceToGo[k] =
+                Quantized(std::fabs(u[k]) * (length - m_travelled), m_limits.reso[k]);
         }
         for (std::size_t k = 3; k < 6; ++k) {
-            m_position[k] += step * u[k];
+            m_position[k] = m_entryStart[k] + m_travelled * u[k];
         }
         return 0.0;
     }
     m_position = target;
     m_distanceToGo = {};
+    m_entryStarted = false;
     m_readIndex = m_readIndex + 1;
     if (static_cast<int>(i) >= m_queueLength) {
         m_feed = 0.0;
@@ -443,7 +454,7 @@ double CCGSimBase::StepEntry(double share) {
         ClearQueue();
         return 0.0;
     }
-    return step > 0.0 ? share * (1.0 - distance / step) : share;
+    return step > 0.0 ? share * (1.0 - remaining / step) : share;
 }
 
 void CCGSimBase::JogStep() {
@@ -513,4 +524,5 @@ bool CCGSimBase::QueueDone() const {
 void CCGSimBase::ClearQueue() {
     m_queueLength = 0;
     m_readIndex = 1;
+    m_entryStarted = false;
 }

@@ -123,6 +123,10 @@ protected:
     std::array<SpeedOverride, kQueueEntries> m_targetOverride{};
     int m_queueLength = 0;
     int m_readIndex = 1;
+    // The entry at m_readIndex: where it began and the distance stepped along it so far.
+    bool m_entryStarted = false;
+    Six m_entryStart{};
+    double m_travelled = 0.0;
 
     // The end point of the move accepted last (UI thread only).
     Six m_lastTarget{};

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +62,83 @@ TEST(SimPanelTest, ThePanelIsUsableWhileADialogIsOpenAndItsErrorClosesTheDialog)
     EXPECT_EQ(status.stateFlags[kErrorFlag], 1);
     EXPECT_TRUE(status.errorIds.contains(CSimPanelDlg::kErrorId));
     EXPECT_EQ(dialog.parentWidget(), nullptr);
+}
+
+// While the main window is up, a close (Alt+F4, a close box) is refused: the panel stays on
+// screen. Once the main window has closed, the program's quit closes the panel too.
+TEST(SimPanelTest, ACloseIsRefusedWhileTheMainWindowIsUp) {
+    QMainWindow main;
+    main.setCentralWidget(new QPushButton(QStringLiteral("Pause")));
+    main.show();
+    MachineParam settings;
+    MachineStatus status;
+    CSimPanelDlg panel;
+    panel.Start(&settings, &status, nullptr);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_FALSE(panel.windowHandle()->close());
+    EXPECT_FALSE(panel.close());
+    EXPECT_TRUE(panel.isVisible());
+    main.close();
+    EXPECT_TRUE(panel.close());
+    EXPECT_FALSE(panel.isVisible());
+}
+
+struct PlacementCase {
+    const char* what;
+    QRect available;
+    QRect mainFrame;
+    QPoint expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SimPanelPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+const QSize kPanel(340, 220);
+
+// The panel keeps its point where it fits; else it goes beside the main window where there is
+// room, else inside the available area; it never leaves the area.
+TEST_P(SimPanelPlacementTest, ThePanelIsPlacedInsideTheAvailableArea) {
+    const PlacementCase& c = GetParam();
+    const QPoint at = CSimPanelDlg::PlacedPosition(kPanel, c.available, c.mainFrame);
+    EXPECT_EQ(at, c.expected);
+    EXPECT_TRUE(c.available.contains(QRect(at, kPanel)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SimPanelPlacementTest,
+    ::testing::Values(PlacementCase{"1920x1080: its own point", QRect(0, 0, 1920, 1050),
+                                    QRect(0, 0, 1000, 700), QPoint(300, 600)},
+                      PlacementCase{"1280x800: right of the main window", QRect(0, 0, 1280, 770),
+                                    QRect(0, 0, 900, 700), QPoint(900, 0)},
+                      PlacementCase{"1280x800: below the main window", QRect(0, 0, 1280, 770),
+                                    QRect(100, 0, 1100, 500), QPoint(300, 500)},
+                      PlacementCase{"1024x600: left of the main window", QRect(0, 0, 1024, 570),
+                                    QRect(400, 0, 624, 570), QPoint(60, 0)},
+                      PlacementCase{"1024x600: no room beside a full-screen main window",
+                                    QRect(0, 0, 1024, 570), QRect(0, 0, 1024, 570),
+                                    QPoint(300, 350)},
+                      PlacementCase{"1024x600: no main window", QRect(0, 0, 1024, 600), QRect(),
+                                    QPoint(300, 380)}));
+
+// The shown panel goes where the rule puts it for its screen and the main window, inside the
+// screen's available area.
+TEST(SimPanelTest, TheShownPanelIsPlacedByTheRuleOnItsScreen) {
+    QMainWindow main;
+    main.setCentralWidget(new QPushButton(QStringLiteral("Pause")));
+    main.setGeometry(0, 0, 300, 200);
+    main.show();
+    MachineParam settings;
+    MachineStatus status;
+    CSimPanelDlg panel;
+    panel.Start(&settings, &status, nullptr);
+    const QRect available = panel.screen()->availableGeometry();
+    EXPECT_EQ(panel.frameGeometry().topLeft(),
+              CSimPanelDlg::PlacedPosition(panel.frameGeometry().size(), available,
+                                           main.frameGeometry()));
+    EXPECT_TRUE(available.contains(panel.frameGeometry()));
 }
 
 }  // namespace

@@ -217,6 +217,46 @@ TEST_F(TestCuttingTest, AMissingFileEndsWithItsQuestionInsteadOfLoopingForEver) 
     EXPECT_EQ(m_dialog->m_running, 0);
 }
 
+// The machine ending the job itself (the handy panel's cancel, state 8) at block 5 of 20 ends
+// the test there, for Run and Dry Run: nothing more is converted or written.
+class MachineEndTest : public TestCuttingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MachineEndTest, TheMachinesOwnEndStopsTheTestAtItsBlock) {
+    constexpr int kBlocks = 20;
+    constexpr std::size_t kEndedAt = 5;
+    std::string program;
+    for (int i = 1; i <= kBlocks; ++i) {
+        const std::string line = "G00 X" + std::to_string(i);
+        m_converter.OnLine(line.c_str(), ("!ZEX" + std::to_string(i) + ";").c_str());
+        program += line + "\r\n";
+    }
+    // The machine takes the blocks as it works them off, so the program waits on it between
+    // blocks, as on a machine that cuts.
+    ASSERT_EQ(kt316emu_set_stream(Printer(), 8, 4), 1);
+    Open({m_files.Write("job.nc", program)});
+    int ticksSinceEnd = -1;
+    PanelTimers panel(m_machine, m_status, [&] {
+        if (ticksSinceEnd < 0 && Converted().size() >= kEndedAt) {
+            kt316emu_set_state(Printer(), 8);
+            ticksSinceEnd = 0;
+        } else if (ticksSinceEnd >= 0 && ++ticksSinceEnd == 20) {
+            kt316emu_set_state(Printer(), 6);
+        }
+    });
+    m_boxes.answers.push_back(platform::kIdYes);  // the dry run's warning
+    Click(m_dialog.get(), GetParam());
+    EXPECT_LE(Converted().size(), kEndedAt + 1);
+    const std::string stream = StreamText();
+    EXPECT_EQ(stream.find("!ZEX" + std::to_string(kBlocks) + ";"), std::string::npos) << stream;
+    EXPECT_EQ(stream.find("!ZEX" + std::to_string(kEndedAt + 2) + ";"), std::string::npos)
+        << stream;
+    EXPECT_EQ(m_dialog->m_stopRequested, 1);
+    EXPECT_EQ(m_dialog->result(), platform::kIdCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MachineEndTest,
+                         ::testing::Values(CTestCuttingDlg::kRunId, CTestCuttingDlg::kDryRunId));
+
 TEST_F(TestCuttingTest, QuitCuttingStopsTheJobThroughTheStopCuttingDialog) {
     Open({m_files.Write("job.nc", Lines(5))});
     PanelTimers panel(m_machine, m_status);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/StringTable.h"
@@ -12,33 +10,17 @@
 
 namespace {
 
-constexpr int kG54 = 3;
-constexpr int kNc = 1;
 constexpr double kReso = 0.01;
-const Triple kG54Origin{100.0, 50.0, -100.0};
 
 // A simulated machine given an output list, its job run with the worker on virtual time. The
 // panel is played by a zero-interval timer: it runs at every event the job dispatches and
 // reads the status as the panel's poll does.
-class SimJobTest : public SimMachineTest {
+class SimJobTest : public SimNcJobTest {
 protected:
     void SetUp() override {
-        SimMachineTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(Initialize(), 0);
-        m_settings.dwCommandSet = kNc;
-        m_settings.eCoordSys = kG54;
-        m_settings.vaBasePointXYZ[kG54 - 1] = kG54Origin;
+        SimNcJobTest::SetUp();
         QObject::connect(&m_panel, &QTimer::timeout, [this] { Poll(); });
         m_panel.setInterval(0);
-    }
-
-    QString Write(const QString& name, const QByteArray& text) {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
     }
 
     // Runs the list as a job; the action, when set, runs at every poll during it.
@@ -79,7 +61,6 @@ protected:
                            });
     }
 
-    QTemporaryDir m_dir;
     QTimer m_panel;
     std::function<void(const MachineStatus&)> m_action;
     MachineStatus m_last;
@@ -174,6 +155,64 @@ TEST_F(SimJobTest, PauseFreezesResumeContinuesAndStopDropsTheQueue) {
     EXPECT_EQ(Position()[0], stoppedAt);
     EXPECT_EQ(Motion().moving, 0);
     EXPECT_EQ(Motion().paused, 0);
+}
+
+// A machine error during a job (the Simulation Panel's Normal Error) pauses the machine where it
+// stands, as the real machine's error does; once the error is cleared, Resume finishes the job.
+TEST_F(SimJobTest, AnErrorDuringAJobPausesTheMachineUntilClearedAndResumed) {
+    constexpr std::size_t kErrorFlag = 9 - 1;
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    enum class Step { Running, Error, Cleared } step = Step::Running;
+    MachineStatus erroredAt;
+    int errorPolls = 0;
+    bool heldStill = true;
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(100))}, [&](const MachineStatus& status) {
+        switch (step) {
+            case Step::Running:
+                if (status.x > kG54Origin[0] + 20.0) {
+                    m_status.stateFlags[kErrorFlag] = 1;
+                    m_status.errorIds.append(3324);
+                    step = Step::Error;
+                }
+                break;
+            case Step::Error:
+                if (errorPolls == 1) {
+                    erroredAt = status;
+                    EXPECT_EQ(status.paused, 1);
+                } else if (errorPolls > 1) {
+                    heldStill = heldStill && status.x == erroredAt.x && status.y == erroredAt.y;
+                }
+                if (++errorPolls == 200) {
+                    m_status.stateFlags[kErrorFlag] = 0;
+                    m_status.errorIds.clear();
+                    m_sim->Resume();
+                    step = Step::Cleared;
+                }
+                break;
+            case Step::Cleared:
+                break;
+        }
+    });
+    EXPECT_EQ(step, Step::Cleared);
+    EXPECT_TRUE(heldStill);
+    ExpectInG54(100.0, 0.0, 0.0, "the last step after the error");
+}
+
+// The machine ending the job itself (its data skip, state 8) ends the simulated job where the
+// machine stands, as on the real machine: nothing more is converted or moved.
+TEST_F(SimJobTest, TheMachinesOwnEndStopsTheJobWhereItStands) {
+    constexpr std::size_t kSkippingFlag = 8 - 1;
+    PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
+    Run({Write(QStringLiteral("staircase.nc"), Staircase(100))}, [&](const MachineStatus& status) {
+        if (status.x > kG54Origin[0] + 20.0) {
+            m_status.stateFlags[kSkippingFlag] = 1;
+        }
+    });
+    const double endedAt = Position()[0];
+    EXPECT_LT(endedAt, kG54Origin[0] + 30.0);
+    Ticks(20);
+    EXPECT_EQ(Position()[0], endedAt);
+    EXPECT_EQ(Motion().moving, 0);
 }
 
 // Native files go through the converter's native reader command by command; plotter commands

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <QFile>
+
 #include "machine/ConverterApi.h"
 
 int SimOperator::MessageBoxIdType(unsigned stringId, unsigned) {
@@ -67,6 +69,24 @@ MachineStatus SimMachineTest::Motion() {
     MachineStatus status;
     EXPECT_EQ(m_sim->GetMotionState(&status), 0);
     return status;
+}
+
+void SimNcJobTest::SetUp() {
+    constexpr int kG54 = 3;
+    SimMachineTest::SetUp();
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_EQ(Initialize(), 0);
+    m_settings.dwCommandSet = 1;
+    m_settings.eCoordSys = kG54;
+    m_settings.vaBasePointXYZ[kG54 - 1] = kG54Origin;
+}
+
+QString SimNcJobTest::Write(const QString& name, const QByteArray& text) {
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
 }
 
 void SimMachineTest::PlaceAt(double x, double y, double z) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include "machine/CCG770Sim.h"
 #include "machine/MachineParam.h"
@@ -78,6 +79,19 @@ protected:
     MachineParam m_settings;
     MachineStatus m_status;
     std::unique_ptr<CCG770Sim> m_sim;
+};
+
+// An initialised simulated machine for jobs of NC programs in G54, whose origin lies at
+// kG54Origin in machine coordinates, with a folder for the programs.
+class SimNcJobTest : public SimMachineTest {
+protected:
+    static constexpr Triple kG54Origin{100.0, 50.0, -100.0};
+
+    void SetUp() override;
+    // The program written into the folder; its path.
+    QString Write(const QString& name, const QByteArray& text);
+
+    QTemporaryDir m_dir;
 };
 
 #endif
