@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -11,6 +13,7 @@
 #include "controls/CIconToolBar.h"
 #include "platform/PowerService.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -66,8 +69,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     if (!windowRect.isEmpty()) {
-        move(windowRect.topLeft());
-        setFixedSize(windowRect.size());
+        // No larger than the screen that shows it, and on it, so that every part can be reached.
+        const QRect area = platform::AvailableAreaAt(windowRect.center());
+        const QRect placed =
+            area.isValid() ? QRect(windowRect.topLeft(), windowRect.size().boundedTo(area.size()))
+                           : windowRect;
+        move(area.isValid() ? QPoint(std::clamp(placed.left(), area.left(),
+                                                area.left() + area.width() - placed.width()),
+                                     std::clamp(placed.top(), area.top(),
+                                                area.top() + area.height() - placed.height()))
+                            : placed.topLeft());
+        setFixedSize(placed.size());
     } else {
         // The window system's default size, still not for the operator to change.
         setFixedSize(sizeHint());

@@ -48,6 +48,7 @@ void ExchangeDialog::showEvent(QShowEvent* event) {
         m_initialised = true;
         OnInitDialog();
         QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        ScrollWhenLargerThanScreen(*this);
         FitToLayout(*this);
         if (m_centre) {
             m_frame = FrameMarginsOf(*this);

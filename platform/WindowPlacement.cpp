@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -62,6 +65,35 @@ void FitToLayout(QWidget& window) {
     if (wanted != window.size()) {
         window.resize(wanted);
     }
+}
+
+void ScrollWhenLargerThanScreen(QWidget& window) {
+    QLayout* layout = window.layout();
+    if (!layout) {
+        return;
+    }
+    layout->activate();
+    const QRect area = AvailableAreaAt(window.frameGeometry().center());
+    const QSize room = area.size().shrunkBy(FrameMarginsOf(window));
+    const QSize least = layout->totalMinimumSize();
+    if (!area.isValid() || (least.width() <= room.width() && least.height() <= room.height())) {
+        return;
+    }
+    auto* content = new QWidget;
+    // Takes the layout, and with it the controls, off the window.
+    content->setLayout(layout);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    const QSize bars(scroll->verticalScrollBar()->sizeHint().width(),
+                     scroll->horizontalScrollBar()->sizeHint().height());
+    window.setMinimumSize(0, 0);
+    window.resize(
+        content->sizeHint().grownBy(QMargins(0, 0, bars.width(), bars.height())).boundedTo(room));
 }
 
 void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame) {

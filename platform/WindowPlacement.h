@@ -24,6 +24,10 @@ QMargins FrameMarginsOf(const QWidget& window);
 // holds with the frame around it.
 void FitToLayout(QWidget& window);
 
+// A window whose layout cannot shrink into the available area (with the frame around it) gets
+// its content in a scroll area, so that every control stays within reach on a small screen.
+void ScrollWhenLargerThanScreen(QWidget& window);
+
 // Puts the window's client area where the frame given around it is centred on the point, held
 // inside the available area of the screen that shows the point. The client area is placed, not
 // the frame, so the window manager keeps it there whenever it frames the window.
