@@ -89,6 +89,9 @@ void ScrollWhenLargerThanScreen(QWidget& window) {
     auto* outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    // The window is being shown: the controls are at once, not on a later turn of the loop.
+    scroll->show();
+    content->show();
     const QSize bars(scroll->verticalScrollBar()->sizeHint().width(),
                      scroll->horizontalScrollBar()->sizeHint().height());
     window.setMinimumSize(0, 0);
