@@ -70,14 +70,20 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     if (!windowRect.isEmpty()) {
         // No larger than the screen that shows it, and on it, so that every part can be reached.
+        // The frame as far as the window system tells it before the window is shown.
+        winId();
+        const QMargins frame = platform::FrameMarginsOf(*this);
         const QRect area = platform::AvailableAreaAt(windowRect.center());
-        const QRect placed =
-            area.isValid() ? QRect(windowRect.topLeft(), windowRect.size().boundedTo(area.size()))
-                           : windowRect;
+        const QRect placed = area.isValid()
+                                 ? QRect(windowRect.topLeft(),
+                                         windowRect.size().boundedTo(area.size().shrunkBy(frame)))
+                                 : windowRect;
+        const QSize outer = placed.size().grownBy(frame);
+        // The frame's corner: a move places the frame.
         move(area.isValid() ? QPoint(std::clamp(placed.left(), area.left(),
-                                                area.left() + area.width() - placed.width()),
+                                                area.left() + area.width() - outer.width()),
                                      std::clamp(placed.top(), area.top(),
-                                                area.top() + area.height() - placed.height()))
+                                                area.top() + area.height() - outer.height()))
                             : placed.topLeft());
         setFixedSize(placed.size());
     } else {
