@@ -93,6 +93,20 @@ void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    const QMargins frame = platform::FrameMarginsOf(*this);
+    const QRect area = platform::AvailableAreaAt(frameGeometry().center());
+    if (frame.isNull() || !area.isValid() || area.contains(frameGeometry())) {
+        return;
+    }
+    const QSize room = area.size().shrunkBy(frame);
+    if (width() > room.width() || height() > room.height()) {
+        setFixedSize(size().boundedTo(room));
+    }
+    platform::KeepOnScreen(*this);
+}
+
 void CMainFrame::OnCreate() {
     BuildMenus();
     m_toolBar = new CIconToolBar(this);
