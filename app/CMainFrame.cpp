@@ -69,7 +69,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     if (!windowRect.isEmpty()) {
-        // No larger than the screen that shows it, and on it, so that every part can be reached.
+        // No larger than the screen that shows it, so that every part can be reached; the origin
+        // is the application's, which holds it on the screen.
         // The frame as far as the window system tells it before the window is shown.
         winId();
         const QMargins frame = platform::FrameMarginsOf(*this);
@@ -78,13 +79,7 @@ void CMainFrame::PreCreateWindow(const QRect& windowRect) {
                                  ? QRect(windowRect.topLeft(),
                                          windowRect.size().boundedTo(area.size().shrunkBy(frame)))
                                  : windowRect;
-        const QSize outer = placed.size().grownBy(frame);
-        // The frame's corner: a move places the frame.
-        move(area.isValid() ? QPoint(std::clamp(placed.left(), area.left(),
-                                                area.left() + area.width() - outer.width()),
-                                     std::clamp(placed.top(), area.top(),
-                                                area.top() + area.height() - outer.height()))
-                            : placed.topLeft());
+        move(placed.topLeft());
         setFixedSize(placed.size());
     } else {
         // The window system's default size, still not for the operator to change.
@@ -97,14 +92,13 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     const QMargins frame = platform::FrameMarginsOf(*this);
     const QRect area = platform::AvailableAreaAt(frameGeometry().center());
-    if (frame.isNull() || !area.isValid() || area.contains(frameGeometry())) {
+    if (frame.isNull() || !area.isValid()) {
         return;
     }
     const QSize room = area.size().shrunkBy(frame);
     if (width() > room.width() || height() > room.height()) {
         setFixedSize(size().boundedTo(room));
     }
-    platform::KeepOnScreen(*this);
 }
 
 void CMainFrame::OnCreate() {

@@ -49,7 +49,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Once the window manager has framed the window, the frame is held inside the screen.
+    // Once the window manager has framed the window, the frame is no larger than the screen.
     void moveEvent(QMoveEvent* event) override;
 
 private:

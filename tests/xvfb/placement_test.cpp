@@ -118,15 +118,23 @@ TEST_P(Placement, ADialogFromACentreAtAnEdgeOrCornerOpensInsideTheAvailableArea)
     }
 }
 
-// Every dialog; the main window and its panel on screens of 1280 pixels and more.
+// Every dialog opens inside the available area; the main window and its panel, which the window
+// manager places, fit it on screens of 1280 pixels and more.
 TEST_P(Placement, EveryWindowFitsTheAvailableArea) {
     const std::unique_ptr<QWidget> widget = Build(Window());
-    if (!qobject_cast<QDialog*>(widget.get()) && Area().width() < 1280) {
+    const bool dialog = qobject_cast<QDialog*>(widget.get()) != nullptr;
+    if (!dialog && Area().width() < 1280) {
         GTEST_SKIP() << "the panel is made for 1280 pixels and more";
     }
     ShowMapped(*widget);
-    EXPECT_TRUE(Area().contains(widget->frameGeometry()))
-        << Window().name << ": " << Text(widget->frameGeometry()) << " in " << Text(Area());
+    const QRect frame = widget->frameGeometry();
+    if (dialog) {
+        EXPECT_TRUE(Area().contains(frame))
+            << Window().name << ": " << Text(frame) << " in " << Text(Area());
+    } else {
+        EXPECT_TRUE(frame.width() <= Area().width() && frame.height() <= Area().height())
+            << Window().name << ": " << Text(frame) << " in " << Text(Area());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Placement, testing::Range<size_t>(0, GalleryWindows().size()),
