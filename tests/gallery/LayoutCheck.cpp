@@ -142,11 +142,15 @@ void CheckWindowSize(const QWidget& window, std::vector<std::string>& faults) {
     if (!window.isWindow() || !window.layout()) {
         return;
     }
-    const QSize wanted = window.layout()->totalSizeHint().boundedTo(
-        platform::AvailableAreaAt(window.geometry().center())
-            .size()
-            .shrunkBy(platform::FrameMarginsOf(window)));
     const QSize shown = window.size();
+    QSize hint = window.layout()->totalSizeHint();
+    // Wrapping text is as high as the width it has (wider needs less height, never more width).
+    if (window.layout()->hasHeightForWidth() && shown.width() >= hint.width()) {
+        hint.setHeight(window.layout()->totalHeightForWidth(shown.width()));
+    }
+    const QSize wanted = hint.boundedTo(platform::AvailableAreaAt(window.geometry().center())
+                                            .size()
+                                            .shrunkBy(platform::FrameMarginsOf(window)));
     const QRect area = platform::AvailableAreaAt(window.geometry().center());
     if (!area.contains(window.frameGeometry())) {
         faults.push_back(QStringLiteral("window past the screen: %1x%2 at %3,%4 on %5x%6")
