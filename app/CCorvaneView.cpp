@@ -564,13 +564,20 @@ void CCorvaneView::RefreshStockerLabels() {
         QString name = platform::LoadString(kNoToolName);
         float seconds = 0.0f;
         const std::string& wanted = settings.stockParam[static_cast<std::size_t>(k)].szToolPath;
+        bool found = false;
         for (int i = 0; settings.nATC > 0 && i < m_tools.GetSize(); ++i) {
             if (m_toolPaths[static_cast<std::size_t>(i)] == wanted) {
                 name = QString::fromStdString(m_tools[i].szName);
                 seconds = static_cast<float>(m_tools[i].dwUsedTimeHour) * 3600.0f +
                           static_cast<float>(m_tools[i].dwUsedTimeSecond);
+                found = true;
                 break;
             }
+        }
+        // A stocker whose tool file is gone says so, as Attach/Detach Tool does, instead of
+        // keeping the name of a tool that is no longer there.
+        if (!found && settings.nATC > 0 && !wanted.empty()) {
+            name = platform::LoadString(kMissingToolName);
         }
         m_stockerLabels.SetName(k, name);
         m_stockerLabels.SetHours(k, seconds);

@@ -1,9 +1,8 @@
 // The panel's buttons, its coordinate-system combo and its two menu commands.
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QUrl>
 
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
@@ -17,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/CommandRouter.h"
 #include "platform/ControlMap.h"
+#include "platform/DesktopOpener.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
@@ -92,7 +92,13 @@ void CCorvaneView::OnHelpContents() {
     CCorvaneApp& app = *CCorvaneApp::Get();
     const QString path = QString::fromStdString(
         platform::JoinPath(app.GetProgramFolder(), platform::LoadString(kHelpFile).toStdString()));
-    if (QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (QFileInfo(path).isFile()) {
+        // The browser's start alone says nothing; an opener that found no browser is reported.
+        platform::OpenLocalFile(path, [path] {
+            CCorvaneApp::Get()->MessageBoxTextType(
+                platform::LoadString(kNoBrowserText).arg(QDir::toNativeSeparators(path)),
+                platform::kMbOk | platform::kMbIconExclamation);
+        });
         return;
     }
     app.MessageBoxTextType(platform::FillText(platform::LoadString(kNotFoundText),

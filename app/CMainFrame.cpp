@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -11,6 +13,7 @@
 #include "controls/CIconToolBar.h"
 #include "platform/PowerService.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -66,13 +69,36 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     if (!windowRect.isEmpty()) {
-        move(windowRect.topLeft());
-        setFixedSize(windowRect.size());
+        // No larger than the screen that shows it, so that every part can be reached; the origin
+        // is the application's, which holds it on the screen.
+        // The frame as far as the window system tells it before the window is shown.
+        winId();
+        const QMargins frame = platform::FrameMarginsOf(*this);
+        const QRect area = platform::AvailableAreaAt(windowRect.center());
+        const QRect placed = area.isValid()
+                                 ? QRect(windowRect.topLeft(),
+                                         windowRect.size().boundedTo(area.size().shrunkBy(frame)))
+                                 : windowRect;
+        move(placed.topLeft());
+        setFixedSize(placed.size());
     } else {
         // The window system's default size, still not for the operator to change.
         setFixedSize(sizeHint());
     }
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    const QMargins frame = platform::FrameMarginsOf(*this);
+    const QRect area = platform::AvailableAreaAt(frameGeometry().center());
+    if (frame.isNull() || !area.isValid()) {
+        return;
+    }
+    const QSize room = area.size().shrunkBy(frame);
+    if (width() > room.width() || height() > room.height()) {
+        setFixedSize(size().boundedTo(room));
+    }
 }
 
 void CMainFrame::OnCreate() {

@@ -49,6 +49,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Once the window manager has framed the window, the frame is no larger than the screen.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildMenus();

@@ -22,9 +22,15 @@ QString Length(double millimetres, int inch) {
                      : Text(formats::kMillimetres, millimetres / 1.0);
 }
 
+// Rounded, not cut: the machine reports 800 mm/min as 799.99...; a slow feed that would read 0
+// as a whole number shows its tenths.
 QString Feed(double millimetresPerMinute, int inch) {
     const double shown = inch == 1 ? millimetresPerMinute / kMmPerInch : millimetresPerMinute;
-    return QString::number(static_cast<int>(shown));
+    const long long whole = std::llround(shown);
+    if (whole != 0 || shown == 0.0) {
+        return QString::number(whole);
+    }
+    return QString::number(shown, 'f', 1);
 }
 
 double ToHundredths(double value) {

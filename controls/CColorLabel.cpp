@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-CColorLabel::CColorLabel(QWidget* parent) : QLabel(parent) {}
+CColorLabel::CColorLabel(QWidget* parent) : CElidedLabel(parent) {}
 
 CColorLabel::~CColorLabel() = default;
 
@@ -22,5 +22,5 @@ void CColorLabel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_fillColour);
     painter.setFont(font());
     painter.setPen(m_textColour);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ShownText());
 }

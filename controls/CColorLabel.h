@@ -2,12 +2,14 @@
 #define CONTROLS_CCOLORLABEL_H
 
 #include <QColor>
-#include <QLabel>
+
+#include "controls/CElidedLabel.h"
 
 // A label painted in the system colours: button-face background with button text, the
 // highlight colours while highlighted, or grey text on the button face while not enabled
-// (whatever its highlight). The stocker labels switch these flags.
-class CColorLabel : public QLabel {
+// (whatever its highlight). The stocker labels switch these flags. A name longer than the label
+// is cut with an ellipsis and shown whole in the tooltip.
+class CColorLabel : public CElidedLabel {
     Q_OBJECT
 
 public:

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,7 +15,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryFile>
-#include <QUrl>
 
 #include "app/CCorvaneApp.h"
 #include "app/MachineParamFile.h"
@@ -24,6 +22,7 @@
 #include "dialogs/NoticeLayout.h"
 #include "dialogs/ServiceTexts.h"
 #include "platform/ControlMap.h"
+#include "platform/DesktopOpener.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
@@ -147,12 +146,17 @@ void CAppDataDlg::keyPressEvent(QKeyEvent* event) {
 
 void CAppDataDlg::OnOpen(int row) {
     const QString folder = Folder(row);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() ||
-        !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+    const auto notOpened = [] {
         if (CCorvaneApp* app = CCorvaneApp::Get()) {
             app->MessageBoxText(QStringLiteral("Explorer was not opened."));
         }
+    };
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        notOpened();
+        return;
     }
+    // The file manager's start alone says nothing; an opener that found none is reported.
+    platform::OpenLocalFile(folder, notOpened);
 }
 
 void CAppDataDlg::OnDelete(int row) {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/StringIds.h"
+#include "controls/CElidedLabel.h"
 #include "controls/CImagePushButton.h"
 #include "dialogs/CExportProgressDlg.h"
 #include "dialogs/CuttingShared.h"
@@ -95,7 +96,7 @@ CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* 
     auto* port = platform::RegisterControl(new QLineEdit, kPortId);
     destination->setReadOnly(true);
     port->setReadOnly(true);
-    auto* listFile = platform::RegisterControl(new QLabel, kListFileLabelId);
+    auto* listFile = platform::RegisterControl(new CElidedLabel, kListFileLabelId);
     listFile->setTextFormat(Qt::PlainText);
     m_names = platform::RegisterControl(new QListWidget, kNameListId);
     m_names->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -33,6 +33,7 @@
 #include "platform/MessageBoxCodes.h"
 #include "platform/RegularFile.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 
 using platform::FindControl;
 using platform::LoadString;
@@ -75,17 +76,31 @@ QTableWidget* MakeList(int id) {
 }
 
 // The client area is sized so that its columns, 2b and b with b three tenths of it, hold the
-// longest row name (nameColumn wide) and the widest number a field holds.
-void FitList(QTableWidget* list, int nameColumn) {
+// longest row name (nameColumn wide) and the widest number a field holds, as far as the list's
+// share of the screen's width (widest) allows; narrower columns cut their texts, whose whole is
+// in the tooltip.
+void FitList(QTableWidget* list, int nameColumn, int widest) {
     const int valueColumn =
         ColumnWidthFor(list, QString::number(std::numeric_limits<std::int32_t>::min()));
     const int b = std::max(valueColumn, (nameColumn + 1) / 2);
     const int client = (b + 2) / 3 * 10;
     const int rowHeight = ReportRowHeight(list);
-    list->setFixedSize(
-        client + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth(),
-        list->horizontalHeader()->sizeHint().height() + kListRows * rowHeight +
-            2 * list->frameWidth());
+    const int around = list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+    list->setFixedSize(std::min(client + around, widest),
+                       list->horizontalHeader()->sizeHint().height() + kListRows * rowHeight +
+                           2 * list->frameWidth());
+}
+
+// The width each of the lists side by side may take of the screen that shows the owner.
+int ListShare(const QWidget* owner, const QGridLayout* grid) {
+    const QWidget* window = owner ? owner->window() : nullptr;
+    const QRect area =
+        platform::AvailableAreaAt(window ? window->frameGeometry().center() : QPoint());
+    const QMargins frame = window ? platform::FrameMarginsOf(*window) : QMargins();
+    const QMargins margins = grid->contentsMargins();
+    const int room = area.width() - frame.left() - frame.right() - margins.left() -
+                     margins.right() - (kImageBlocks - 1) * grid->horizontalSpacing();
+    return std::max(1, room / kImageBlocks);
 }
 
 // The whole of a regular file of exactly the image's size; empty otherwise. unreadable is set
@@ -136,10 +151,11 @@ CEepromDlg::CEepromDlg(CCGBase* machine, std::uint8_t* image, int size, QWidget*
     }
     // The lists share font and style: the row names are measured once for all of them.
     const int nameColumn = NameColumnWidth(lists[0]);
+    const int share = ListShare(parent, grid);
     for (int b = 0; b < kImageBlocks; ++b) {
         auto* caption = new QLabel(LoadString(kFirstBlockCaption + static_cast<unsigned>(b)));
         grid->addWidget(caption, 0, b);
-        FitList(lists[b], nameColumn);
+        FitList(lists[b], nameColumn, share);
         grid->addWidget(lists[b], 1, b);
     }
     QPushButton* get = MakeButton(kGetParameterId, LoadString(kGetParameter));
@@ -189,8 +205,11 @@ void CEepromDlg::FillLists() {
         const std::vector<ImageRow> rows = ImageRows(b, m_image);
         list->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            list->setItem(r, 0, new QTableWidgetItem(rows[r].first));
-            list->setItem(r, 1, new QTableWidgetItem(rows[r].second));
+            for (const auto& [column, text] : {std::pair{0, rows[r].first}, {1, rows[r].second}}) {
+                auto* item = new QTableWidgetItem(text);
+                item->setToolTip(text);
+                list->setItem(r, column, item);
+            }
         }
     }
 }

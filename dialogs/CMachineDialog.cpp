@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 #include "app/CCorvaneApp.h"
 #include "dialogs/SwallowEnterEscape.h"
@@ -114,28 +112,16 @@ void CMachineDialog::OnTimer(int timerId) {
     EndDialog(platform::kIdCancel);
 }
 
+// The move itself waits until the dialog has been filled and its layout settled, so that it is
+// centred at its final size, and is made once.
 void CMachineDialog::MoveToRememberedCentre() {
-    adjustSize();
-    const QSize size = frameGeometry().size();
-    QPoint topLeft(m_centreX - size.width() / 2, m_centreY - size.height() / 2);
-    // Held on the screen that shows the centre, so a centre remembered on a screen that is
-    // gone does not put the dialog out of reach.
-    const QScreen* screen = QGuiApplication::screenAt(QPoint(m_centreX, m_centreY));
-    if (!screen) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())));
-        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() - size.height())));
-    }
-    move(topLeft);
+    PlaceAtCentre(QPoint(m_centreX, m_centreY));
 }
 
 void CMachineDialog::RememberCentre() {
-    const QRect frame = frameGeometry();
-    m_centreX = frame.left() + frame.width() / 2;
-    m_centreY = frame.top() + frame.height() / 2;
+    const QPoint centre = CentreOfFrame();
+    m_centreX = centre.x();
+    m_centreY = centre.y();
 }
 
 bool CMachineDialog::DdxLength(bool save, int controlId, double& millimetres) {

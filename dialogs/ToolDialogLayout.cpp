@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/CElidedLabel.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "platform/CLocaleText.h"
@@ -23,7 +24,9 @@ QString LengthText(double millimetres, int inch) {
 }
 
 QLabel* MakeSunkenText(int id, const QString& text) {
-    auto* label = new QLabel(text);
+    // A tool's name can be long: it is cut to the room there is, whole in the tooltip.
+    auto* label = new CElidedLabel;
+    label->setText(text);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMargin(1);

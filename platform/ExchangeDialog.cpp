@@ -1,5 +1,7 @@
 #include "platform/ExchangeDialog.h"
 
+#include <QCoreApplication>
+
 #include "platform/MessageBoxCodes.h"
 #include "platform/WindowModality.h"
 #include "platform/WindowPlacement.h"
@@ -35,13 +37,23 @@ void ExchangeDialog::OnInitDialog() {
     Exchange(false);
 }
 
+QPoint ExchangeDialog::CentreOfFrame() const {
+    return FrameCentre(*this, m_frame);
+}
+
 // The controls are filled before the size is settled, so the dialog opens at the size its
 // filled layout asks for; wherever it was placed, it opens inside the screen.
 void ExchangeDialog::showEvent(QShowEvent* event) {
     if (!m_initialised) {
         m_initialised = true;
         OnInitDialog();
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        ScrollWhenLargerThanScreen(*this);
         FitToLayout(*this);
+        if (m_centre) {
+            m_frame = FrameMarginsOf(*this);
+            PlaceCentred(*this, *m_centre, m_frame);
+        }
     }
     QDialog::showEvent(event);
     KeepOnScreen(*this);

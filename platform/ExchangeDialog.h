@@ -1,7 +1,10 @@
 #ifndef PLATFORM_EXCHANGEDIALOG_H
 #define PLATFORM_EXCHANGEDIALOG_H
 
+#include <optional>
+
 #include <QDialog>
+#include <QMargins>
 
 namespace platform {
 
@@ -32,10 +35,20 @@ protected:
     // Runs once, before the dialog is first shown: fills the controls.
     virtual void OnInitDialog();
 
+    // The dialog opens with its frame centred on the point (inside the available area), placed
+    // once, after it has been filled and its layout has settled; without a point Qt places it.
+    void PlaceAtCentre(QPoint centre) { m_centre = centre; }
+    // The centre of the frame around the client area, measured with the frame the placement
+    // used, so that a dialog reopened at that centre opens exactly where it is now, whenever
+    // and however the window manager frames it.
+    QPoint CentreOfFrame() const;
+
     void showEvent(QShowEvent* event) override;
 
 private:
     bool m_initialised = false;
+    std::optional<QPoint> m_centre;
+    QMargins m_frame;
 };
 
 }  // namespace platform

@@ -73,6 +73,26 @@ int ResultOf(QMessageBox::StandardButton button) {
     }
 }
 
+constexpr int kLongestUnbroken = 30;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+// The text with a place to break the line after every slash of a path and inside every other
+// run of characters too long for a line, so that a long path or name wraps instead of being cut.
+QString WithBreaks(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+        out.append(c);
+        run = c.isSpace() ? 0 : run + 1;
+        if (c == QLatin1Char('/') || run >= kLongestUnbroken) {
+            out.append(kZeroWidthSpace);
+            run = 0;
+        }
+    }
+    return out;
+}
+
 // A box sizes itself to its text when it is shown, after Qt has centred it on its owner: it is
 // then held inside the screen, also when its owner stands at the screen's edge.
 class OnScreenMessageBox final : public QMessageBox {
@@ -117,7 +137,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const QString& capt
     box->setWindowTitle(caption);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setText(shown);
+    box->setText(WithBreaks(shown));
     box->setIcon(IconOf(type));
     const ButtonSet set = ButtonsOf(type);
     QMessageBox::StandardButtons buttons;

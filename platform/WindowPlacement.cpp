@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,9 +21,8 @@ QMargins MarginsOfHandle(const QWidget* widget) {
 
 // Puts the window's client area at the point, whether or not the frame is known yet.
 void MoveClientTo(QWidget& window, QPoint client) {
-    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
     if (window.geometry().topLeft() != client) {
-        window.move(client - frameOffset);
+        window.setGeometry(QRect(client, window.size()));
     }
 }
 
@@ -54,29 +56,63 @@ void FitToLayout(QWidget& window) {
     if (QLayout* layout = window.layout()) {
         layout->activate();
     }
-    const QMargins frame = FrameMarginsOf(window);
-    const QRect client = window.geometry();
-    // The centre of the frame where the placement put it (the frame as far as it is known: not
-    // at all before the window manager has framed the window once).
-    const QRect placed = window.frameGeometry();
-    const QPoint centre(placed.left() + placed.width() / 2, placed.top() + placed.height() / 2);
-    const QRect area = AvailableAreaAt(centre);
-    QSize wanted = client.size().expandedTo(window.sizeHint());
+    const QRect area = AvailableAreaAt(window.frameGeometry().center());
+    QSize wanted = window.size().expandedTo(window.sizeHint());
     if (area.isValid()) {
-        wanted = wanted.boundedTo(area.size().shrunkBy(frame));
+        wanted = wanted.boundedTo(area.size().shrunkBy(FrameMarginsOf(window)));
     }
     wanted = wanted.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
-    if (wanted != client.size()) {
+    if (wanted != window.size()) {
         window.resize(wanted);
     }
-    // The client area is placed (the frame is not there yet) so that the frame the window
-    // manager adds around it is centred where the placement meant: the frame's centre is what
-    // a closing dialog remembers.
-    if (window.testAttribute(Qt::WA_Moved)) {
-        const QSize outer = wanted.grownBy(frame);
-        const QPoint frameTopLeft = centre - QPoint(outer.width() / 2, outer.height() / 2);
-        MoveClientTo(window, frameTopLeft + QPoint(frame.left(), frame.top()));
+}
+
+void ScrollWhenLargerThanScreen(QWidget& window) {
+    QLayout* layout = window.layout();
+    if (!layout) {
+        return;
     }
+    layout->activate();
+    const QRect area = AvailableAreaAt(window.frameGeometry().center());
+    const QSize room = area.size().shrunkBy(FrameMarginsOf(window));
+    const QSize least = layout->totalMinimumSize();
+    if (!area.isValid() || (least.width() <= room.width() && least.height() <= room.height())) {
+        return;
+    }
+    auto* content = new QWidget;
+    // Takes the layout, and with it the controls, off the window.
+    content->setLayout(layout);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    // The window is being shown: the controls are at once, not on a later turn of the loop.
+    scroll->show();
+    content->show();
+    const QSize bars(scroll->verticalScrollBar()->sizeHint().width(),
+                     scroll->horizontalScrollBar()->sizeHint().height());
+    window.setMinimumSize(0, 0);
+    window.resize(
+        content->sizeHint().grownBy(QMargins(0, 0, bars.width(), bars.height())).boundedTo(room));
+}
+
+void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame) {
+    const QSize outer = window.size().grownBy(frame);
+    QPoint topLeft = centre - QPoint(outer.width() / 2, outer.height() / 2);
+    const QRect area = AvailableAreaAt(centre);
+    if (area.isValid()) {
+        topLeft = QPoint(Clamp(topLeft.x(), outer.width(), area.left(), area.width()),
+                         Clamp(topLeft.y(), outer.height(), area.top(), area.height()));
+    }
+    window.setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+QPoint FrameCentre(const QWidget& window, const QMargins& frame) {
+    const QRect outer = window.geometry().marginsAdded(frame);
+    return {outer.left() + outer.width() / 2, outer.top() + outer.height() / 2};
 }
 
 void KeepOnScreen(QWidget& window) {

@@ -19,12 +19,22 @@ QRect AvailableAreaAt(QPoint point);
 // the frame of the window it belongs to (the same manager decorates both alike).
 QMargins FrameMarginsOf(const QWidget& window);
 
-// Gives a window that is being shown the size its layout asks for, where it had less (Qt's own
-// first size stops at two thirds of the screen, and a dialog may grow after its placement), but
-// no more than the available area holds. An explicitly placed window gets its frame centred on
-// the point the placement centred it on, so that the centre remembered from its frame when it
-// closes is the centre it opened at.
+// Gives a window that is being shown the size its settled layout asks for, where it had less
+// (Qt's own first size stops at two thirds of the screen), but no more than the available area
+// holds with the frame around it.
 void FitToLayout(QWidget& window);
+
+// A window whose layout cannot shrink into the available area (with the frame around it) gets
+// its content in a scroll area, so that every control stays within reach on a small screen.
+void ScrollWhenLargerThanScreen(QWidget& window);
+
+// Puts the window's client area where the frame given around it is centred on the point, held
+// inside the available area of the screen that shows the point. The client area is placed, not
+// the frame, so the window manager keeps it there whenever it frames the window.
+void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame);
+
+// The centre of the frame given around the window's client area.
+QPoint FrameCentre(const QWidget& window, const QMargins& frame);
 
 // Moves the window so that its frame lies inside the available area of its screen, size
 // unchanged; a frame larger than the area keeps its top-left corner in it.

@@ -446,6 +446,7 @@ constexpr StringEntry kStrings[] = {
     {41623, "This tool name is too long."},
     {41624, "The tool file could not be written:\n%1"},
     {41625, "Tool file missing"},
+    {41626, "No browser could open the help:\n%1"},
     {41630, "Magazine Settings"},
     {41631, "No."},
     {41632, "Tool"},

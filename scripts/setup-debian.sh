@@ -11,7 +11,7 @@ packages=(
   libusb-1.0-0-dev libcups2-dev cups
   umockdev libumockdev-dev
   locales fonts-liberation2 fonts-noto-cjk
-  xvfb xauth xdotool
+  xvfb xauth xdotool twm
   hershey-fonts-data
   desktop-file-utils appstream dpkg-dev file
 )

@@ -302,6 +302,10 @@ void CDocumentCommands::OnChangeTool() {
     CAttachToolDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), &m_doc.JogState(),
                           m_doc.Machine());
     RunDialog(dialog, kAttachToolPos);
+    // The dialog has read the tool files again; the panel shows what it showed.
+    if (CCorvaneView* view = m_doc.View()) {
+        view->RefreshStockerLabels();
+    }
     if (dialog.m_openMagazineSettings == 1) {
         RunCommand(cmd::kMagazineSettings);
     }

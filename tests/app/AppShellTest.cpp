@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +33,7 @@
 #include "platform/Folders.h"
 #include "platform/PowerService.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 #include "tests/guisupport/ScriptedServices.h"
 
 namespace {
@@ -80,7 +83,10 @@ TEST_F(AppShell, StartUpMakesTheFoldersAndTheLogAndTakesTheLock) {
     EXPECT_EQ(m_power.keepAwakeCalls, 1);
     ASSERT_NE(app->MainFrame(), nullptr);
     EXPECT_TRUE(app->MainFrame()->isVisible());
-    EXPECT_EQ(app->MainFrame()->size(), QSize(1500, 800));
+    // The 1500 x 800 rectangle, as far as the screen holds it with the frame around it.
+    EXPECT_EQ(app->MainFrame()->size(),
+              QSize(1500, 800).boundedTo(QGuiApplication::primaryScreen()->availableSize().shrunkBy(
+                  platform::FrameMarginsOf(*app->MainFrame()))));
 
     // Another process with the same user finds the lock taken and ends at once, silently,
     // writing nothing: the first one's profile stays as it was.

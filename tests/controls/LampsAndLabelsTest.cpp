@@ -1,6 +1,10 @@
 #include <array>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "controls/CColorLabel.h"
 #include "controls/CLampBar.h"
@@ -118,6 +122,37 @@ TEST_F(StockerLabelsTest, NamesCarryTheStockerNumber) {
     for (const CColorLabel& name : m_names) {
         EXPECT_FALSE(name.text().contains(QLatin1Char('x')));
     }
+}
+
+// A tool name of 251 bytes neither widens the window of its label nor is lost: the label shows
+// its start with an ellipsis and its tooltip the whole caption.
+TEST_F(StockerLabelsTest, ALongNameIsCutInItsLabelAndWholeInTheTooltip) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new CColorLabel;
+    layout->addWidget(label);
+    CStockerLabels group;
+    CColorLabel time;
+    group.AddPair(2, label, &time);
+    window.resize(300, 40);
+    window.show();
+    group.SetName(2, QString(20, QLatin1Char('W')));
+    const QSize before = window.minimumSizeHint();
+    const QString name = QString(251, QLatin1Char('W'));
+    group.SetName(2, name);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(window.minimumSizeHint(), before);
+    EXPECT_LE(window.width(), 300);
+    EXPECT_TRUE(label->IsElided());
+    EXPECT_TRUE(label->ShownText().startsWith(QStringLiteral("No.3  W")));
+    EXPECT_TRUE(label->ShownText().endsWith(QChar(0x2026)));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("No.3  ") + name);
+
+    group.SetName(2, QStringLiteral("Ball"));
+    EXPECT_FALSE(label->IsElided());
+    EXPECT_EQ(label->ShownText(), QStringLiteral("No.3  Ball"));
 }
 
 TEST_F(StockerLabelsTest, HoursWithoutLeadingBlanks) {

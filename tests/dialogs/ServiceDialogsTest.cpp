@@ -25,8 +25,10 @@
 #include "dialogs/CServiceModeDlg.h"
 #include "dialogs/ServiceTexts.h"
 #include "platform/ControlMap.h"
+#include "platform/DesktopOpener.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/dialogs/UrlRecorder.h"
 #include "tests/machine/MachineTestSupport.h"
@@ -314,7 +316,12 @@ TEST_F(EepromDialogTest, ListsShowTheNamedFieldsOfEachBlock) {
     }
 }
 
+// On a screen that holds the five lists side by side at the width they ask for (the wide
+// screen's run of this test).
 TEST_F(EepromDialogTest, EveryNameAndValueIsShownWhole) {
+    if (platform::AvailableAreaAt(m_dialog->geometry().center()).width() < 1600) {
+        GTEST_SKIP() << "run on the wide screen";
+    }
     EXPECT_EQ(Shown(&*m_dialog, 1487, "Calib.cx"), "-2147483648");
     for (const int id : CEepromDlg::kListIds) {
         auto* list = FindControl<QTableWidget>(&*m_dialog, id);
@@ -331,6 +338,17 @@ TEST_F(EepromDialogTest, EveryNameAndValueIsShownWhole) {
                 << id << " column " << column;
         }
     }
+}
+
+// On a screen narrower than the lists ask for, they share its width: the dialog fits and every
+// cell keeps its whole text in its tooltip.
+TEST_F(EepromDialogTest, OnANarrowScreenTheListsShareItsWidth) {
+    const QRect area = platform::AvailableAreaAt(m_dialog->geometry().center());
+    EXPECT_LE(m_dialog->frameGeometry().width(), area.width());
+    auto* list = FindControl<QTableWidget>(&*m_dialog, 1487);
+    ASSERT_GT(list->rowCount(), 0);
+    EXPECT_EQ(list->item(0, 1)->toolTip(), "-2147483648");
+    EXPECT_EQ(list->item(0, 0)->toolTip(), "Calib.cx");
 }
 
 TEST_F(EepromDialogTest, SavedImageOpensBackAndPutWritesExactlyIt) {
@@ -552,19 +570,26 @@ TEST_F(AppDataDialogTest, CopyCancelledOrImpossibleWritesNothing) {
     EXPECT_EQ(m_operator.Texts().back(), LoadString(service_ids::kUnableToSave));
 }
 
+// The folder goes to the desktop's opener; a missing folder, and an opener that finds no file
+// manager, are reported.
 TEST_F(AppDataDialogTest, OpenHandsAnExistingFolderToTheFileManager) {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    const QString opened = m_root.filePath("opened.txt");
+    platform::SetDesktopOpener({QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("printf '%s\\n' \"$1\" >> \"$0\""), opened});
     ClickButton(&*m_dialog, CAppDataDlg::kOpenIds[1]);
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(Folder(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(opened).size() > 0, 60000);
+    EXPECT_EQ(FileBytes(opened).toStdString(), Folder(1).toStdString() + "\n");
     EXPECT_TRUE(m_operator.Texts().empty());
 
     ASSERT_TRUE(QDir(Folder(2)).removeRecursively());
     ClickButton(&*m_dialog, CAppDataDlg::kOpenIds[2]);
-    EXPECT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(m_operator.Texts().back(), QStringLiteral("Explorer was not opened."));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    platform::SetDesktopOpener({QStringLiteral("false")});
+    ClickButton(&*m_dialog, CAppDataDlg::kOpenIds[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(m_operator.Texts().size(), 2u, 60000);
+    EXPECT_EQ(m_operator.Texts().back(), QStringLiteral("Explorer was not opened."));
+    platform::SetDesktopOpener({});
 }
 
 TEST_F(AppDataDialogTest, EnterEndsWithOkAndExitWithCancel) {

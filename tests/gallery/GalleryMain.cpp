@@ -10,7 +10,7 @@
 // Writes <dir>/<window>_<en|ja>.png for every window of the gallery and prints the layout
 // faults it finds; exit status 1 when there are any.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_PLATFORM", GALLERY_PLATFORM, 0);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);

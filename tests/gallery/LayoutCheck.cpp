@@ -7,8 +7,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
@@ -69,6 +71,24 @@ bool GroupTitleFits(const QGroupBox& group) {
            label.right() <= group.width();
 }
 
+// Whether a read-only edit shows its whole text: the operator cannot scroll it by typing.
+bool ReadOnlyEditFits(const QLineEdit& edit) {
+    if (!edit.isReadOnly() || edit.text().isEmpty()) {
+        return true;
+    }
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    // The edit keeps a margin of 2 pixels on either side of its text.
+    const int room = contents.width() - margins.left() - margins.right() - 4;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) <= room;
+}
+
 // Widgets whose children are their own parts, placed by the widget itself.
 bool IsComposite(const QWidget& widget) {
     return qobject_cast<const QAbstractScrollArea*>(&widget) ||
@@ -95,6 +115,11 @@ void CheckTree(const QWidget& parent, std::vector<std::string>& faults) {
             faults.push_back("text cut: " + Describe(child) + " \"" + button->text().toStdString() +
                              "\"");
         }
+        if (const auto* edit = qobject_cast<const QLineEdit*>(&child);
+            edit && !ReadOnlyEditFits(*edit)) {
+            faults.push_back("text cut: " + Describe(child) + " \"" + edit->text().toStdString() +
+                             "\"");
+        }
         if (const auto* group = qobject_cast<const QGroupBox*>(&child);
             group && !GroupTitleFits(*group)) {
             faults.push_back("title cut: " + Describe(child) + " \"" +
@@ -117,11 +142,26 @@ void CheckWindowSize(const QWidget& window, std::vector<std::string>& faults) {
     if (!window.isWindow() || !window.layout()) {
         return;
     }
-    const QSize wanted = window.layout()->totalSizeHint().boundedTo(
-        platform::AvailableAreaAt(window.geometry().center())
-            .size()
-            .shrunkBy(platform::FrameMarginsOf(window)));
     const QSize shown = window.size();
+    QSize hint = window.layout()->totalSizeHint();
+    // Wrapping text is as high as the width it has (wider needs less height, never more width).
+    if (window.layout()->hasHeightForWidth() && shown.width() >= hint.width()) {
+        hint.setHeight(window.layout()->totalHeightForWidth(shown.width()));
+    }
+    const QSize wanted = hint.boundedTo(platform::AvailableAreaAt(window.geometry().center())
+                                            .size()
+                                            .shrunkBy(platform::FrameMarginsOf(window)));
+    const QRect area = platform::AvailableAreaAt(window.geometry().center());
+    if (!area.contains(window.frameGeometry())) {
+        faults.push_back(QStringLiteral("window past the screen: %1x%2 at %3,%4 on %5x%6")
+                             .arg(window.frameGeometry().width())
+                             .arg(window.frameGeometry().height())
+                             .arg(window.frameGeometry().x())
+                             .arg(window.frameGeometry().y())
+                             .arg(area.width())
+                             .arg(area.height())
+                             .toStdString());
+    }
     if (shown.width() < wanted.width() || shown.height() < wanted.height()) {
         faults.push_back(QStringLiteral("window cut: %1x%2 where its layout asks for %3x%4")
                              .arg(shown.width())

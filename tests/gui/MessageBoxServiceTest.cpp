@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +47,27 @@ TEST(MessageBoxService, WindowsLineEndsBecomeLineBreaks) {
     const auto box = BuildMessageBox(nullptr, "Corvane", "first\r\nsecond", platform::kMbOk);
     EXPECT_EQ(box->text(), "first\nsecond");
     EXPECT_EQ(box->windowTitle(), "Corvane");
+}
+
+// A long path wraps in its box instead of running past the box's edge: the box stays inside
+// the screen and its label holds the whole text, the end of the file name included.
+TEST(MessageBoxService, ALongPathWrapsAndIsShownWhole) {
+    const QString path = QStringLiteral(
+                             "/home/operator/.local/share/Trelmar Corporation/CV_KT316/"
+                             "Id/1/Tool/") +
+                         QString(200, QLatin1Char('X')) + QStringLiteral(".tol");
+    const QString text = QStringLiteral("The tool file could not be written:\n") + path;
+    const auto box = BuildMessageBox(nullptr, "Corvane", text, platform::kMbOk);
+    box->show();
+    QString shown = box->text();
+    EXPECT_EQ(shown.remove(QChar(0x200B)), text);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box->width(), area.width());
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    EXPECT_LE(label->geometry().right(), box->width());
 }
 
 // The button clicked in a running box is the result the caller compares.

@@ -38,9 +38,7 @@ public:
 protected:
     void OnInitDialog() override {
         if (m_centre) {
-            adjustSize();
-            const QSize frame = frameGeometry().size();
-            move(*m_centre - QPoint(frame.width() / 2, frame.height() / 2));
+            PlaceAtCentre(*m_centre);
         }
         m_content->wanted = m_filled;
         m_content->updateGeometry();

@@ -37,14 +37,18 @@ TEST(PanelFormat, LengthsInMillimetresOrInchesWithAPointInEveryLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
-// The feed is shown in the unit of its label, truncated.
+// The feed is shown in the unit of its label, rounded to a whole number (the machine reports
+// F800 as a hair under 800); a feed that would read 0 shows its tenths.
 TEST(PanelFormat, TheFeedIsInMillimetresOrInchesPerMinute) {
     const struct {
         double mmPerMinute;
         int inch;
         const char* shown;
     } cases[] = {
-        {3000.0, 0, "3000"}, {3000.0, 1, "118"}, {200.9, 0, "200"}, {254.0, 1, "10"}, {0.0, 1, "0"},
+        {3000.0, 0, "3000"}, {3000.0, 1, "118"},      {200.9, 0, "201"},    {254.0, 1, "10"},
+        {0.0, 1, "0"},       {0.0, 0, "0"},           {799.9999, 0, "800"}, {4.9999, 0, "5"},
+        {959.99, 0, "960"},  {800.0 - 1e-9, 1, "31"}, {20.0, 1, "1"},       {12.0, 1, "0.5"},
+        {10.0, 1, "0.4"},    {0.3, 0, "0.3"},         {25.3, 1, "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(panel_format::Feed(c.mmPerMinute, c.inch).toStdString(), c.shown)

@@ -2,7 +2,6 @@
 #include <string>
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +16,9 @@
 #include "machine/CCGBase.h"
 #include "machine/SlotProtocol.h"
 #include "platform/ControlMap.h"
+#include "platform/DesktopOpener.h"
 #include "platform/PumpMessages.h"
 #include "platform/StringTable.h"
-#include "tests/dialogs/UrlRecorder.h"
 #include "tests/panel/PanelTestSupport.h"
 
 using namespace panel_ids;
@@ -409,7 +408,13 @@ TEST_F(PanelTest, TheSimulatedMachineShowsOnThePanelAndClosesAtOnce) {
     EXPECT_TRUE(Doc().IsClosed());
 }
 
-// Help > Contents hands the guide beside the program to the desktop's browser.
+std::string ReadAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// Help > Contents hands the guide beside the program to the desktop's opener; an opener that
+// finds no browser (xdg-open's "no method available") is reported with the guide's path.
 TEST_F(PanelTest, HelpContentsOpensTheGuideBesideTheProgram) {
     ASSERT_TRUE(Start());
     const QString guide = QString::fromStdString(App().GetProgramFolder() + "/" +
@@ -418,13 +423,36 @@ TEST_F(PanelTest, HelpContentsOpensTheGuideBesideTheProgram) {
     QFile file(guide);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    UrlRecorder browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+    const QString opened = QFileInfo(guide).path() + QStringLiteral("/opened.txt");
+    platform::SetDesktopOpener({QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("printf %s \"$1\" > \"$0\"; echo done >> \"$0\""),
+                                opened});
     App().MainFrame()->Router().Execute(32786);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(browser.urls.size(), 1);
-    EXPECT_EQ(browser.urls[0], QUrl::fromLocalFile(guide));
+    QTRY_VERIFY_WITH_TIMEOUT(ReadAll(opened.toStdString()).find("done") != std::string::npos,
+                             60000);
+    EXPECT_EQ(ReadAll(opened.toStdString()), guide.toStdString() + "done\n");
+    platform::PumpMessages();
     EXPECT_TRUE(m_boxes.shown.empty());
+
+    platform::SetDesktopOpener(
+        {QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("echo 'xdg-open: no method available' >&2; exit 3")});
+    App().MainFrame()->Router().Execute(32786);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.shown.empty(), 60000);
+    EXPECT_EQ(m_boxes.shown[0].text, platform::LoadString(41626).arg(guide));
+    platform::SetDesktopOpener({});
+}
+
+// A stocker whose tool file is gone shows that on the panel, as Attach/Detach Tool does.
+TEST_F(PanelTest, AStockersMissingToolFileIsShownAsMissing) {
+    ASSERT_TRUE(Start());
+    Doc().Settings().nATC = 1;
+    Doc().Settings().stockParam[1].szToolPath = App().Folders().GetUserToolFolder() + "/Gone.tol";
+    View().RefreshStockerLabels();
+    EXPECT_EQ(ControlText(1876), "No.2  " + platform::LoadString(41625).toStdString());
+    Doc().Settings().stockParam[1].szToolPath.clear();
+    View().RefreshStockerLabels();
+    EXPECT_EQ(ControlText(1876), "No.2  " + platform::LoadString(2600).toStdString());
 }
 
 TEST_F(PanelTest, AMissingHelpFileIsReported) {

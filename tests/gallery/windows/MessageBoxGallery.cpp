@@ -27,3 +27,12 @@ GALLERY_WINDOW(message_ok_cancel, {}) {
 GALLERY_WINDOW(message_information, {}) {
     return Box(platform::LoadString(6203), platform::kMbOk | platform::kMbIconInformation);
 }
+
+// A failed save naming a long tool file: the path wraps, its end stays in sight.
+GALLERY_WINDOW(message_long_path, {}) {
+    const QString path =
+        QStringLiteral("/home/operator/.local/share/Trelmar Corporation/CV_KT316/Id/3/Tool/") +
+        QString(120, QLatin1Char('W')) + QStringLiteral(".tol");
+    return Box(platform::LoadString(41624).arg(path),
+               platform::kMbOk | platform::kMbIconExclamation);
+}

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/PanelIds.h"
 #include "controls/CColorButton.h"
 #include "controls/CColorLabel.h"
 #include "controls/CImagePushButton.h"
@@ -18,6 +19,7 @@
 #include "controls/CStockerLabels.h"
 #include "controls/FormatConstants.h"
 #include "platform/ControlMap.h"
+#include "platform/StringTable.h"
 #include "tests/gallery/Gallery.h"
 
 // The panel's control families on sheets of the dialog colour: the jog pad idle, pressed and
@@ -183,7 +185,8 @@ GALLERY_WINDOW(picture_controls, {}) {
     disabled->SetBitmaps(430, 0, 431, 0, kDialogBackground);
     disabled->Enable(0);
     auto* stop = new CColorButton;
-    stop->setText(QStringLiteral("Stop Cutting..."));
+    // The panel's own text, in the language of the picture.
+    stop->setText(platform::LoadString(panel_ids::kStopCuttingText));
     stop->setMinimumSize(stop->sizeHint() + QSize(24, 16));
     buttons->addWidget(enabled);
     buttons->addWidget(disabled);

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include "dialogs/CAppDataDlg.h"
@@ -11,6 +12,7 @@
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
+#include "platform/WindowPlacement.h"
 #include "tests/gallery/Gallery.h"
 
 namespace {
@@ -67,5 +69,8 @@ GALLERY_WINDOW(application_data, {1154, 1155, 1156, 1486, 1487, 1488, 1482, 1483
         platform::FindControl<QLineEdit>(dialog.get(), CAppDataDlg::kFolderIds[row])
             ->setText(paths[row]);
     }
+    // As the program shows it: its paths are there before it is placed.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    platform::KeepOnScreen(*dialog);
     return dialog;
 }
