@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "dialogs/ConnectionTexts.h"
@@ -20,6 +22,7 @@
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
+#include "platform/WindowPlacement.h"
 
 using platform::LoadString;
 
@@ -130,6 +133,9 @@ void CSimPanelDlg::Start(MachineParam* settings, MachineStatus* status, CCG770Si
         m_status->spindleCover = kCoverClosed;
         m_status->airPressure = 1;
     }
+    // The size the polished, settled layout asks for: the style's own sizes come with polishing.
+    ensurePolished();
+    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
     adjustSize();
     PlaceOnScreen();
     show();
@@ -175,8 +181,22 @@ void CSimPanelDlg::PlaceOnScreen() {
         move(kScreenPosition);
         return;
     }
-    move(PlacedPosition(frameGeometry().size(), screen->availableGeometry(),
-                        main ? main->frameGeometry() : QRect()));
+    // The frame is placed by the rule; the client area is put inside it, so that a window
+    // manager keeps it there whenever it frames the panel.
+    const QMargins frame = platform::FrameMarginsOf(*this);
+    const QPoint outer = PlacedPosition(size().grownBy(frame), screen->availableGeometry(),
+                                        main ? main->frameGeometry() : QRect());
+    setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), size()));
+}
+
+// Shown by Start, the panel may know its own frame: placed again by it, and kept inside the screen
+// by a frame the window manager reports later still.
+void CSimPanelDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        PlaceOnScreen();
+        platform::KeepOnScreen(*this);
+    }
 }
 
 // Once the main window has gone the program is ending, and its quit closes every window.

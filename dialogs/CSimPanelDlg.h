@@ -54,6 +54,7 @@ public:
 protected:
     // It lives as long as the document: while the main window is up, a close is refused.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PlaceOnScreen();
