@@ -23,6 +23,7 @@ if [ "$manager" != none ]; then
     "$manager" >/dev/null 2>&1 &
   fi
   wm=$!
+  [ -x "$check" ] || { echo "$check is not built" >&2; exit 1; }
   until "$check"; do
     kill -0 "$wm" 2>/dev/null || { echo "$manager did not start" >&2; exit 1; }
     sleep 0.05
