@@ -1,5 +1,6 @@
 #include "native_reader.h"
 
+#include "error_codes.h"
 #include "frame.h"
 #include "input.h"
 #include "labels.h"
@@ -12,8 +13,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorBadName = 1;
-constexpr int kErrorNumberForCommand = 2;
 constexpr uint8_t kCommandLevel = 2;
 
 struct TqlState {
@@ -68,7 +67,7 @@ int first_name_letter(bool runs_bang) {
         if (c == '!' && runs_bang) {
             tql_dispatch_bang();
         } else if (starts_number(c)) {
-            error_set(kErrorNumberForCommand);
+            error_set(kNativeErrorCount);
         }
     }
 }
@@ -81,7 +80,7 @@ int second_name_letter() {
             return c;
         }
         if (c == ';') {
-            error_set(kErrorBadName);
+            error_set(kNativeErrorCommand);
             return kEndOfText;
         }
     }
@@ -115,7 +114,7 @@ int tql_dispatch_mode1() {
         } else if (c == '^') {
             tql_dispatch_pair();
         } else if (starts_number(c)) {
-            error_set(kErrorNumberForCommand);
+            error_set(kNativeErrorCount);
         }
     }
 }
