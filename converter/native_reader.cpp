@@ -72,7 +72,8 @@ int first_name_letter(bool runs_bang) {
     }
 }
 
-// The second letter; a ";" on the way drops the command (error 1), as does the end of the text.
+// The second letter; a ";" on the way drops the command (kNativeErrorCommand), as does the end of
+// the text.
 int second_name_letter() {
     for (;;) {
         const int c = tql_getc();

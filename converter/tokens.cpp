@@ -327,7 +327,7 @@ private:
     input_text_skip_to(p);
 }
 
-// The magnitude with its sign; an overflowed number records error 1 and reads 0.
+// The magnitude with its sign; an overflowed number records kNcErrorRange and reads 0.
 int64_t read_magnitude(int32_t header) {
     if (header & kNumberOverflow) {
         error_set(kNcErrorRange);
