@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "compensation.h"
+#include "error_codes.h"
 #include "executor.h"
 #include "frame.h"
 #include "motion.h"
@@ -15,7 +16,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorGeometry = 4;
 constexpr float kDegenerate = 10.0f;  // 0.01 mm
 constexpr float kSmallRadius = 4000.0f;
 constexpr float kSmallRadiusStep = 5.0f;
@@ -118,7 +118,7 @@ void arc_interpolate(const PlaneArc& arc, float ca, float cb, float u, float v, 
 
 void arc_emit(const PlaneArc& arc, float ca, float cb, float u, float v, float sweep) {
     if (!is_sound(u, v, sweep)) {
-        error_set(kErrorGeometry);
+        error_set(kNcErrorIncomplete);
         straight_to_end(arc);
         return;
     }
@@ -197,7 +197,7 @@ void comp_arc_to(float x, float y, float z, int32_t motion) {
     if (is_sound(u, v, sweep)) {
         arc_interpolate(arc, centre.x, centre.y, u, v, sweep);
     } else {
-        error_set(kErrorGeometry);  // the arc has no centre apart from its start
+        error_set(kNcErrorIncomplete);  // the arc has no centre apart from its start
     }
     nc_move_to_recorded(x, y, z);
 }

@@ -11,8 +11,8 @@
 namespace tolvex {
 
 // Targets X, Y, Z (increments while the incremental flag is set); motion 3 = G02, 4 = G03.
-// An arc whose geometry has no finite sweep or radius is error 4 and moves straight to its
-// end point.
+// An arc whose geometry has no finite sweep or radius is kNcErrorIncomplete and moves straight to
+// its end point.
 void nc_arc_centre_form(float x, float y, float z, float i, float j, float k, int32_t motion);
 void nc_arc_radius_form(float x, float y, float z, float r, int32_t motion);
 

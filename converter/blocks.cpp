@@ -6,6 +6,7 @@
 #include <span>
 #include <type_traits>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "gcode_tables.h"
 #include "input.h"
@@ -15,10 +16,6 @@
 
 namespace tolvex {
 namespace {
-
-constexpr int32_t kErrorRange = 1;
-constexpr int32_t kErrorNoNumber = 4;
-constexpr int32_t kErrorNotAccepted = 8;
 
 constexpr int32_t kNumberLimit = 9999;  // program and sequence numbers
 constexpr int32_t kMaxCode = 99;        // G and M numbers
@@ -82,11 +79,11 @@ bool read_real(float* value, int range_bits, RealFormat format, bool mm_scale) {
 
 // An integer word stored in the block; outside [low, high] it stores nothing.
 template <auto Field, NcWord Word, int32_t Low = INT32_MIN, int32_t High = INT32_MAX,
-          int32_t RangeError = kErrorRange>
+          int32_t RangeError = kNcErrorRange>
 int32_t int_word(nc_block& block) {
     int32_t v = 0;
     if (!nc_read_int_word(&v)) {
-        return kErrorNoNumber;
+        return kNcErrorIncomplete;
     }
     if (v < Low || v > High) {
         return RangeError;
@@ -102,7 +99,7 @@ template <float nc_block::*Field, NcWord Word, int RangeBits, RealFormat Format,
 int32_t real_word(nc_block& block) {
     float v = 0.0f;
     if (!read_real(&v, RangeBits, Format, MmScale)) {
-        return kErrorNoNumber;
+        return kNcErrorIncomplete;
     }
     block.*Field = v;
     block.present[Word] = 1;
@@ -112,14 +109,14 @@ int32_t real_word(nc_block& block) {
 // A number read and checked against [0, limit], for the words that do not store in the block.
 int32_t read_bounded(int32_t* v, int32_t limit, int32_t range_error) {
     if (!nc_read_int_word(v)) {
-        return kErrorNoNumber;
+        return kNcErrorIncomplete;
     }
     return (*v < 0 || *v > limit) ? range_error : 0;
 }
 
 int32_t word_o(nc_block&) {
     int32_t v = 0;
-    const int32_t result = read_bounded(&v, kNumberLimit, kErrorRange);
+    const int32_t result = read_bounded(&v, kNumberLimit, kNcErrorRange);
     if (result == 0) {
         reader.program_number = v;
     }
@@ -128,7 +125,7 @@ int32_t word_o(nc_block&) {
 
 int32_t word_n(nc_block&) {
     int32_t v = 0;
-    const int32_t result = read_bounded(&v, kNumberLimit, kErrorRange);
+    const int32_t result = read_bounded(&v, kNumberLimit, kNcErrorRange);
     if (result == 0) {
         reader.sequence_number = v;
     }
@@ -138,7 +135,7 @@ int32_t word_n(nc_block&) {
 // T takes effect when read, not when its block runs.
 int32_t word_t(nc_block& block) {
     int32_t v = 0;
-    const int32_t result = read_bounded(&v, kMaxToolNumber, kErrorRange);
+    const int32_t result = read_bounded(&v, kMaxToolNumber, kNcErrorRange);
     if (result == 0) {
         reader.current_tool = v;
         block.present[kWordT] = 1;
@@ -148,7 +145,7 @@ int32_t word_t(nc_block& block) {
 
 int32_t word_g(nc_block& block) {
     int32_t v = 0;
-    const int32_t result = read_bounded(&v, kMaxCode, kErrorNotAccepted);
+    const int32_t result = read_bounded(&v, kMaxCode, kNcErrorNotAccepted);
     if (result == 0) {
         nc_g_code(block, v);
     }
@@ -157,7 +154,7 @@ int32_t word_g(nc_block& block) {
 
 int32_t word_m(nc_block& block) {
     int32_t v = 0;
-    const int32_t result = read_bounded(&v, kMaxCode, kErrorNotAccepted);
+    const int32_t result = read_bounded(&v, kMaxCode, kNcErrorNotAccepted);
     if (result == 0) {
         block.present[kWordM] = 1;
         nc_m_code(block, v);
@@ -167,13 +164,13 @@ int32_t word_m(nc_block& block) {
 
 int32_t word_dropped(nc_block&) {
     int32_t v = 0;
-    return nc_read_int_word(&v) ? 0 : kErrorNoNumber;
+    return nc_read_int_word(&v) ? 0 : kNcErrorIncomplete;
 }
 
 int32_t word_f(nc_block& block) {
     float v = 0.0f;
     if (!read_real(&v, 27, RealFormat::kFeed, false)) {
-        return kErrorNoNumber;
+        return kNcErrorIncomplete;
     }
     block.f = static_cast<float>(v * 0.001);  // thousandths to millimetres per minute
     block.present[kWordF] = 1;
@@ -307,7 +304,7 @@ void nc_read_block(nc_block& block) {
     while (!is_block_end(token)) {
         if (nc_token_is_number(token)) {
             // A number without a letter: its value bytes go with it.
-            nc_error(kErrorNotAccepted);
+            nc_error(kNcErrorNotAccepted);
             token = nc_token_skip_number(token);
             continue;
         }
@@ -316,7 +313,7 @@ void nc_read_block(nc_block& block) {
         } else if (is_letter(token)) {
             nc_error(nc_dispatch_word(token));
         } else if (!is_skipped(token) && token > 0x20) {
-            nc_error(kErrorNotAccepted);
+            nc_error(kNcErrorNotAccepted);
         }
         token = nc_token_get();
     }
@@ -326,7 +323,7 @@ void nc_read_block(nc_block& block) {
 
 int32_t nc_dispatch_word(int32_t letter) {
     if (letter < 'A' || letter > 'Z' || reader.block == nullptr) {
-        return kErrorNotAccepted;
+        return kNcErrorNotAccepted;
     }
     const auto index = static_cast<size_t>(letter - 'A');
     WordHandler handler = nullptr;
@@ -336,7 +333,7 @@ int32_t nc_dispatch_word(int32_t letter) {
     if (handler == nullptr) {
         handler = kMainByLetter[index];
     }
-    return handler != nullptr ? handler(*reader.block) : kErrorNotAccepted;
+    return handler != nullptr ? handler(*reader.block) : kNcErrorNotAccepted;
 }
 
 void nc_error(int32_t code) {

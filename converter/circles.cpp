@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "arcs.h"
+#include "error_codes.h"
 #include "frame.h"
 #include "line_types.h"
 #include "move_layer.h"
@@ -14,7 +15,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorFigure = 1;
 // More steps than this cannot come from a radius inside the machine's range.
 constexpr float kMaxArcSteps = 1048576.0f;
 
@@ -64,7 +64,7 @@ bool native_arc_points(float vx, float vy, float sweep, float chord) {
         arc.w = vy * scale_x() / scale_y();
     }
     if (!countable(sweep, step, arc)) {
-        error_set(kErrorFigure);
+        error_set(kNativeErrorCommand);
         return false;
     }
     circles.arc_active = true;

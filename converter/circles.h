@@ -7,7 +7,8 @@ namespace tolvex {
 
 // (vx, vy) runs from the arc's centre to the pen position; sweep in degrees, positive
 // counter-clockwise; chord is a step angle in degrees, or negative for the default. An arc
-// whose steps cannot be counted (no finite sweep, radius or step) is error 1 and draws nothing.
+// whose steps cannot be counted (no finite sweep, radius or step) is kNativeErrorCommand and draws
+// nothing.
 void native_arc(float vx, float vy, float sweep, float chord);
 // Crossing strokes at the pen position, pen down: along Y (up, then down) or X (right, left).
 void native_tick_x(float up, float down);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "compensation.h"
+#include "error_codes.h"
 #include "executor.h"
 #include "frame.h"
 #include "gcode_tables.h"
@@ -15,7 +16,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorNotAccepted = 8;
 // One segment per block and at most sixteen blocks queued, and the open end behind them.
 constexpr int32_t kSegments = 17;
 constexpr uint8_t kCancelCode = 40;
@@ -115,7 +115,7 @@ void fill_arc_words(const nc_block& block, comp_segment& s) {
             s.j = block.g39_j;
         }
         if (block.has(kWordR)) {
-            error_set(kErrorNotAccepted);
+            error_set(kNcErrorNotAccepted);
         }
         return;
     }
@@ -137,7 +137,7 @@ void fill_arc_words(const nc_block& block, comp_segment& s) {
         if (arc) {
             s.r = scaled(block.r);
         } else {
-            error_set(kErrorNotAccepted);  // R belongs to arcs only
+            error_set(kNcErrorNotAccepted);  // R belongs to arcs only
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "arcs.h"
 #include "comp_queue.h"
+#include "error_codes.h"
 #include "frame.h"
 #include "motion.h"
 #include "move_layer.h"
@@ -14,7 +15,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorIncomplete = 4;
 constexpr uint8_t kCancelCode = 40;
 constexpr uint8_t kLinkLineLine = 4;
 constexpr uint8_t kLinkLineArc = 5;
@@ -131,7 +131,7 @@ bool extension_corner_type_b() {
 // A corner that could not be formed is never moved to.
 void move_to_corner() {
     if (comp.corner_result == kResultNone) {
-        error_set(kErrorIncomplete);
+        error_set(kNcErrorIncomplete);
         return;
     }
     comp_emit_point(comp.corner);
@@ -341,7 +341,7 @@ void nc_comp_step() {
             if (comp.corner_result != kResultNone) {
                 arc_emission();
             } else {
-                error_set(kErrorIncomplete);
+                error_set(kNcErrorIncomplete);
             }
         }
     }

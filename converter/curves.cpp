@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "line_types.h"
 #include "move_layer.h"
@@ -19,21 +20,16 @@ constexpr float kPieceStep = 0.0125f;
 // Command values are hundredths of a millimetre.
 constexpr float kUnitsPerValue = 10.0f;
 
-struct Pt {
-    float x;
-    float y;
-};
-
-Pt operator+(Pt a, Pt b) {
+Point operator+(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-bool operator==(Pt a, Pt b) {
+bool operator==(Point a, Point b) {
     return a.x == b.x && a.y == b.y;
 }
 
 // The parameter at which the parabola through A, B, C passes B: 0.25 to 0.75 by the two spans.
-float curve_segment(Pt a, Pt b, Pt c) {
+float curve_segment(Point a, Point b, Point c) {
     const auto d1 = static_cast<float>(hypot2(b.x - a.x, b.y - a.y));
     const auto d2 = static_cast<float>(hypot2(c.x - b.x, c.y - b.y));
     return d1 / (d1 + d2) * 0.5f + 0.25f;
@@ -56,22 +52,23 @@ struct Parabola {
     Parabola1 y;
     float t;
 
-    Parabola(Pt a, Pt b, Pt c, float t_) : x(a.x, b.x, c.x, t_), y(a.y, b.y, c.y, t_), t(t_) {}
+    Parabola(Point a, Point b, Point c, float t_)
+        : x(a.x, b.x, c.x, t_), y(a.y, b.y, c.y, t_), t(t_) {}
 
-    Pt at(float s) const { return {x.at(s), y.at(s)}; }
+    Point at(float s) const { return {x.at(s), y.at(s)}; }
 };
 
 // A repeated point leaves no parabola to follow (and no span to divide by): that piece runs
 // straight.
-bool has_repeat(Pt a, Pt b, Pt c) {
+bool has_repeat(Point a, Point b, Point c) {
     return a == b || b == c;
 }
 
-void move_to(Pt p) {
+void move_to(Point p) {
     pen_move_to(p.x, p.y);
 }
 
-void straight_piece(Pt from, Pt to) {
+void straight_piece(Point from, Point to) {
     for (int i = 1; i <= kPieceMoves; ++i) {
         const float w = static_cast<float>(i) * kPieceStep;
         move_to({from.x + w * (to.x - from.x), from.y + w * (to.y - from.y)});
@@ -79,7 +76,7 @@ void straight_piece(Pt from, Pt to) {
 }
 
 // From just after P0 to just before P1.
-void curve_first(Pt p0, Pt p1, Pt p2) {
+void curve_first(Point p0, Point p1, Point p2) {
     if (has_repeat(p0, p1, p2)) {
         straight_piece(p0, p1);
         return;
@@ -91,7 +88,7 @@ void curve_first(Pt p0, Pt p1, Pt p2) {
 }
 
 // From just after P1 to just before P2.
-void curve_last(Pt p0, Pt p1, Pt p2) {
+void curve_last(Point p0, Point p1, Point p2) {
     if (has_repeat(p0, p1, p2)) {
         straight_piece(p1, p2);
         return;
@@ -103,7 +100,7 @@ void curve_last(Pt p0, Pt p1, Pt p2) {
 }
 
 // From P1 to P2, turning from the parabola through P0, P1, P2 into the one through P1, P2, P3.
-void curve_middle(Pt p0, Pt p1, Pt p2, Pt p3) {
+void curve_middle(Point p0, Point p1, Point p2, Point p3) {
     if (has_repeat(p0, p1, p2) || has_repeat(p1, p2, p3)) {
         straight_piece(p1, p2);
         return;
@@ -112,8 +109,8 @@ void curve_middle(Pt p0, Pt p1, Pt p2, Pt p3) {
     const Parabola q2(p1, p2, p3, curve_segment(p1, p2, p3));
     for (int i = 1; i <= kPieceMoves; ++i) {
         const float w = static_cast<float>(i) * kPieceStep;
-        const Pt a = q1.at(q1.t + w * (1.0f - q1.t));
-        const Pt b = q2.at(w * q2.t);
+        const Point a = q1.at(q1.t + w * (1.0f - q1.t));
+        const Point b = q2.at(w * q2.t);
         move_to({(1.0f - w) * a.x + w * b.x, (1.0f - w) * a.y + w * b.y});
     }
 }
@@ -122,13 +119,13 @@ enum class NextPoint { kPoint, kNone, kSingle };
 
 // The further points of a curve: absolute points mapped through the user scaling, or vectors
 // scaled and added to the last point.
-NextPoint read_next(bool relative, Pt last, Pt* next) {
+NextPoint read_next(bool relative, Point last, Point* next) {
     std::array<float, 2> values{};
     const int count = tql_read_reals(values);
     if (count != 2) {
         return count == 1 ? NextPoint::kSingle : NextPoint::kNone;
     }
-    Pt p{values[0] * kUnitsPerValue, values[1] * kUnitsPerValue};
+    Point p{values[0] * kUnitsPerValue, values[1] * kUnitsPerValue};
     if (relative) {
         if (scale_on()) {
             scale_vector(&p.x, &p.y);
@@ -142,9 +139,9 @@ NextPoint read_next(bool relative, Pt last, Pt* next) {
 }
 
 // Open (type 0) or closed (type 1) through the three first points and those that follow.
-int draw_curve(int32_t type, bool relative, const std::array<Pt, 3>& first) {
+int draw_curve(int32_t type, bool relative, const std::array<Point, 3>& first) {
     if (type != 0 && type != 1) {
-        return kCurveRange;
+        return kNativeErrorRange;
     }
     const bool closed = type == 1;
     pen_state_set(kPenUp);
@@ -153,8 +150,8 @@ int draw_curve(int32_t type, bool relative, const std::array<Pt, 3>& first) {
     if (!closed) {
         curve_first(first[0], first[1], first[2]);
     }
-    std::array<Pt, 3> last = first;
-    Pt next{};
+    std::array<Point, 3> last = first;
+    Point next{};
     NextPoint status = NextPoint::kNone;
     while (!output_spent() && (status = read_next(relative, last[2], &next)) == NextPoint::kPoint) {
         curve_middle(last[0], last[1], last[2], next);
@@ -169,36 +166,30 @@ int draw_curve(int32_t type, bool relative, const std::array<Pt, 3>& first) {
     } else {
         curve_last(last[0], last[1], last[2]);
     }
-    return status == NextPoint::kSingle ? kCurveCount : kCurveDone;
+    return status == NextPoint::kSingle ? kNativeErrorCount : kCurveDone;
 }
 
 // The relative curve from the start point through three vectors (in command values).
-int curve_rel(int32_t type, Pt start, std::array<Pt, 3> vectors) {
+int curve_rel(int32_t type, Point start, std::array<Point, 3> vectors) {
     pen_relative_set(0);
     if (scale_on()) {
-        for (Pt& v : vectors) {
+        for (Point& v : vectors) {
             scale_vector(&v.x, &v.y);
         }
     }
-    const Pt p0 = start + vectors[0];
-    const Pt p1 = p0 + vectors[1];
+    const Point p0 = start + vectors[0];
+    const Point p1 = p0 + vectors[1];
     return draw_curve(type, true, {p0, p1, p1 + vectors[2]});
 }
 
-Pt pen_point() {
-    Pt p{};
-    pen_get_xy(&p.x, &p.y);
-    return p;
-}
-
-Pt in_units(float x, float y) {
+Point in_units(float x, float y) {
     return {x * kUnitsPerValue, y * kUnitsPerValue};
 }
 
 }  // namespace
 
 void rect_abs(float x, float y) {
-    const Pt start = pen_point();
+    const Point start = pen_point();
     const uint8_t line_type = line_type_on();
     pen_relative_set(0);
     pen_state_set(kPenDown);
@@ -213,7 +204,7 @@ void rect_abs(float x, float y) {
 }
 
 void rect_rel(float dx, float dy) {
-    const Pt start = pen_point();
+    const Point start = pen_point();
     rect_abs(start.x + dx, start.y + dy);
 }
 
@@ -223,23 +214,24 @@ int curve_through_points() {
         return kCurveDone;
     }
     if (type[0] == 2 || type[0] == 3) {
-        const Pt start = pen_point();
+        const Point start = pen_point();
         std::array<float, 4> v{};
         const int count = tql_read_reals(v);
         if (count != 4) {
-            return count == kRangeError ? kCurveDone : kCurveCount;
+            return count == kRangeError ? kCurveDone : kNativeErrorCount;
         }
         return curve_rel(type[0] - 2, start,
-                         {Pt{0.0f, 0.0f}, in_units(v[0], v[1]), in_units(v[2], v[3])});
+                         {Point{0.0f, 0.0f}, in_units(v[0], v[1]), in_units(v[2], v[3])});
     }
     std::array<float, 6> v{};
     const int count = tql_read_reals(v);
     if (count != 6) {
-        return count == kRangeError ? kCurveDone : kCurveCount;
+        return count == kRangeError ? kCurveDone : kNativeErrorCount;
     }
     pen_relative_set(0);
-    std::array<Pt, 3> points = {in_units(v[0], v[1]), in_units(v[2], v[3]), in_units(v[4], v[5])};
-    for (Pt& p : points) {
+    std::array<Point, 3> points = {in_units(v[0], v[1]), in_units(v[2], v[3]),
+                                   in_units(v[4], v[5])};
+    for (Point& p : points) {
         user_to_plotter(&p.x, &p.y);
     }
     return draw_curve(type[0], false, points);
@@ -250,11 +242,11 @@ int curve_rel_command() {
     if (tql_read_int1(type) != 1) {
         return kCurveDone;
     }
-    const Pt start = pen_point();
+    const Point start = pen_point();
     std::array<float, 6> v{};
     const int count = tql_read_reals(v);
     if (count != 6) {
-        return count == kRangeError ? kCurveDone : kCurveCount;
+        return count == kRangeError ? kCurveDone : kNativeErrorCount;
     }
     return curve_rel(type[0], start,
                      {in_units(v[0], v[1]), in_units(v[2], v[3]), in_units(v[4], v[5])});

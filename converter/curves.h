@@ -3,16 +3,17 @@
 // consecutive points, each inner span a blend of two of them. Library units.
 #pragma once
 
+#include "error_codes.h"
+
 namespace tolvex {
 
 // The outline from the pen position to the opposite corner, ending pen up at the start.
 void rect_abs(float x, float y);
 void rect_rel(float dx, float dy);
 
-// Results: 0, 2 (wrong number of values) or 4 (a type out of range).
+// Results: kCurveDone, kNativeErrorCount (wrong number of values) or kNativeErrorRange (a
+// type out of range).
 inline constexpr int kCurveDone = 0;
-inline constexpr int kCurveCount = 2;
-inline constexpr int kCurveRange = 4;
 
 // The handlers read their values with the native number readers; a value out of range
 // (recorded by the reader) ends the command with nothing more done.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "error_codes.h"
 #include "executor.h"
 #include "frame.h"
 #include "gcode_tables.h"
@@ -12,7 +13,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorIncomplete = 4;
 constexpr float kDefaultPeck = 1000.0f;
 constexpr float kPeckRetract = 1000.0f;
 // The machine's resolution: a smaller peck would never reach the bottom.
@@ -201,7 +201,7 @@ void nc_cycle_take(const nc_block& block) {
     }
     if (block.has(kWordCycleQ) && block.cycle_q > 0.0f) {
         if (block.cycle_q < kMinPeck) {
-            error_set(kErrorIncomplete);
+            error_set(kNcErrorIncomplete);
         } else {
             cycle.peck = block.cycle_q;
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "labels.h"
 #include "move_layer.h"
@@ -19,8 +20,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorCount = 2;
-constexpr int kErrorRange = 4;
 constexpr float kNativeUnit = 10.0f;  // hundredths of a millimetre to thousandths
 constexpr int32_t kSpeedRecordZ = 3;
 constexpr int32_t kSpeedRecordScale = 1000;  // mm/min to thousandths of a mm per minute
@@ -169,11 +168,11 @@ void ze_move() {
 int ze_letter(int letter) {
     AxisWord& word = axis_word(static_cast<char>(letter));
     if (word.given) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     float value = 0.0f;
     if (tql_read_reals({&value, 1}) != 1) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     if (word.scaled) {
         value *= word.factor;
@@ -217,7 +216,7 @@ int ze_groups() {
             }
             continue;
         }
-        return kErrorRange;
+        return kNativeErrorRange;
     }
 }
 
@@ -244,7 +243,7 @@ int bang_dw() {
     const int32_t time = truncate_i32(t);
     // The dwell record carries 16 bits, and its top value is a pause.
     if (!inside(time, 0, kLongestDwell)) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     dwell_set(time);
     return 0;
@@ -258,7 +257,7 @@ int bang_io() {
         return 0;
     }
     if (n == 1) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     if (n == 0) {
         origin_set_xy(0, 0);
@@ -268,7 +267,7 @@ int bang_io() {
     const int32_t y = truncate_i32(static_cast<double>(v[1]) * kNativeUnit);
     if (!inside(x, param_get(PARAM_LIMIT_LOWER_X), param_get(PARAM_LIMIT_UPPER_X)) ||
         !inside(y, param_get(PARAM_LIMIT_LOWER_Y), param_get(PARAM_LIMIT_UPPER_Y))) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     origin_set_xy(x, y);
     return 0;
@@ -282,7 +281,7 @@ int bang_mc() {
     }
     // Without a value the command says nothing about the spindle.
     if (n == 0) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     spindle_permission_set(v != 0 ? 1 : 0);
     if (v == 0) {
@@ -311,14 +310,14 @@ int bang_pz() {
     } else {
         const float z1 = v * kNativeUnit;
         if (z1 > 0.0f) {
-            result = kErrorRange;
+            result = kNativeErrorRange;
         } else {
             z_level_pen_down_set(truncate_i32(z1));
         }
         const int n2 = tql_read_reals({&v, 1});
         const float z2 = v * kNativeUnit;
         if (n2 == 1 && z2 < 0.0f) {
-            result = kErrorRange;
+            result = kNativeErrorRange;
         } else if (n2 == 1) {
             z_level_pen_up_set(truncate_i32(z2));
         } else if (n2 == 0) {
@@ -348,7 +347,7 @@ int bang_rc() {
 int z_speed_default() {
     const int32_t speed = param_get(PARAM_NATIVE_Z_SPEED);
     if (speed <= 0) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     move_speed_set_z(speed);
     emit_z_speed();
@@ -366,7 +365,7 @@ int bang_vz() {
     }
     // A speed of 0 would stop every move that follows.
     if (v <= 0) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     const int32_t before = move_speed_z();
     move_speed_set_z(v);
@@ -395,12 +394,12 @@ int bang_zm() {
     int32_t target = 0;
     const int n = read_z_target(&target);
     if (n == 0) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     if (n == 1) {
         move_z(target);
     }
-    return n == kZOutsideLimits ? kErrorRange : 0;
+    return n == kZOutsideLimits ? kNativeErrorRange : 0;
 }
 
 int bang_zo() {
@@ -411,7 +410,7 @@ int bang_zo() {
     } else if (n == 1) {
         origin_set_z(target);
     }
-    return n == kZOutsideLimits ? kErrorRange : 0;
+    return n == kZOutsideLimits ? kNativeErrorRange : 0;
 }
 
 int bang_zz() {
@@ -424,7 +423,7 @@ int bang_zz() {
             return 0;
         }
         if (n < 3) {
-            return kErrorCount;
+            return kNativeErrorCount;
         }
         float x = held_target(v[0]);
         float y = held_target(v[1]);

@@ -3,6 +3,7 @@
 #include "comp_queue.h"
 #include "compensation.h"
 #include "cycles.h"
+#include "error_codes.h"
 #include "frame.h"
 #include "gcode_tables.h"
 #include "m_actions.h"
@@ -17,10 +18,6 @@
 
 namespace tolvex {
 namespace {
-
-constexpr int32_t kErrorRange = 1;
-constexpr int32_t kErrorIncomplete = 4;
-constexpr int32_t kErrorNotAccepted = 8;
 
 constexpr int32_t kScalingOff = 50;
 constexpr int32_t kScalingOn = 51;
@@ -47,7 +44,7 @@ constinit ExecutorState executor;
 // Codes that change the frame or the path are refused while compensation is on.
 bool refused_under_compensation() {
     if (nc_comp_active()) {
-        error_set(kErrorNotAccepted);
+        error_set(kNcErrorNotAccepted);
         return true;
     }
     return false;
@@ -69,7 +66,7 @@ void nc_plane_step(const nc_block& block) {
     if (!nc_comp_active()) {
         executor.plane = code;
     } else if (code != kPlaneXY) {
-        error_set(kErrorNotAccepted);
+        error_set(kNcErrorNotAccepted);
     }
 }
 
@@ -91,7 +88,7 @@ void g10_data_setting(const nc_block& block) {
         const bool axis = block.has(kWordAltX) || block.has(kWordAltY) || block.has(kWordAltZ) ||
                           block.has(kWordAltA);
         if (!block.has(kWordP) || !axis) {
-            error_set(kErrorIncomplete);
+            error_set(kNcErrorIncomplete);
             return;
         }
         nc_g10_work_offset(block);
@@ -101,7 +98,7 @@ void g10_data_setting(const nc_block& block) {
         nc_d_table_set(block.p, block.g10_r);
         return;
     }
-    error_set(kErrorIncomplete);
+    error_set(kNcErrorIncomplete);
 }
 
 void g28_reference(const nc_block& block) {
@@ -145,7 +142,7 @@ void g39_corner(const nc_block& block) {
     const bool direction = block.has(kWordAltX) || block.has(kWordAltY) || block.has(kWordG39I) ||
                            block.has(kWordG39J);
     if (!nc_comp_active() || !direction) {
-        error_set(kErrorNotAccepted);
+        error_set(kNcErrorNotAccepted);
         return;
     }
     comp_queue_collect();
@@ -192,7 +189,7 @@ void nc_scaling_step(const nc_block& block) {
     }
     const float factor = block.has(kWordRealP) ? block.real_p : kDefaultScaleFactor;
     if (!(factor > 0.0f)) {
-        error_set(kErrorRange);  // a factor of 0 or below would collapse the path
+        error_set(kNcErrorRange);  // a factor of 0 or below would collapse the path
         return;
     }
     if (factor == kDefaultScaleFactor) {
@@ -250,7 +247,7 @@ bool nc_block_refused(const nc_block& block) {
 
 void nc_dwell(int32_t value) {
     if (value < 0) {
-        error_set(kErrorRange);
+        error_set(kNcErrorRange);
         return;
     }
     int32_t rest = value < kDwellMax ? value : kDwellMax;

@@ -22,7 +22,7 @@ void nc_exec_block(nc_block& block);
 // error, and the tool stays where the blocks before put it.
 bool nc_block_refused(const nc_block& block);
 
-// A dwell in milliseconds, at most 300000; a negative one is error 1 and sends nothing.
+// A dwell in milliseconds, at most 300000; a negative one is kNcErrorRange and sends nothing.
 void nc_dwell(int32_t value);
 
 int32_t nc_distance_mode();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "error_codes.h"
 #include "executor.h"
 #include "input.h"
 #include "labels.h"
@@ -25,17 +26,21 @@
 namespace tolvex {
 namespace {
 
-// TOLVEX_GetError: the first error code, by input language.
+// TOLVEX_GetError: the convert_error code of the first error code, by input language.
 struct ConvertErrorRow {
     int32_t first_error;
-    int32_t native_text;
-    int32_t nc_code;
+    int32_t convert_error;
 };
-constexpr ConvertErrorRow kConvertErrors[] = {
-    {1, 17, 20},
-    {2, 18, 21},
-    {4, 19, 22},
-    {8, 17, 23},
+constexpr ConvertErrorRow kNativeConvertErrors[] = {
+    {kNativeErrorCommand, 17},
+    {kNativeErrorCount, 18},
+    {kNativeErrorRange, 19},
+};
+constexpr ConvertErrorRow kNcConvertErrors[] = {
+    {kNcErrorRange, 20},
+    {kNcErrorAddress, 21},
+    {kNcErrorIncomplete, 22},
+    {kNcErrorNotAccepted, 23},
 };
 constexpr int32_t kUnspecifiedError = 17;
 
@@ -46,8 +51,6 @@ constexpr char kEmptyInput[1] = {'\0'};
 // tool can follow, millions of pecks) would hold the panel and send hundreds of megabytes.
 // The rest of such a line is refused with the range error, which stops the program's output.
 constexpr int32_t kMaxTextsPerCall = 1'000'000;
-constexpr int32_t kNativeRangeError = 4;
-constexpr int32_t kNcRangeError = 1;
 
 // Reads and executes what one convert call gives it.
 using ActiveReader = void (*)();
@@ -197,7 +200,7 @@ void output_emit(std::span<const uint8_t> record) {
     std::array<char, kOutputTextSize> text;
     const size_t length = output_decode(record, text);
     if (length >= 1 && ++frame.texts_this_call > kMaxTextsPerCall) {
-        error_set(frame.input_language == 0 ? kNativeRangeError : kNcRangeError);
+        error_set(frame.input_language == 0 ? kNativeErrorRange : kNcErrorRange);
         pump_one_message();
         return;
     }
@@ -266,9 +269,12 @@ TOLVEX_API unsigned char TOLVEX_GetStatus(void) {
 }
 
 TOLVEX_API int TOLVEX_GetError(void) {
-    for (const ConvertErrorRow& row : kConvertErrors) {
+    const std::span<const ConvertErrorRow> rows =
+        frame.input_language == 0 ? std::span<const ConvertErrorRow>(kNativeConvertErrors)
+                                  : std::span<const ConvertErrorRow>(kNcConvertErrors);
+    for (const ConvertErrorRow& row : rows) {
         if (row.first_error == frame.first_error) {
-            return frame.input_language == 0 ? row.native_text : row.nc_code;
+            return row.convert_error;
         }
     }
     return kUnspecifiedError;

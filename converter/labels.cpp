@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "error_codes.h"
 #include "font.h"
 #include "frame.h"
 #include "label_draw.h"
@@ -19,10 +20,6 @@ namespace tolvex {
 namespace {
 
 constexpr int kDone = 0;
-constexpr int kErrorValue = 1;
-constexpr int kErrorCount = 2;
-constexpr int kErrorRange = 4;
-constexpr int kErrorSet = 16;
 constexpr int kLineFeed = 0x0A;
 constexpr int kCarriageReturn = 0x0D;
 constexpr int kEscape = 0x1B;
@@ -47,7 +44,7 @@ int incomplete(Pair pair) {
         case Pair::kOutOfRange:
             return kDone;
         case Pair::kOne:
-            return kErrorCount;
+            return kNativeErrorCount;
         default:
             return -1;
     }
@@ -64,7 +61,7 @@ int size_set(float unit, bool relative) {
     }
     if (!(v[0] * unit > 0.0f) || !(v[1] * unit > 0.0f) || !std::isfinite(v[0] * unit) ||
         !std::isfinite(v[1] * unit)) {
-        return kErrorValue;
+        return kNativeErrorCommand;
     }
     label.width = v[0] * unit;
     label.height = v[1] * unit;
@@ -86,7 +83,7 @@ int direction_set(bool relative) {
     } else if (pair != Pair::kBoth) {
         return incomplete(pair);
     } else if (v[0] == 0.0f && v[1] == 0.0f) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     label.run = v[0];
     label.rise = v[1];
@@ -101,7 +98,7 @@ int designate(int index) {
         return kDone;
     }
     if (count == 1 && !set_number_valid(set[0])) {
-        return kErrorSet;
+        return kNativeErrorSet;
     }
     charset_designate(index, static_cast<uint8_t>(set[0]));
     return kDone;
@@ -228,7 +225,7 @@ int label_cmd_dt() {
         return kDone;
     }
     if (count == 1 && mode[0] != 0 && mode[0] != 1) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     label.terminator = static_cast<uint16_t>(c);
     label.terminator_mode = mode[0];
@@ -383,12 +380,12 @@ int label_cmd_uc() {
         std::array<float, 1> y_value{};
         const int count = tql_read_reals(y_value);
         if (count != 1) {
-            result = count == kRangeError ? kDone : kErrorCount;
+            result = count == kRangeError ? kDone : kNativeErrorCount;
             break;
         }
         const float y = y_value[0];
         if (y >= kUcPen || y <= -kUcPen) {
-            result = kErrorRange;
+            result = kNativeErrorRange;
             break;
         }
         // A grid 4 columns wide and 8 rows high on the 32-unit body, normalised for the active

@@ -1,6 +1,7 @@
 #include "m_actions.h"
 
 #include "blocks.h"
+#include "error_codes.h"
 #include "executor.h"
 #include "frame.h"
 #include "params.h"
@@ -10,8 +11,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorNotAccepted = 8;
-constexpr int32_t kErrorNoSubprogram = 16;
 constexpr int32_t kDwellPause = 65535;
 
 struct MActionState {
@@ -29,13 +28,13 @@ void code_record(const nc_block&) {
 void subprogram_call(const nc_block& block) {
     // No subprogram is called; only a call without P is refused.
     if (!block.has(kWordP)) {
-        error_set(kErrorNoSubprogram);
+        error_set(kNcErrorNoSubprogram);
     }
 }
 
 void tool_change(const nc_block& block) {
     if (!block.has(kWordT)) {
-        error_set(kErrorNotAccepted);
+        error_set(kNcErrorNotAccepted);
         return;
     }
     if (nc_block_refused(block)) {

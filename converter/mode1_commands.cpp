@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "label_state.h"
 #include "labels.h"
@@ -16,8 +17,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorCount = 2;
-constexpr int kErrorRange = 4;
 constexpr float kNativeUnit = 10.0f;
 constexpr int32_t kMostLineType = 5;
 constexpr int32_t kLargestSize = 127;
@@ -65,7 +64,7 @@ int mode1_a() {
     std::array<float, 2> v{};
     const int n = tql_read_reals(v);
     if (n == 1) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     if (n == 2) {
         mode1.centre_x = v[0] * kNativeUnit;
@@ -81,7 +80,7 @@ int mode1_b() {
     }
     const float length = v[0] * kNativeUnit;
     if (length < 0.0f) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     line_length_set(kLengthAbsolute, length * 0.01f);
     line_remembered_set(kLengthAbsolute, length * 0.01f);
@@ -115,7 +114,7 @@ int mode1_l() {
         return 0;
     }
     if (n < -kMostLineType || n > kMostLineType) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     if (n == 0) {
         line_type_on_set(0);
@@ -132,7 +131,7 @@ int mode1_q() {
         return 0;
     }
     if (n < 0 || n >= static_cast<int32_t>(kDirections.size())) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     label_cr_clear();
     if (line_type_on() != 0) {
@@ -152,7 +151,7 @@ int mode1_s() {
     }
     const int64_t m = static_cast<int64_t>(n) * 10;
     if (m < 0 || m > kLargestSize) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     LabelState& label = label_state();
     label.width = static_cast<float>(m + 1) * 0.04f;
@@ -173,7 +172,7 @@ int mode1_u() {
     } else if (n == 2 || n == 4) {
         mode1.code_page = 2;
     } else {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "circles.h"
 #include "curves.h"
+#include "error_codes.h"
 #include "frame.h"
 #include "mode1_commands.h"
 #include "move_layer.h"
@@ -17,33 +18,20 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorCount = 2;
-constexpr int kErrorRange = 4;
 constexpr float kNativeUnit = 10.0f;
 constexpr float kDefaultChord = -1.0f;
 constexpr float kPercentTurn = 3.6f;  // degrees per per cent of a full turn
 constexpr float kTickLength = 100.0f;
 constexpr float kHatchStep = 45.0f;  // degrees per step of the angle code
 
-struct Point {
-    float x;
-    float y;
-};
-
-Point pen_point() {
-    Point p{};
-    pen_get_xy(&p.x, &p.y);
-    return p;
-}
-
 // Exactly values.size() values: 1. None: 0 (nothing to do, also after a value out of range).
-// Some: kErrorCount.
+// Some: kNativeErrorCount.
 int read_all(std::span<float> values) {
     const int n = tql_read_reals(values);
     if (n == static_cast<int>(values.size())) {
         return 1;
     }
-    return n > 0 ? kErrorCount : 0;
+    return n > 0 ? kNativeErrorCount : 0;
 }
 
 float read_chord() {
@@ -164,7 +152,7 @@ int mode1_t() {
     int32_t type = truncate_i32(v[0]);
     const int32_t angle = truncate_i32(v[4]);
     if (type < 0 || type > 3 || angle < 1 || angle > 4) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     if (type == 0) {
         type = 3;
@@ -194,7 +182,7 @@ int mode1_x() {
     const int32_t count = truncate_i32(v[2]);
     float step = v[1] * kNativeUnit;
     if ((p != 0 && p != 1) || count == 0) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     const bool along_x = p == 1;
     if (scale_on()) {

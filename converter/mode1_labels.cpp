@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "error_codes.h"
 #include "font.h"
 #include "frame.h"
 #include "label_draw.h"
@@ -17,7 +18,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorRange = 4;
 constexpr int32_t kLastMark = 15;
 constexpr int kMarkBase = 0x40;  // mark n is drawn as the character n + 0x40
 constexpr float kMarkHeight = 0.4f;
@@ -62,7 +62,7 @@ int mode1_n() {
         return 0;
     }
     if (n[0] < 1 || n[0] > kLastMark) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     const CharsetState kept = charset_save();
     charset_designate(kStandardSet, kSetMarks);

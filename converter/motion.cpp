@@ -6,6 +6,7 @@
 #include "comp_queue.h"
 #include "compensation.h"
 #include "cycles.h"
+#include "error_codes.h"
 #include "executor.h"
 #include "frame.h"
 #include "gcode_tables.h"
@@ -18,7 +19,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorNotAccepted = 8;
 constexpr int32_t kG53Code = 53;
 constexpr int32_t kRecordAxisA = 4;  // record_force_axis numbers A as 4
 
@@ -88,7 +88,7 @@ void line_or_arc(const nc_block& block) {
         }
         // A line with arc words is refused before any of its axes reaches a record.
         if (block.has(kWordI) || block.has(kWordJ) || block.has(kWordK) || block.has(kWordR)) {
-            error_set(kErrorNotAccepted);
+            error_set(kNcErrorNotAccepted);
             return;
         }
     }
@@ -233,14 +233,14 @@ void nc_comp_mode_step(const nc_block& block) {
     }
     if (code == 40) {
         if (!is_line_mode(nc_motion_mode())) {
-            error_set(kErrorNotAccepted);
+            error_set(kNcErrorNotAccepted);
             return;
         }
         motion_modal.comp_mode = kCompOff;
         return;
     }
     if (nc_comp_active() || nc_plane() != kPlaneXY || !is_line_mode(nc_motion_mode())) {
-        error_set(kErrorNotAccepted);
+        error_set(kNcErrorNotAccepted);
         return;
     }
     // A radius of 0 leaves compensation off without complaint.

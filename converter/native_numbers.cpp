@@ -1,5 +1,6 @@
 #include "native_numbers.h"
 
+#include "error_codes.h"
 #include "frame.h"
 #include "input.h"
 #include "native_reader.h"
@@ -12,7 +13,6 @@ constexpr int32_t kMantissaMax = 0x7FFFFFF;
 constexpr int kExponentMax = 23;
 constexpr int32_t kValueMin = -8388608;
 constexpr int32_t kValueMax = 8388607;
-constexpr int kErrorRange = 4;
 constexpr int kEscape = 0x1B;
 constexpr int kTab = 0x09;
 
@@ -111,7 +111,7 @@ Scan scan_number(Number& number) {
         number.mantissa = number.mantissa * 10 + (low7(c) - '0');
         c = next_in_number();
         if (number.mantissa > kMantissaMax) {
-            error_set(kErrorRange);
+            error_set(kNativeErrorRange);
             return skip_digits_and_end(c);
         }
     }
@@ -143,7 +143,7 @@ Scan scan_number(Number& number) {
     }
     tql_ungetc(c);
     if (number.exponent < -kExponentMax || number.exponent > kExponentMax) {
-        error_set(kErrorRange);
+        error_set(kNativeErrorRange);
         return Scan::kRangeError;
     }
     return Scan::kValue;
@@ -197,7 +197,7 @@ int read_values(std::span<T> values, Convert convert) {
                 break;
         }
         if (!convert(number, &value)) {
-            error_set(kErrorRange);
+            error_set(kNativeErrorRange);
             return kRangeError;
         }
         ++count;

@@ -9,7 +9,7 @@
 namespace tolvex {
 
 inline constexpr int kEndOfText = -1;
-// What a number reader returns when a value was out of range (error 4 is recorded): the
+// What a number reader returns when a value was out of range (kNativeErrorRange is recorded): the
 // command must do nothing, not take the branch of a missing value.
 inline constexpr int kRangeError = -1;
 

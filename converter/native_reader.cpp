@@ -1,5 +1,6 @@
 #include "native_reader.h"
 
+#include "error_codes.h"
 #include "frame.h"
 #include "input.h"
 #include "labels.h"
@@ -12,8 +13,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorBadName = 1;
-constexpr int kErrorNumberForCommand = 2;
 constexpr uint8_t kCommandLevel = 2;
 
 struct TqlState {
@@ -68,12 +67,13 @@ int first_name_letter(bool runs_bang) {
         if (c == '!' && runs_bang) {
             tql_dispatch_bang();
         } else if (starts_number(c)) {
-            error_set(kErrorNumberForCommand);
+            error_set(kNativeErrorCount);
         }
     }
 }
 
-// The second letter; a ";" on the way drops the command (error 1), as does the end of the text.
+// The second letter; a ";" on the way drops the command (kNativeErrorCommand), as does the end of
+// the text.
 int second_name_letter() {
     for (;;) {
         const int c = tql_getc();
@@ -81,7 +81,7 @@ int second_name_letter() {
             return c;
         }
         if (c == ';') {
-            error_set(kErrorBadName);
+            error_set(kNativeErrorCommand);
             return kEndOfText;
         }
     }
@@ -115,7 +115,7 @@ int tql_dispatch_mode1() {
         } else if (c == '^') {
             tql_dispatch_pair();
         } else if (starts_number(c)) {
-            error_set(kErrorNumberForCommand);
+            error_set(kNativeErrorCount);
         }
     }
 }

@@ -75,6 +75,10 @@ void pen_get_xy(float* x, float* y) {
     *y = pens.position[kAxisY];
 }
 
+Point pen_point() {
+    return {pens.position[kAxisX], pens.position[kAxisY]};
+}
+
 float pen_get_z() {
     return pens.position[kAxisZ];
 }

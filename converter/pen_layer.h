@@ -13,7 +13,14 @@ void pen_state_set(uint8_t pen);
 void pen_relative_set(uint8_t relative);
 uint8_t pen_relative_get();
 
+// A point of the pen's plane, in library units.
+struct Point {
+    float x;
+    float y;
+};
+
 void pen_get_xy(float* x, float* y);
+Point pen_point();  // the pen XY
 float pen_get_z();
 float pen_get_a();
 // Set the position (and its integer copy) without moving.

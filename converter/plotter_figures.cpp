@@ -5,6 +5,7 @@
 
 #include "circles.h"
 #include "curves.h"
+#include "error_codes.h"
 #include "labels.h"
 #include "line_types.h"
 #include "move_layer.h"
@@ -18,7 +19,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorCount = 2;
 constexpr float kNativeUnit = 10.0f;
 constexpr float kDefaultChord = -1.0f;
 constexpr float kWedgeChord = 5.0f;
@@ -31,17 +31,6 @@ struct TickState {
 };
 constinit TickState ticks;
 
-struct Point {
-    float x;
-    float y;
-};
-
-Point pen_point() {
-    Point p{};
-    pen_get_xy(&p.x, &p.y);
-    return p;
-}
-
 // A user vector in library units: scaled while user scaling is on.
 Point user_vector(float x, float y) {
     if (scale_on()) {
@@ -51,14 +40,14 @@ Point user_vector(float x, float y) {
 }
 
 // Reads the values of a figure: count values, then the optional chord. The result is the
-// count read (0 or kRangeError: nothing to do), or -kErrorCount for a short list.
+// count read (0 or kRangeError: nothing to do), or -kNativeErrorCount for a short list.
 int read_figure(std::span<float> values, float* chord, float default_chord) {
     const int n = tql_read_reals(values);
     if (n == kRangeError || n == 0) {
         return n == 0 ? 0 : kRangeError;
     }
     if (n < static_cast<int>(values.size())) {
-        return -kErrorCount;
+        return -kNativeErrorCount;
     }
     std::array<float, 1> c{};
     const int has_chord = tql_read_reals(c);
@@ -70,7 +59,7 @@ int read_figure(std::span<float> values, float* chord, float default_chord) {
 }
 
 int result_of(int read) {
-    return read == -kErrorCount ? kErrorCount : 0;
+    return read == -kNativeErrorCount ? kNativeErrorCount : 0;
 }
 
 // "AA" and "AR": an arc from the current point about a centre, through a degrees.
@@ -155,29 +144,23 @@ int wedge(bool filled) {
 // "EA", "ER", "RA" and "RR": the rectangle to a corner recorded as a polygon, then filled or
 // edged.
 int rectangle(bool relative, bool filled) {
-    std::array<float, 2> v{};
-    const int n = tql_read_reals(v);
-    if (n == 1) {
-        return kErrorCount;
+    Point corner{};
+    const PointRead read = read_point(&corner);
+    if (read != PointRead::kPoint) {
+        return read == PointRead::kSingle ? kNativeErrorCount : 0;
     }
-    if (n != 2) {
-        return 0;
-    }
-    float x = v[0] * kNativeUnit;
-    float y = v[1] * kNativeUnit;
-    const Point at = pen_point();
     if (relative) {
-        const Point d = user_vector(x, y);
-        x = at.x + d.x;
-        y = at.y + d.y;
+        const Point at = pen_point();
+        const Point d = user_vector(corner.x, corner.y);
+        corner = {at.x + d.x, at.y + d.y};
     } else {
-        user_to_plotter(&x, &y);
+        user_to_plotter(&corner.x, &corner.y);
     }
     if (!filled && line_type_on() != 0) {
         pattern_restart();
     }
     poly_begin();
-    rect_abs(x, y);
+    rect_abs(corner.x, corner.y);
     poly_end();
     if (filled) {
         poly_fill();

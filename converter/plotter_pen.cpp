@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "labels.h"
 #include "line_types.h"
@@ -17,8 +18,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorCount = 2;
-constexpr int kErrorRange = 4;
 constexpr float kNativeUnit = 10.0f;
 constexpr int32_t kSpeedRecordXy = 1;
 constexpr int32_t kSpeedRecordScale = 1000;  // mm/min to thousandths of a mm per minute
@@ -61,28 +60,33 @@ void pen_state_from_bit() {
     native_pen_to_layer();
 }
 
+PointRead read_point(Point* p) {
+    std::array<float, 2> v{};
+    const int n = tql_read_reals(v);
+    if (n != 2) {
+        return n == 1 ? PointRead::kSingle : PointRead::kNone;
+    }
+    *p = {v[0] * kNativeUnit, v[1] * kNativeUnit};
+    return PointRead::kPoint;
+}
+
 int pen_points(int* pairs) {
     *pairs = 0;
     while (!output_spent()) {
-        std::array<float, 2> v{};
-        const int n = tql_read_reals(v);
-        if (n == 1) {
-            return kErrorCount;
+        Point p{};
+        const PointRead read = read_point(&p);
+        if (read != PointRead::kPoint) {
+            return read == PointRead::kSingle ? kNativeErrorCount : 0;
         }
-        if (n != 2) {
-            return 0;
-        }
-        float x = v[0] * kNativeUnit;
-        float y = v[1] * kNativeUnit;
         native_pen_to_layer();
         if (scale_on()) {
             if (native_coordinate_mode() == kNativeAbsolute) {
-                user_to_plotter(&x, &y);
+                user_to_plotter(&p.x, &p.y);
             } else {
-                scale_vector(&x, &y);
+                scale_vector(&p.x, &p.y);
             }
         }
-        pen_move_to(x, y);
+        pen_move_to(p.x, p.y);
         ++*pairs;
         label_cr_clear();
         if (!poly_recording()) {
@@ -126,7 +130,7 @@ int plotter_sp() {
         return 0;
     }
     if (n[0] < 0 || n[0] > kLastTool) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     record_pen(n[0]);
     return 0;
@@ -135,7 +139,7 @@ int plotter_sp() {
 int xy_speed_default() {
     const int32_t speed = param_get(PARAM_INITIAL_FEED);
     if (speed <= 0) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     move_speed_set_xy(speed);
     emit_xy_speed();
@@ -153,7 +157,7 @@ int plotter_vs() {
     }
     // A speed of 0 would stall every move that follows.
     if (v[0] <= 0) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     const int32_t before = move_speed_xy();
     move_speed_set_xy(v[0]);

@@ -3,7 +3,14 @@
 // Coordinates are hundredths of a millimetre, multiplied by 10 into thousandths as they are read.
 #pragma once
 
+#include "pen_layer.h"
+
 namespace tolvex {
+
+// One "x,y" point, read into library units. kPoint: *p holds it. kNone: no value, or a value
+// out of range (recorded by the reader). kSingle: one value alone.
+enum class PointRead { kPoint, kNone, kSingle };
+PointRead read_point(Point* p);
 
 // The native pen state up and the pen-down bit 0; down and 1.
 void pen_up_state();
@@ -12,7 +19,8 @@ void pen_down_state();
 // polygon is being recorded; then both bytes to the pen layer.
 void pen_state_from_bit();
 // While two values come: each point, mapped by the user scaling, as a full pen move. The
-// result is 2 for a single value left at the end, else 0; *pairs counts the points drawn.
+// result is kNativeErrorCount for a single value left at the end, else 0; *pairs counts the points
+// drawn.
 int pen_points(int* pairs);
 
 int plotter_pu();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "device_commands.h"
+#include "error_codes.h"
 #include "frame.h"
 #include "labels.h"
 #include "line_types.h"
@@ -22,9 +23,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorValue = 1;
-constexpr int kErrorCount = 2;
-constexpr int kErrorRange = 4;
 constexpr int32_t kNativeUnit = 10;
 constexpr float kNativeUnitF = 10.0f;
 constexpr float kDefaultPlacement = 50.0f;  // per cent
@@ -39,7 +37,7 @@ void window_off() {
 }
 
 // The type of "SC" after its four limits, with the placement of type 1; kRangeError when a
-// value was out of range. -kErrorCount: type 1 with one placement value.
+// value was out of range. -kNativeErrorCount: type 1 with one placement value.
 int read_scale_type(int32_t* type, float* left, float* bottom) {
     std::array<int32_t, 1> t{};
     const int has_type = tql_read_int1(t);
@@ -56,7 +54,7 @@ int read_scale_type(int32_t* type, float* left, float* bottom) {
             return kRangeError;
         }
         if (n == 1) {
-            return -kErrorCount;
+            return -kNativeErrorCount;
         }
         if (n == 2) {
             *left = placement[0] / 100.0f;
@@ -75,7 +73,7 @@ int plotter_ip() {
         return 0;
     }
     if (n == 1 || n == 3) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     if (n == 0) {
         ip_set_defaults();
@@ -108,7 +106,7 @@ int plotter_sc() {
         return 0;
     }
     if (n < 4) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     int32_t type = kScaleAnisotropic;
     float left = 0.0f;
@@ -117,11 +115,11 @@ int plotter_sc() {
     if (read == kRangeError) {
         return 0;
     }
-    if (read == -kErrorCount) {
-        return kErrorCount;
+    if (read == -kNativeErrorCount) {
+        return kNativeErrorCount;
     }
     if ((type == kScaleAnisotropic || type == kScaleIsotropic) && (v[0] == v[1] || v[2] == v[3])) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     // The minima are coordinates; the factors of type 2 are plotter units per user unit, with
     // both sides counted in the same unit already.
@@ -130,7 +128,7 @@ int plotter_sc() {
         type >= 0 && type <= kScaleFactors ? static_cast<uint8_t>(type) : kScaleOther;
     if (!scale_set(v[0] * kNativeUnitF, v[1] * unit_b, v[2] * kNativeUnitF, v[3] * unit_b,
                    known_type, left, bottom)) {
-        return kErrorValue;
+        return kNativeErrorCommand;
     }
     pattern_restart();
     return 0;
@@ -147,7 +145,7 @@ int plotter_iw() {
         return 0;
     }
     if (n < 4) {
-        return kErrorCount;
+        return kNativeErrorCount;
     }
     float x1 = static_cast<float>(in_units(v[0]));
     float y1 = static_cast<float>(in_units(v[1]));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "error_codes.h"
 #include "line_types.h"
 #include "native_numbers.h"
 #include "native_scaling.h"
@@ -11,7 +12,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int kErrorRange = 4;
 constexpr float kNativeUnit = 10.0f;
 constexpr float kThicknessPerWidth = 50.0f * kNativeUnit;
 constexpr float kDefaultWidth = 0.3f;
@@ -106,7 +106,7 @@ int plotter_ft() {
     const float spacing = given >= 1 ? v[0] * kNativeUnit : styles.fill_spacing;
     const float angle = given >= 2 ? v[1] : styles.fill_angle;
     if (type[0] < kFillSolid || type[0] > kFillSolidOneWayAlike || spacing < 0.0f) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     styles.fill_spacing = spacing;
     styles.fill_angle = angle;
@@ -126,7 +126,7 @@ int plotter_pt() {
         return 0;
     }
     if (!(w[0] >= kThinnest && w[0] <= kThickest)) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     thickness_set(kThicknessPerWidth * w[0]);
     return 0;
@@ -155,7 +155,7 @@ int plotter_lt() {
         return 0;
     }
     if (n[0] < -kLastPattern || n[0] > kLastPattern) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     line_type_set(static_cast<int8_t>(n[0]));
     line_type_on_set(1);
@@ -166,7 +166,7 @@ int plotter_lt() {
         return 0;
     }
     if (has_length == 1 && length[0] < 0.0f) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     std::array<int32_t, 1> mode{};
     const int has_mode = has_length == 1 ? tql_read_int1(mode) : 0;
@@ -174,7 +174,7 @@ int plotter_lt() {
         return 0;
     }
     if (has_mode == 1 && mode[0] != kLengthPercent && mode[0] != kLengthAbsolute) {
-        return kErrorRange;
+        return kNativeErrorRange;
     }
     if (has_mode == 1) {
         styles.line_mode = static_cast<uint8_t>(mode[0]);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "move_layer.h"
 #include "native_scaling.h"
@@ -15,8 +16,6 @@
 namespace tolvex {
 namespace {
 
-constexpr int32_t kErrorBufferFull = 64;
-constexpr int32_t kErrorFigure = 1;
 // A record written must leave this much room below the recording limit.
 constexpr int kRoom = 16;
 constexpr int kPointSize = 8;
@@ -34,11 +33,6 @@ constexpr uint8_t kEnded = 2;
 constexpr uint8_t kRunOpen = 4;
 constexpr uint8_t kSubStarted = 8;
 constexpr uint8_t kPenChanged = 16;
-
-struct Point {
-    float x;
-    float y;
-};
 
 struct PolygonState {
     alignas(4) std::array<uint8_t, kPolygonBufferSize> buffer{kPolyEnd};
@@ -106,7 +100,7 @@ bool room_for_record() {
     if (poly.write + kRoom <= kPolygonRecordLimit) {
         return true;
     }
-    error_set(kErrorBufferFull);
+    error_set(kNativeErrorPolygonFull);
     poly_end();
     return false;
 }
@@ -350,7 +344,7 @@ void fill_scan(float spacing, float angle) {
     const float lines = (greatest - y) / spacing;
     if (!std::isfinite(y) || !std::isfinite(greatest) || !(lines <= kMaxScanLines) ||
         points > crossing_capacity()) {
-        error_set(kErrorFigure);
+        error_set(kNativeErrorCommand);
         return;
     }
     scan_edges_build();

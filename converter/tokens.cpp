@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "error_codes.h"
 #include "frame.h"
 #include "gcode_tables.h"
 #include "input.h"
@@ -12,7 +13,6 @@ namespace tolvex {
 namespace {
 
 constexpr int kRingSize = 256;  // the ring's positions wrap as bytes do
-constexpr int kErrorRange = 1;
 
 // d values: five decimals are the finest the scale table distinguishes; further decimals are
 // rounded into the fifth.
@@ -327,10 +327,10 @@ private:
     input_text_skip_to(p);
 }
 
-// The magnitude with its sign; an overflowed number records error 1 and reads 0.
+// The magnitude with its sign; an overflowed number records kNcErrorRange and reads 0.
 int64_t read_magnitude(int32_t header) {
     if (header & kNumberOverflow) {
-        error_set(kErrorRange);
+        error_set(kNcErrorRange);
         return 0;
     }
     const int bytes = ((header & kNumberSizeMask) >> 4) + 1;
@@ -423,7 +423,7 @@ bool nc_read_int_word(int32_t* value) {
     // A written fraction scales the integer up; in 64 bits nothing wraps before the test.
     const int64_t v = kIntScale[header & kNumberDecimalsMask] * read_magnitude(header);
     if (v > INT32_MAX || v < INT32_MIN) {
-        error_set(kErrorRange);
+        error_set(kNcErrorRange);
         *value = v > 0 ? INT32_MAX : INT32_MIN;
         return true;
     }
@@ -440,7 +440,7 @@ bool nc_read_real_word(float* value, int range_bits, NcUnitFormat format) {
     const float scale = kRealScale[header & kNumberDecimalsMask][units][static_cast<int>(format)];
     const auto v = static_cast<float>(static_cast<double>(read_magnitude(header)) * scale);
     if (!in_range(v, range_bits)) {
-        error_set(kErrorRange);
+        error_set(kNcErrorRange);
     }
     *value = v;
     return true;

@@ -38,7 +38,7 @@ int32_t nc_token_skip_number(int32_t token);
 
 // Read the next token as a number. When it is not a number header the read fails and that
 // token is lost, unless it is a line end, which stays to end the block. An overflowed number,
-// or one outside the range, records error 1 and is delivered all the same.
+// or one outside the range, records kNcErrorRange and is delivered all the same.
 bool nc_read_int_word(int32_t* value);
 // range_bits 23: -8388608 to 8388607; 27: -134217728 to 134217728; others: no test. The
 // scale follows the NC units (nc_units_is_mm).

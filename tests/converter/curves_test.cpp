@@ -123,18 +123,19 @@ TEST_P(CurveResult, ReportsTheCommandsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, CurveResult,
-    testing::Values(ResultCase{"no_type", false, ";", kCurveDone, false},
-                    ResultCase{"five_values", false, "0,1,2,3,4,5;", kCurveCount, false},
-                    ResultCase{"type_out_of_range", false, "5,1,2,3,4,5,6;", kCurveRange, false},
-                    ResultCase{"single_trailing_value", false, "0,100,100,300,400,600,300,7;",
-                               kCurveCount, true},
-                    ResultCase{"relative_two_vectors", false, "2,100,0,0,100;", kCurveDone, true},
-                    ResultCase{"relative_three_values", false, "3,100,0,0;", kCurveCount, false},
-                    // The reader records the range error; the command does nothing more.
-                    ResultCase{"value_out_of_range", false, "0,100,100,300,400,99999999,300;",
-                               kCurveDone, false},
-                    ResultCase{"underscore_short", true, "0,1,2,3,4;", kCurveCount, false},
-                    ResultCase{"underscore_type", true, "4,1,2,3,4,5,6;", kCurveRange, false}),
+    testing::Values(
+        ResultCase{"no_type", false, ";", kCurveDone, false},
+        ResultCase{"five_values", false, "0,1,2,3,4,5;", kNativeErrorCount, false},
+        ResultCase{"type_out_of_range", false, "5,1,2,3,4,5,6;", kNativeErrorRange, false},
+        ResultCase{"single_trailing_value", false, "0,100,100,300,400,600,300,7;",
+                   kNativeErrorCount, true},
+        ResultCase{"relative_two_vectors", false, "2,100,0,0,100;", kCurveDone, true},
+        ResultCase{"relative_three_values", false, "3,100,0,0;", kNativeErrorCount, false},
+        // The reader records the range error; the command does nothing more.
+        ResultCase{"value_out_of_range", false, "0,100,100,300,400,99999999,300;", kCurveDone,
+                   false},
+        ResultCase{"underscore_short", true, "0,1,2,3,4;", kNativeErrorCount, false},
+        ResultCase{"underscore_type", true, "4,1,2,3,4,5,6;", kNativeErrorRange, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Repeated points leave no span to divide by: those pieces run straight between the points,
