@@ -6,27 +6,47 @@
 set -euo pipefail
 size=$1 manager=$2 check=$3
 shift 3
-numbers=$(mktemp -u)
-mkfifo "$numbers"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numbers" 2>/dev/null &
-server=$!
-wm=
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; kill "$server" 2>/dev/null; wait 2>/dev/null; rm -f "$numbers"' EXIT
-number=
-read -r number < "$numbers" || true
-[ -n "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
-if [ "$manager" != none ]; then
+[ "$manager" = none ] || [ -x "$check" ] || { echo "$check is not built" >&2; exit 1; }
+server= wm= numbers=
+stop_display() {
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  if [ -n "$numbers" ]; then rm -f "$numbers"; fi
+  server= wm= numbers=
+}
+trap stop_display EXIT
+
+# A display whose number another server let go of a moment ago can lose its socket to that
+# server's clean-up, so a window manager that cannot open it is given a new display, a few times.
+start_display() {
+  numbers=$(mktemp -u)
+  mkfifo "$numbers"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numbers" 2>/dev/null &
+  server=$!
+  local number=
+  read -r number < "$numbers" || true
+  [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$number
+  [ "$manager" != none ] || return 0
   if [ "$manager" = twm ]; then
     twm -f "$(dirname "$0")/twmrc" >/dev/null 2>&1 &
   else
     "$manager" >/dev/null 2>&1 &
   fi
   wm=$!
-  [ -x "$check" ] || { echo "$check is not built" >&2; exit 1; }
   until "$check"; do
-    kill -0 "$wm" 2>/dev/null || { echo "$manager did not start" >&2; exit 1; }
+    kill -0 "$wm" 2>/dev/null || return 1
     sleep 0.05
   done
-fi
-"$@"
+}
+
+for attempt in 1 2 3 4 5; do
+  if start_display; then
+    "$@"
+    exit
+  fi
+  stop_display
+done
+echo "$manager did not start on a display of its own in $attempt attempts" >&2
+exit 1
