@@ -187,11 +187,16 @@ void CDocumentCommands::RunOutput(const std::function<CutOutcome()>& cutDialog,
     m_outputRunning = 0;
 }
 
+MachineRecords CDocumentCommands::Records() const {
+    return {&m_doc.Profile(), &m_doc.Settings(), &m_doc.Status(), m_doc.Machine()};
+}
+
 void CDocumentCommands::GiveRecords(CMachineDialog& dialog) {
-    dialog.m_profile = &m_doc.Profile();
-    dialog.m_settings = &m_doc.Settings();
-    dialog.m_status = &m_doc.Status();
-    dialog.m_machine = m_doc.Machine();
+    const MachineRecords records = Records();
+    dialog.m_profile = records.profile;
+    dialog.m_settings = records.settings;
+    dialog.m_status = records.status;
+    dialog.m_machine = records.machine;
 }
 
 void CDocumentCommands::OnOutput() {
@@ -247,14 +252,12 @@ void CDocumentCommands::OnPreferences() {
 }
 
 void CDocumentCommands::OnSetBasePoint() {
-    CSetBasePointDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), m_doc.Machine(),
-                            PanelSelector(m_doc), &m_doc.JogState());
+    CSetBasePointDlg dialog(Records(), PanelSelector(m_doc), &m_doc.JogState());
     RunDialog(dialog, kSetBasePointPos);
 }
 
 void CDocumentCommands::OnMoveTool() {
-    CToolMoveDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), m_doc.Machine(),
-                        PanelSelector(m_doc), &m_doc.JogState());
+    CToolMoveDlg dialog(Records(), PanelSelector(m_doc), &m_doc.JogState());
     RunDialog(dialog, kToolMovementPos);
 }
 

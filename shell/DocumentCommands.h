@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "controls/MachineRecords.h"
+
 class CCorvaneDoc;
 class CMachineDialog;
 class CServiceModeDlg;
@@ -74,7 +76,9 @@ private:
     // rule allows it and, where it needs one, the machine is ready.
     void RunCommand(int commandId);
     int RunTestCutting();
-    // Hands the document's records and machine to a dialog.
+    // The document's records and machine, for a dialog.
+    MachineRecords Records() const;
+    // Hands them to a dialog that does not take them at construction.
     void GiveRecords(CMachineDialog& dialog);
 
     CCorvaneDoc& m_doc;
