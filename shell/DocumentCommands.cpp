@@ -1,5 +1,7 @@
 #include "shell/DocumentCommands.h"
 
+#include <utility>
+
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CCorvaneView.h"
@@ -202,8 +204,7 @@ void CDocumentCommands::GiveRecords(CMachineDialog& dialog) {
 void CDocumentCommands::OnOutput() {
     RunOutput(
         [this] {
-            CCutDlg dialog(CCorvaneApp::Get()->szData, &m_doc.Printers());
-            GiveRecords(dialog);
+            CCutDlg dialog(Records(), CCorvaneApp::Get()->szData, &m_doc.Printers());
             const int result = RunDialog(dialog, kCutPos);
             return CutOutcome{result, dialog.m_drillRequested != 0, dialog.m_testRequested != 0};
         },
@@ -214,18 +215,18 @@ int CDocumentCommands::RunTestCutting() {
     if (!m_doc.IsReady()) {
         return 0;
     }
-    CTestCuttingDlg dialog;
-    GiveRecords(dialog);
-    dialog.m_panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
+    CTestCuttingDlg::PanelLink panel;
+    panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
         if (CCorvaneView* view = m_doc.View()) {
             view->SetOverrideTexts(spindle, movement, cutting);
         }
     };
-    dialog.m_panel.selectCoordSystem = [this](int index) {
+    panel.selectCoordSystem = [this](int index) {
         if (CCorvaneView* view = m_doc.View()) {
             view->SelectCoordSystem(index);
         }
     };
+    CTestCuttingDlg dialog(Records(), std::move(panel));
     return RunDialog(dialog, kTestCuttingPos);
 }
 
