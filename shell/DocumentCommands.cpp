@@ -193,14 +193,6 @@ MachineRecords CDocumentCommands::Records() const {
     return {&m_doc.Profile(), &m_doc.Settings(), &m_doc.Status(), m_doc.Machine()};
 }
 
-void CDocumentCommands::GiveRecords(CMachineDialog& dialog) {
-    const MachineRecords records = Records();
-    dialog.m_profile = records.profile;
-    dialog.m_settings = records.settings;
-    dialog.m_status = records.status;
-    dialog.m_machine = records.machine;
-}
-
 void CDocumentCommands::OnOutput() {
     RunOutput(
         [this] {
@@ -242,8 +234,7 @@ void CDocumentCommands::OnMachineSetup() {
 }
 
 void CDocumentCommands::OnPreferences() {
-    CPreferencesDlg dialog;
-    GiveRecords(dialog);
+    CPreferencesDlg dialog(Records());
     dialog.m_unitInch = CCorvaneApp::Get()->bInch;
     RunDialog(dialog, kPreferencesPos);
     CCorvaneApp::Get()->bInch = dialog.m_unitInch;

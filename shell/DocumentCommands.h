@@ -78,8 +78,6 @@ private:
     int RunTestCutting();
     // The document's records and machine, for a dialog.
     MachineRecords Records() const;
-    // Hands them to a dialog that does not take them at construction.
-    void GiveRecords(CMachineDialog& dialog);
 
     CCorvaneDoc& m_doc;
     int m_outputRunning = 0;
