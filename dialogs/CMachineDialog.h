@@ -61,14 +61,15 @@ public:
     static double RoundToDecimals(double value, int decimals);
 
     int m_inch = 0;
-    MachineProfile* m_profile = nullptr;
-    MachineParam* m_settings = nullptr;
-    MachineStatus* m_status = nullptr;
-    CCGBase* m_machine = nullptr;
     int m_centreX = 0;
     int m_centreY = 0;
 
 protected:
+    MachineProfile* m_profile = nullptr;
+    MachineParam* m_settings = nullptr;
+    MachineStatus* m_status = nullptr;
+    CCGBase* m_machine = nullptr;
+
     void OnInitDialog() override;
     void MoveToRememberedCentre();
     void RememberCentre();
