@@ -307,11 +307,7 @@ void CDocumentCommands::OnChangeTool() {
 }
 
 void CDocumentCommands::OnDrillWorkpiece() {
-    CDrillWorkpieceDlg dialog;
-    dialog.m_profile = &m_doc.Profile();
-    dialog.m_settings = &m_doc.Settings();
-    dialog.m_status = &m_doc.Status();
-    dialog.m_machine = m_doc.Machine();
+    CDrillWorkpieceDlg dialog(Records());
     RunDialog(dialog);
 }
 
@@ -320,8 +316,7 @@ void CDocumentCommands::OnAdjustAtcHeight() {
     if (machine) {
         machine->SetSpindle(0);
     }
-    CAtcHeightDlg dialog;
-    dialog.m_machine = machine;
+    CAtcHeightDlg dialog(machine);
     RunDialog(dialog);
 }
 
@@ -353,10 +348,7 @@ void CDocumentCommands::OnDetectCenterOfRotation() {
             return;
         }
     }
-    CRotCenterDlg dialog;
-    dialog.m_settings = &m_doc.Settings();
-    dialog.m_status = &m_doc.Status();
-    dialog.m_machine = machine;
+    CRotCenterDlg dialog(MachineRecords{nullptr, &m_doc.Settings(), &m_doc.Status(), machine});
     if (RunDialog(dialog) == platform::kIdOk) {
         app->MessageBoxCaption(platform::LoadString(cmd::kDetectCenterOfRotation),
                                platform::LoadString(kRotationCentreDone), platform::kMbOk);
