@@ -673,8 +673,7 @@ void CCutDlg::OnExport() {
 }
 
 void CCutDlg::ConvertInto(QSaveFile& file) {
-    auto* progress = new CExportProgressDlg(this);
-    progress->m_machine = m_machine;
+    auto* progress = new CExportProgressDlg(m_machine, this);
     progress->show();
     EnableControls(false);
     if (m_machine) {

@@ -92,7 +92,7 @@ GALLERY_WINDOW(cut_dialog, {1012, 1011, 1100, 1101, 1467, 1245, 1246, 1154, 1006
 }
 
 GALLERY_WINDOW(export_progress, {1457, 1456, 1455, 2}) {
-    return std::make_unique<CExportProgressDlg>();
+    return std::make_unique<CExportProgressDlg>(nullptr);
 }
 
 GALLERY_WINDOW(stop_cutting, {1239, 1, 2}) {

@@ -51,8 +51,7 @@ public:
 
 GALLERY_WINDOW(firmware_update, {1154, 1461, 1421, 1458, 1, 1462, 1460}) {
     static WritingBootLoader bootLoader;
-    auto dialog = std::make_unique<CFirmUpdateDlg>();
-    dialog->m_machine = &bootLoader;
+    auto dialog = std::make_unique<CFirmUpdateDlg>(&bootLoader);
     dialog->show();
     dialog->OnDropFiles({QStringLiteral("/home/operator/firmware/KT316_MAIN_V2100.mot")});
     dialog->OnTimer(CFirmUpdateDlg::kTimerId);
