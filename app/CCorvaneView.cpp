@@ -19,10 +19,10 @@
 #include "app/CommandIds.h"
 #include "app/EventLoopTop.h"
 #include "app/PanelFormat.h"
+#include "app/PanelGroups.h"
 #include "app/PanelIds.h"
 #include "app/PanelUi.h"
 #include "app/ToolProfileFile.h"
-#include "controls/CColorButton.h"
 #include "controls/CColorLabel.h"
 #include "controls/CImageStatic.h"
 #include "controls/COnOffLamp.h"
@@ -95,31 +95,6 @@ int CommandedSpeed(int runningSpeed, int overridePercent) {
            std::clamp(overridePercent, kSpindleOverrideLow, kSpindleOverrideHigh);
 }
 
-QLabel* MakeLabel(int id, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* label = platform::RegisterControl(new QLabel, id);
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel* MakeText(unsigned stringId) {
-    return new QLabel(platform::LoadString(stringId));
-}
-
-// The letter of the axis on row 0 to 3, beside its readout.
-QLabel* AxisLetter(int row, const QFont& font) {
-    auto* letter = new QLabel(QString(QLatin1Char("XYZA"[row])));
-    letter->setFont(font);
-    QPalette palette = letter->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x2f, 0x6f, 0xb0));
-    letter->setPalette(palette);
-    return letter;
-}
-
-CImageStatic* MakeIcon(int id) {
-    return platform::RegisterControl(new CImageStatic, id);
-}
-
 }  // namespace
 
 const std::vector<CCorvaneView::CoordEntry>& CCorvaneView::CoordEntries(int commandSet) {
@@ -161,203 +136,17 @@ void CCorvaneView::CreateFonts() {
 void CCorvaneView::BuildForm() {
     auto* root = new QGridLayout(this);
     root->setHorizontalSpacing(18);
+    const panel_groups::Fonts fonts{m_largeFont, m_middleFont, m_smallFont, m_labelFont, font()};
+    root->addWidget(panel_groups::BuildPosition(this, fonts), 0, 0, 2, 1);
+    root->addWidget(panel_groups::BuildSpeeds(this, fonts), 2, 0);
+    root->addWidget(panel_groups::BuildState(this, fonts), 0, 2, 2, 1);
+    root->addWidget(panel_groups::BuildDistance(this, fonts), 0, 1);
+    root->addWidget(panel_groups::BuildOverrides(this), 1, 1);
+    root->addWidget(panel_groups::BuildUnits(this, fonts), 2, 1);
+    root->addWidget(panel_groups::BuildMagazine(this), 2, 2);
 
-    // Position readouts: the coordinate system above X, Y, Z and A.
-    auto* position = new QGroupBox(this);
-    auto* positionGrid = new QGridLayout(position);
-    auto* coordRow = new QHBoxLayout;
-    coordRow->addWidget(MakeIcon(kCoordIcon));
-    auto* combo = platform::RegisterControl(new QComboBox, kCoordCombo);
-    combo->setMinimumContentsLength(24);
-    coordRow->addWidget(combo, 1);
-    coordRow->addWidget(MakeLabel(kWorkOffsetLabel, m_middleFont));
-    positionGrid->addLayout(coordRow, 0, 0, 1, 4);
-    const int axes[4][3] = {{kXIcon, kXValue, kXUnit},
-                            {kYIcon, kYValue, kYUnit},
-                            {kZIcon, kZValue, kZUnit},
-                            {kALamp, kAValue, kAUnit}};
-    for (int row = 0; row < 4; ++row) {
-        QWidget* icon = row < 3 ? static_cast<QWidget*>(MakeIcon(axes[row][0]))
-                                : platform::RegisterControl(new COnOffLamp, axes[row][0]);
-        positionGrid->addWidget(icon, row + 1, 0);
-        positionGrid->addWidget(AxisLetter(row, m_largeFont), row + 1, 1);
-        QLabel* value = MakeLabel(axes[row][1], m_largeFont, Qt::AlignRight);
-        value->setMinimumWidth(QFontMetrics(m_largeFont).horizontalAdvance("-00000.0000"));
-        positionGrid->addWidget(value, row + 1, 2);
-        positionGrid->addWidget(MakeLabel(axes[row][2], m_middleFont), row + 1, 3);
-    }
-    Control<QLabel>(kAUnit)->setText(platform::LoadString(kDegText));
-    positionGrid->setColumnStretch(2, 1);
-    positionGrid->setRowStretch(5, 1);
-    root->addWidget(position, 0, 0, 2, 1);
-
-    // Spindle, feed and load.
-    auto* speeds = new QGroupBox(this);
-    auto* speedGrid = new QGridLayout(speeds);
-    speedGrid->addWidget(MakeIcon(kSpindleIcon), 0, 0);
-    speedGrid->addWidget(MakeLabel(kSpindleValue, m_largeFont, Qt::AlignRight), 0, 1);
-    speedGrid->addWidget(MakeLabel(kRpmUnit, m_middleFont), 0, 2);
-    auto* spin = platform::RegisterControl(new QSpinBox, kSpindleSpin);
-    spin->setAccelerated(true);
-    spin->setSingleStep(100);
-    spin->setGroupSeparatorShown(false);
-    // A typed speed counts once it is complete (Return, leaving the spin, the arrows): "12000"
-    // typed is never 1, 12, 120 and 1200 rpm on a running spindle.
-    spin->setKeyboardTracking(false);
-    speedGrid->addWidget(spin, 0, 3);
-    auto* buddy = platform::RegisterControl(new QLineEdit, kSpindleBuddy);
-    buddy->hide();
-    connect(spin, &QSpinBox::valueChanged, buddy, [buddy](int v) { buddy->setText(Number(v)); });
-    speedGrid->addWidget(buddy, 0, 4);
-    Control<QLabel>(kRpmUnit)->setText(platform::LoadString(kRpmText));
-    speedGrid->addWidget(MakeIcon(kFeedIcon), 1, 0);
-    speedGrid->addWidget(MakeLabel(kFeedValue, m_largeFont, Qt::AlignRight), 1, 1);
-    speedGrid->addWidget(MakeLabel(kFeedUnit, m_middleFont), 1, 2, 1, 2);
-    speedGrid->addWidget(MakeIcon(kLevelIcon), 2, 0);
-    auto* lamps = new QGridLayout;
-    lamps->setHorizontalSpacing(2);
-    for (int i = 0; i < CLampBar::kLamps; ++i) {
-        lamps->addWidget(platform::RegisterControl(new COnOffLamp, kLevelLamps[i]), 0, i);
-    }
-    lamps->addWidget(MakeText(kLevel0Text), 1, 0, 1, 2, Qt::AlignLeft);
-    lamps->addWidget(MakeText(kLevel50Text), 1, 3, 1, 2, Qt::AlignCenter);
-    lamps->addWidget(MakeText(kLevel100Text), 1, 6, 1, 2, Qt::AlignRight);
-    speedGrid->addLayout(lamps, 2, 1, 1, 3, Qt::AlignLeft);
-    speedGrid->setColumnStretch(1, 1);
-    root->addWidget(speeds, 2, 0);
-
-    // The state and error text, where the eye goes first, and the buttons that act on it.
-    auto* state = new QGroupBox(this);
-    auto* stateGrid = new QGridLayout(state);
-    stateGrid->addWidget(MakeIcon(kStatusIcon), 0, 0);
-    auto* statusCaption = MakeText(kStatusCaption);
-    statusCaption->setFont(m_smallFont);
-    stateGrid->addWidget(statusCaption, 0, 1);
-    auto* status = platform::RegisterControl(new QPlainTextEdit, kStatusText);
-    status->setReadOnly(true);
-    status->setFont(m_smallFont);
-    status->setMinimumSize(QFontMetrics(m_smallFont).horizontalAdvance(QString(30, 'M')),
-                           QFontMetrics(m_smallFont).lineSpacing() * 5);
-    stateGrid->addWidget(status, 1, 0, 1, 3);
-    const std::pair<int, unsigned> buttons[] = {{kPauseButton, kPauseText},
-                                                {kStopSpindleButton, kStopSpindleText},
-                                                {kMoveToViewButton, kMoveToViewText},
-                                                {kClearErrorButton, kClearErrorText}};
-    auto* buttonRow = new QGridLayout;
-    for (int i = 0; i < 4; ++i) {
-        auto* button = platform::RegisterControl(new QPushButton, buttons[i].first);
-        button->setText(platform::LoadString(buttons[i].second));
-        button->setFont(m_labelFont);
-        button->setMinimumHeight(34);
-        buttonRow->addWidget(button, i / 2, i % 2);
-    }
-    auto* stopCutting = platform::RegisterControl(new CColorButton, kStopCuttingButton);
-    stopCutting->setText(platform::LoadString(kStopCuttingText));
-    stopCutting->setMinimumHeight(40);
-    buttonRow->addWidget(stopCutting, 2, 0, 1, 2);
-    stateGrid->addLayout(buttonRow, 2, 0, 1, 3);
-    stateGrid->setColumnStretch(2, 1);
-    root->addWidget(state, 0, 2, 2, 1);
-
-    // Distance to go.
-    auto* distance = platform::RegisterControl(new QGroupBox(this), kDistanceGroup);
-    distance->setTitle(platform::LoadString(kDistanceTitle));
-    auto* distanceGrid = new QGridLayout(distance);
-    const int distances[4][3] = {{kXDistanceIcon, kXDistance, kXDistanceUnit},
-                                 {kYDistanceIcon, kYDistance, kYDistanceUnit},
-                                 {kZDistanceIcon, kZDistance, kZDistanceUnit},
-                                 {kADistanceLamp, kADistance, kADistanceUnit}};
-    for (int row = 0; row < 4; ++row) {
-        QWidget* icon = row < 3 ? static_cast<QWidget*>(MakeIcon(distances[row][0]))
-                                : platform::RegisterControl(new COnOffLamp, distances[row][0]);
-        distanceGrid->addWidget(icon, row, 0);
-        distanceGrid->addWidget(AxisLetter(row, m_smallFont), row, 1);
-        QLabel* value = MakeLabel(distances[row][1], m_smallFont, Qt::AlignRight);
-        value->setMinimumWidth(QFontMetrics(m_smallFont).horizontalAdvance("-00000.0000"));
-        distanceGrid->addWidget(value, row, 2);
-        distanceGrid->addWidget(MakeLabel(distances[row][2], font()), row, 3);
-    }
-    Control<QLabel>(kADistanceUnit)->setText(platform::LoadString(kDegText));
-    distanceGrid->setColumnStretch(2, 1);
-    root->addWidget(distance, 0, 1);
-
-    // Overrides: a down arrow, the percentage and an up arrow per row.
-    auto* overrides = new QGroupBox(platform::LoadString(kOverridesTitle), this);
-    auto* overrideGrid = new QGridLayout(overrides);
-    const struct {
-        unsigned caption;
-        int down;
-        int edit;
-        int up;
-    } overrideRows[] = {{kCutCaption, kCutDown, kCutOverrideEdit, kCutUp},
-                        {kMoveCaption, kMoveDown, kMoveOverrideEdit, kMoveUp},
-                        {kSpindleCaption, kSpindleDown, kSpindleOverrideEdit, kSpindleUp}};
-    for (int row = 0; row < 3; ++row) {
-        QLabel* caption = MakeText(overrideRows[row].caption);
-        if (row == 2) {
-            platform::RegisterControl(caption, kSpindleCaptionLabel);
-        }
-        overrideGrid->addWidget(caption, row, 0, Qt::AlignRight);
-        overrideGrid->addWidget(platform::RegisterControl(new CRepeatArrow, overrideRows[row].down),
-                                row, 1);
-        auto* edit = platform::RegisterControl(new QLineEdit, overrideRows[row].edit);
-        edit->setAlignment(Qt::AlignRight);
-        edit->setMaxLength(3);
-        edit->setFixedWidth(QFontMetrics(edit->font()).horizontalAdvance("00000"));
-        overrideGrid->addWidget(edit, row, 2);
-        overrideGrid->addWidget(platform::RegisterControl(new CRepeatArrow, overrideRows[row].up),
-                                row, 3);
-        overrideGrid->addWidget(MakeText(kPercentText), row, 4);
-    }
-    root->addWidget(overrides, 1, 1);
-
-    // Output time, the attached units and the magazine.
-    auto* units = new QGroupBox(this);
-    auto* unitGrid = new QGridLayout(units);
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(MakeIcon(kOutputTimeIcon));
-    const std::pair<int, unsigned> timeLabels[] = {
-        {kHoursValue, 0}, {kHoursUnit, kHoursText}, {kMinutesValue, 0}, {kMinutesUnit, kMinText}};
-    for (const auto& [id, text] : timeLabels) {
-        QLabel* label = MakeLabel(id, m_middleFont, text ? Qt::AlignLeft : Qt::AlignRight);
-        if (text) {
-            label->setText(platform::LoadString(text));
-        } else {
-            label->setMinimumWidth(QFontMetrics(m_middleFont).horizontalAdvance("0000"));
-        }
-        timeRow->addWidget(label);
-    }
-    timeRow->addStretch(1);
-    unitGrid->addLayout(timeRow, 0, 0, 1, 2);
-    const std::pair<int, int> unitRows[] = {{kToolSensorLabel, kToolSensorLamp},
-                                            {kRotaryUnitLabel, kRotaryUnitLamp},
-                                            {kHandyPanelLabel, kHandyPanelLamp}};
-    const unsigned unitTexts[] = {kToolSensorText, kRotaryUnitText, kHandyPanelText};
-    for (int row = 0; row < 3; ++row) {
-        QLabel* label = MakeLabel(unitRows[row].first, font(), Qt::AlignRight);
-        label->setText(platform::LoadString(unitTexts[row]));
-        unitGrid->addWidget(label, row + 1, 0);
-        unitGrid->addWidget(platform::RegisterControl(new COnOffLamp, unitRows[row].second),
-                            row + 1, 1);
-    }
-    root->addWidget(units, 2, 1);
-
-    auto* magazine = new QGroupBox(this);
-    auto* magazineGrid = new QGridLayout(magazine);
-    magazineGrid->setVerticalSpacing(0);
-    for (int i = 0; i < CLampGroup::kLamps; ++i) {
-        magazineGrid->addWidget(platform::RegisterControl(new CStateLamp, kMagazineLamps[i]), i, 0);
-        magazineGrid->addWidget(
-            platform::RegisterControl(new CColorLabel, kStockerNames[CLampGroup::kLamps - 1 - i]),
-            i, 1);
-        magazineGrid->addWidget(
-            platform::RegisterControl(new CColorLabel, kStockerTimes[CLampGroup::kLamps - 1 - i]),
-            i, 2);
-    }
-    magazineGrid->setColumnStretch(1, 1);
-    root->addWidget(magazine, 2, 2);
-
-    connect(combo, &QComboBox::activated, this, [this] { OnCoordSysChange(); });
+    connect(Control<QComboBox>(kCoordCombo), &QComboBox::activated, this,
+            [this] { OnCoordSysChange(); });
     connect(Control<QPushButton>(kPauseButton), &QPushButton::clicked, this,
             [this] { OnPauseResume(); });
     connect(Control<QPushButton>(kStopSpindleButton), &QPushButton::clicked, this,
@@ -366,7 +155,8 @@ void CCorvaneView::BuildForm() {
             [this] { OnMoveToView(); });
     connect(Control<QPushButton>(kClearErrorButton), &QPushButton::clicked, this,
             [this] { OnClearError(); });
-    connect(stopCutting, &QPushButton::clicked, this, [this] { OnStopCutting(); });
+    connect(Control<QPushButton>(kStopCuttingButton), &QPushButton::clicked, this,
+            [this] { OnStopCutting(); });
 }
 
 void CCorvaneView::OnInitialUpdate() {
@@ -382,6 +172,27 @@ void CCorvaneView::OnInitialUpdate() {
     m_pollTimer.start(kPollMs);
     m_writeTimer.start(kWriteMs);
 
+    SetUpMagazineLamps(settings);
+    Control<QLabel>(kHoursValue)->setText(Number(0));
+    Control<QLabel>(kMinutesValue)->setText(Number(0));
+    Control<CImageStatic>(kOutputTimeIcon)->SetBitmap(289, 0, kDialogBackground);
+
+    SetUpStockerLabels();
+    SetUpLampsAndIcons(settings);
+    SetUpOverrideArrows(settings);
+    SetUpLevelBar();
+    SetUpSpindleSpin(machine, settings, status);
+
+    m_lastSpindleOverride = 100;
+    m_lastMoveOverride = 100;
+    m_lastCutOverride = 100;
+    ShowUnitLamps();
+    m_commandRunning = 0;
+    m_refreshFree = 1;
+    m_levelBarReady = 1;
+}
+
+void CCorvaneView::SetUpMagazineLamps(const MachineParam& settings) {
     for (int i = 0; i < CLampGroup::kLamps; ++i) {
         auto* lamp = Control<CStateLamp>(kMagazineLamps[i]);
         const int* b = kMagazineBitmaps[i];
@@ -393,18 +204,18 @@ void CCorvaneView::OnInitialUpdate() {
     }
     m_lastMagazineNibble = -1;
     m_watchMagazine = 1;
+}
 
-    Control<QLabel>(kHoursValue)->setText(Number(0));
-    Control<QLabel>(kMinutesValue)->setText(Number(0));
-    Control<CImageStatic>(kOutputTimeIcon)->SetBitmap(289, 0, kDialogBackground);
-
+void CCorvaneView::SetUpStockerLabels() {
     for (int k = 0; k < CStockerLabels::kStockers; ++k) {
         m_stockerLabels.AddPair(k, Control<CColorLabel>(kStockerNames[k]),
                                 Control<CColorLabel>(kStockerTimes[k]));
     }
     m_stockerLabels.SetFont(m_labelFont);
     RefreshStockerLabels();
+}
 
+void CCorvaneView::SetUpLampsAndIcons(const MachineParam& settings) {
     const struct {
         int id, on, off;
     } lamps[] = {{kToolSensorLamp, 291, 292},
@@ -425,7 +236,9 @@ void CCorvaneView::OnInitialUpdate() {
     for (const auto& [id, bitmap] : icons) {
         Control<CImageStatic>(id)->SetBitmap(bitmap, 0, kDialogBackground);
     }
+}
 
+void CCorvaneView::SetUpOverrideArrows(const MachineParam& settings) {
     const formats::LayoutRect& r = formats::kArrowRect;
     for (const OverrideRow& row : kOverrideRows) {
         auto* edit = Control<QLineEdit>(row.edit);
@@ -442,12 +255,17 @@ void CCorvaneView::OnInitialUpdate() {
         }
         edit->setText(Number(settings.*(row.setting)));
     }
+}
 
+void CCorvaneView::SetUpLevelBar() {
     for (int i = 0; i < CLampBar::kLamps; ++i) {
         m_levelBar.AddLamp(i < 6 ? 349 : 350, 351, Control<COnOffLamp>(kLevelLamps[i]), i);
     }
     m_levelBar.SetLevel(-1);
+}
 
+void CCorvaneView::SetUpSpindleSpin(CCGBase* machine, const MachineParam& settings,
+                                    MachineStatus& status) {
     if (machine) {
         machine->QueryStatus(&status, settings.eCoordSys);
     }
@@ -458,14 +276,6 @@ void CCorvaneView::OnInitialUpdate() {
     m_doc.PollMachine();
     spin->setValue(CommandedSpeed(status.spindleSpeed, settings.nOvrSpindleRev));
     m_lastSpinPosition = spin->value();
-
-    m_lastSpindleOverride = 100;
-    m_lastMoveOverride = 100;
-    m_lastCutOverride = 100;
-    ShowUnitLamps();
-    m_commandRunning = 0;
-    m_refreshFree = 1;
-    m_levelBarReady = 1;
 }
 
 void CCorvaneView::ShowUnitLamps() {

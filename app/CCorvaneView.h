@@ -89,6 +89,13 @@ public:
 private:
     void BuildForm();
     void CreateFonts();
+    // The initial update's set-up of the controls, in its order.
+    void SetUpMagazineLamps(const MachineParam& settings);
+    void SetUpStockerLabels();
+    void SetUpLampsAndIcons(const MachineParam& settings);
+    void SetUpOverrideArrows(const MachineParam& settings);
+    void SetUpLevelBar();
+    void SetUpSpindleSpin(CCGBase* machine, const MachineParam& settings, MachineStatus& status);
     void ShowPositions(const MachineStatus& status, const MachineParam& settings);
     void ClearPositions();
     void FollowSpindle(const MachineStatus& status, const MachineParam& settings);

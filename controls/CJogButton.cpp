@@ -29,20 +29,16 @@ CJogButton::CJogButton(QWidget* parent) : CImageButton(parent) {}
 
 // Destruction cannot wait for the machine: one stop request, and every lock hold given back.
 CJogButton::~CJogButton() {
-    if (m_jogStarted && m_machine) {
+    if (m_jogStarted && m_records.machine) {
         m_jogStarted = 0;
         m_continuousRunning = 0;
-        m_machine->StopMovementOnce();
+        m_records.machine->StopMovementOnce();
     }
     ReleaseLocks();
 }
 
-void CJogButton::Attach(MachineProfile* profile, MachineParam* settings, MachineStatus* status,
-                        CCGBase* machine, int* movedFlag) {
-    m_profile = profile;
-    m_settings = settings;
-    m_status = status;
-    m_machine = machine;
+void CJogButton::Attach(const MachineRecords& records, int* movedFlag) {
+    m_records = records;
     m_movedFlag = movedFlag;
 }
 
@@ -68,7 +64,7 @@ void CJogButton::Enable(int flag) {
 }
 
 bool CJogButton::Attached() const {
-    return m_profile && m_settings && m_status && m_machine;
+    return m_records.profile && m_records.settings && m_records.status && m_records.machine;
 }
 
 bool CJogButton::HasPress() const {
@@ -77,11 +73,11 @@ bool CJogButton::HasPress() const {
 
 bool CJogButton::StopStartedJog() {
     m_continuousRunning = 0;
-    if (!m_jogStarted || !m_machine) {
+    if (!m_jogStarted || !m_records.machine) {
         return false;
     }
     m_jogStarted = 0;
-    m_machine->StopMovement();
+    m_records.machine->StopMovement();
     return true;
 }
 
@@ -89,7 +85,7 @@ void CJogButton::OnTick() {
     if (!m_active || !Attached()) {
         return;
     }
-    if (m_pressed && m_status->moving) {
+    if (m_pressed && m_records.status->moving) {
         return;  // the move of this press still runs
     }
     if (!TakeLock()) {
@@ -100,7 +96,7 @@ void CJogButton::OnTick() {
     m_clickEndedInTick = false;
     MachineStatus current;
     m_inTick = true;
-    const int queried = m_machine->QueryMachineStatus(&current);
+    const int queried = m_records.machine->QueryMachineStatus(&current);
     m_inTick = false;
     // Without a position there is nothing to move from; a press that ended meanwhile moves
     // nothing more, unless it was a click whose step is still to be sent.
@@ -136,8 +132,8 @@ void CJogButton::OnTick() {
 }
 
 jog::Targets CJogButton::TargetsFrom(const MachineStatus& current) const {
-    return jog::ComputeTargets(platform::ControlId(this), m_stepMode, current, *m_profile,
-                               *m_settings);
+    return jog::ComputeTargets(platform::ControlId(this), m_stepMode, current, *m_records.profile,
+                               *m_records.settings);
 }
 
 void CJogButton::SendStep(const jog::Targets& targets) {
@@ -145,19 +141,20 @@ void CJogButton::SendStep(const jog::Targets& targets) {
 }
 
 void CJogButton::StartMove(int continuous, const double* target, double speed) {
-    m_machine->SetAbsoluteMode(1);
-    m_machine->SetMoveSpeed(speed);
+    m_records.machine->SetAbsoluteMode(1);
+    m_records.machine->SetMoveSpeed(speed);
     if (!continuous) {
-        m_machine->JogTo(target[0], target[1], target[2], target[3], target[4], target[5]);
-        m_machine->SetPanelBusy(1);
+        m_records.machine->JogTo(target[0], target[1], target[2], target[3], target[4], target[5]);
+        m_records.machine->SetPanelBusy(1);
         if (m_movedFlag) {
             *m_movedFlag = 1;
         }
         m_stepSent = 1;
         return;
     }
-    m_machine->SetPanelBusy(1);
-    if (m_machine->JogTo(target[0], target[1], target[2], target[3], target[4], target[5]) == 0) {
+    m_records.machine->SetPanelBusy(1);
+    if (m_records.machine->JogTo(target[0], target[1], target[2], target[3], target[4],
+                                 target[5]) == 0) {
         m_continuousRunning = 1;
         m_jogStarted = 1;
         if (m_movedFlag) {
@@ -170,7 +167,7 @@ void CJogButton::mousePressEvent(QMouseEvent* event) {
     if (!m_active || event->button() != Qt::LeftButton) {
         return;
     }
-    if (m_machine && m_machine->IsMagazineOpen()) {
+    if (m_records.machine && m_records.machine->IsMagazineOpen()) {
         platform::MessageBoxes().Show(window(), platform::LoadString(kCaptionId),
                                       platform::LoadString(kCloseMagazineCoverId), platform::kMbOk);
         return;
@@ -202,7 +199,7 @@ void CJogButton::mouseReleaseEvent(QMouseEvent* event) {
     if (m_jogStarted && Attached()) {
         WaitWhileWorking();
         m_jogStarted = 0;
-        m_machine->StopMovementOnce();
+        m_records.machine->StopMovementOnce();
     }
     m_continuousRunning = 0;
     ReleaseLocks();
@@ -213,7 +210,7 @@ void CJogButton::SendClickStep() {
         return;
     }
     MachineStatus current;
-    if (m_machine->QueryMachineStatus(&current) == 0) {
+    if (m_records.machine->QueryMachineStatus(&current) == 0) {
         const jog::Targets targets = TargetsFrom(current);
         if (targets.bits != 0) {
             SendStep(targets);
@@ -263,20 +260,20 @@ void CJogButton::ClearPress() {
 }
 
 void CJogButton::WaitWhileWorking() {
-    MachineStatus fresh = *m_status;
+    MachineStatus fresh = *m_records.status;
     while (fresh.working && !fresh.conditionBits[0]) {
-        if (!m_machine->PumpMessages()) {
+        if (!m_records.machine->PumpMessages()) {
             return;  // the machine is lost
         }
         platform::GetClock().SleepMs(kWorkingWaitMs);
-        if (m_machine->QueryMachineStatus(&fresh) != 0) {
+        if (m_records.machine->QueryMachineStatus(&fresh) != 0) {
             return;
         }
     }
 }
 
 bool CJogButton::TakeLock() {
-    if (!m_machine->LockPort(kUseLock, kTake)) {
+    if (!m_records.machine->LockPort(kUseLock, kTake)) {
         return false;
     }
     ++m_lockHolds;
@@ -284,8 +281,8 @@ bool CJogButton::TakeLock() {
 }
 
 void CJogButton::ReleaseLocks(int keep) {
-    while (m_machine && m_lockHolds > keep) {
-        m_machine->LockPort(kUseLock, kGiveBack);
+    while (m_records.machine && m_lockHolds > keep) {
+        m_records.machine->LockPort(kUseLock, kGiveBack);
         --m_lockHolds;
     }
 }

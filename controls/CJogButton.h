@@ -2,10 +2,8 @@
 #define CONTROLS_CJOGBUTTON_H
 
 #include "controls/CImageButton.h"
+#include "controls/MachineRecords.h"
 
-class CCGBase;
-class MachineParam;
-class MachineProfile;
 class MachineStatus;
 namespace jog {
 struct Targets;
@@ -32,8 +30,7 @@ public:
     explicit CJogButton(QWidget* parent = nullptr);
     ~CJogButton() override;
 
-    void Attach(MachineProfile* profile, MachineParam* settings, MachineStatus* status,
-                CCGBase* machine, int* movedFlag);
+    void Attach(const MachineRecords& records, int* movedFlag);
     void SetStepMode(int mode) { m_stepMode = mode; }
     int StepMode() const { return m_stepMode; }
     // An inactive button ignores the mouse and its timer; a press under way ends.
@@ -83,10 +80,7 @@ private:
 
     int m_stepMode = kLowSpeed;
     CMaskedBitmap m_disabled;
-    MachineProfile* m_profile = nullptr;
-    MachineParam* m_settings = nullptr;
-    MachineStatus* m_status = nullptr;
-    CCGBase* m_machine = nullptr;
+    MachineRecords m_records;
     int m_active = 1;
     int m_pressed = 0;
     int* m_movedFlag = nullptr;

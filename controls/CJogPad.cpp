@@ -51,10 +51,9 @@ void CJogPad::EnableRotaryButtons(int flag) {
     Button(kAPlusButton)->Enable(flag);
 }
 
-void CJogPad::Attach(MachineProfile* profile, MachineParam* settings, MachineStatus* status,
-                     CCGBase* machine, int* movedFlag) {
+void CJogPad::Attach(const MachineRecords& records, int* movedFlag) {
     for (CJogButton* button : m_buttons) {
-        button->Attach(profile, settings, status, machine, movedFlag);
+        button->Attach(records, movedFlag);
     }
 }
 

@@ -3,11 +3,9 @@
 
 #include <array>
 
-class CCGBase;
+#include "controls/MachineRecords.h"
+
 class CJogButton;
-class MachineParam;
-class MachineProfile;
-class MachineStatus;
 
 // The thirteen jog buttons of one dialog, set up and switched together. The dialog owns the
 // buttons; the pad only points at them.
@@ -21,8 +19,7 @@ public:
     // Pictures, hit ellipses and step mode 3 for the buttons, in the dialog's order.
     void Create(const std::array<CJogButton*, kButtons>& buttons);
     void EnableRotaryButtons(int flag);
-    void Attach(MachineProfile* profile, MachineParam* settings, MachineStatus* status,
-                CCGBase* machine, int* movedFlag);
+    void Attach(const MachineRecords& records, int* movedFlag);
     void SetStepMode(int mode);
     void SetActive(int flag);
 

@@ -22,7 +22,8 @@ constexpr double kQuitFloorMm = -80.0;
 
 }  // namespace
 
-CAtcHeightDlg::CAtcHeightDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CAtcHeightDlg::CAtcHeightDlg(CCGBase* machine, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine) {
     using namespace measure_ids;
     setWindowTitle(LoadString(kAtcCaption));
     auto* text = MakeTextLabel(0, LoadString(kAtcInstruction));

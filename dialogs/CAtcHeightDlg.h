@@ -18,7 +18,7 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 500;
 
-    explicit CAtcHeightDlg(QWidget* parent = nullptr);
+    explicit CAtcHeightDlg(CCGBase* machine, QWidget* parent = nullptr);
 
     void OnStartDetection();
     void OnQuit();
@@ -29,7 +29,6 @@ public:
     // The hidden OK does nothing.
     void accept() override {}
 
-    CCGBase* m_machine = nullptr;
     int m_canClose = 1;
     int m_quitPressed = 0;
 
@@ -37,6 +36,7 @@ protected:
     void OnInitDialog() override;
 
 private:
+    CCGBase* const m_machine;
     // Start Detection and Close are offered exactly while Quit is not.
     void ShowDetecting(bool detecting);
 

@@ -1,6 +1,7 @@
 #include "dialogs/CAttachToolDlg.h"
 
 #include <array>
+#include <utility>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -42,9 +43,9 @@ QPushButton* Button(int id, unsigned textId) {
 
 CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
                                MachineStatus* status, JogDialogState* jogState, CCGBase* machine,
-                               QWidget* parent)
+                               std::string userToolFolder, QWidget* parent)
     : CMachineDialog(kTemplateId, parent),
-      m_userToolFolder(AppUserToolFolder()),
+      m_userToolFolder(std::move(userToolFolder)),
       m_jogState(jogState) {
     m_settings = settings;
     m_profile = profile;
@@ -52,6 +53,25 @@ CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
     m_machine = machine;
     setWindowTitle(LoadString(kAttachCaption));
 
+    QGroupBox* selection = BuildSelectionGroup();
+    QGroupBox* release = BuildReleaseGroup();
+    QGroupBox* magazine = BuildMagazineGroup();
+    QDialogButtonBox* buttons = BuildCloseRow();
+    auto* left = new QVBoxLayout;
+    left->addWidget(selection);
+    left->addWidget(release);
+    left->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(magazine);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(buttons);
+
+    ConnectControls();
+}
+
+QGroupBox* CAttachToolDlg::BuildSelectionGroup() {
     auto* selection = new QGroupBox(LoadString(kToolSelection));
     auto* selectionGrid = new QGridLayout(selection);
     auto* stocker = platform::RegisterControl(new QComboBox, kStockerId);
@@ -69,7 +89,10 @@ CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
     selectionGrid->addWidget(Button(kReturnId, kReturn), 1, 0);
     selectionGrid->addWidget(MakePlainLabel(kHeldToolToStocker), 1, 1, 1, 4);
     selectionGrid->setColumnStretch(4, 1);
+    return selection;
+}
 
+QGroupBox* CAttachToolDlg::BuildReleaseGroup() {
     auto* release = new QGroupBox(LoadString(kForcedReleaseGroup));
     auto* releaseGrid = new QGridLayout(release);
     releaseGrid->addWidget(Button(kReleaseId, kRelease), 0, 0);
@@ -78,7 +101,10 @@ CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
                            Qt::AlignCenter);
     releaseGrid->addWidget(MakePlainLabel(kSupportTheTool), 1, 1);
     releaseGrid->setColumnStretch(1, 1);
+    return release;
+}
 
+QGroupBox* CAttachToolDlg::BuildMagazineGroup() {
     auto* magazine = new QGroupBox(LoadString(kMagazineToolGroup));
     auto* magazineGrid = new QGridLayout(magazine);
     magazineGrid->addWidget(MakePlainLabel(kOpenCoverStep), 0, 0, 1, 2);
@@ -92,25 +118,21 @@ CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
     magazineGrid->addWidget(MakePlainLabel(kSpecifyToolStep), 4, 0, 1, 2);
     magazineGrid->addWidget(Button(kMagazineSettingsId, kMagazineSettings), 5, 0, 1, 2,
                             Qt::AlignRight);
+    return magazine;
+}
 
+QDialogButtonBox* CAttachToolDlg::BuildCloseRow() {
     auto* buttons = new QDialogButtonBox;
     auto* close = Button(platform::kIdOk, kClose);
     close->setDefault(true);
     buttons->addButton(close, QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAttachToolDlg::accept);
+    return buttons;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(selection);
-    left->addWidget(release);
-    left->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addWidget(magazine);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addWidget(buttons);
-
-    connect(stocker, &QComboBox::activated, this, [this] { OnStockerChange(); });
+void CAttachToolDlg::ConnectControls() {
+    connect(FindControl<QComboBox>(this, kStockerId), &QComboBox::activated, this,
+            [this] { OnStockerChange(); });
     connect(FindControl<QPushButton>(this, kReplaceId), &QPushButton::clicked, this, [this] {
         const int stockerNumber = FindControl<QComboBox>(this, kStockerId)->currentIndex() + 1;
         RunOperation([stockerNumber](CCGBase& m) { m.SelectTool(stockerNumber); });

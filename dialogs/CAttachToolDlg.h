@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "controls/CUiHelper.h"
 #include "dialogs/CMachineDialog.h"
 #include "dialogs/ToolFileList.h"
 
+class QDialogButtonBox;
+class QGroupBox;
 struct JogDialogState;
 
 // The tool changer by hand: takes the tool of a stocker into the spindle, puts the spindle's
@@ -28,8 +32,10 @@ public:
     // The table must stand this far back (machine Y, mm) before the cover may open.
     static constexpr double kCoverClearanceY = 180.0;
 
+    // The user tools are read from the folder.
     CAttachToolDlg(MachineParam* settings, MachineProfile* profile, MachineStatus* status,
-                   JogDialogState* jogState, CCGBase* machine, QWidget* parent = nullptr);
+                   JogDialogState* jogState, CCGBase* machine,
+                   std::string userToolFolder = AppUserToolFolder(), QWidget* parent = nullptr);
     ~CAttachToolDlg() override;
 
     // Close and the close box: only while no machine operation runs.
@@ -38,13 +44,18 @@ public:
 
     // 1 when the dialog was left through "Magazine Settings...": the opener runs that command.
     int m_openMagazineSettings = 0;
-    // The folder the user tools are read from; the application's.
-    std::string m_userToolFolder;
 
 protected:
     void OnInitDialog() override;
 
 private:
+    // Replace and Return with the stocker and its tool.
+    QGroupBox* BuildSelectionGroup();
+    QGroupBox* BuildReleaseGroup();
+    // The cover buttons between the mounting steps, and Magazine Settings.
+    QGroupBox* BuildMagazineGroup();
+    QDialogButtonBox* BuildCloseRow();
+    void ConnectControls();
     int CurrentTool() const;
     bool ReplaceBlocked(int currentTool) const;
     void EnableControls(int on);
@@ -58,6 +69,7 @@ private:
     void CloseCover();
     void OnMagazineSettings();
 
+    const std::string m_userToolFolder;
     JogDialogState* m_jogState;
     ToolFileList m_tools;
     CUiHelper m_helper;

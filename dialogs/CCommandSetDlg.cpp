@@ -24,7 +24,8 @@ constexpr int kNativeCoordinates = 1;
 constexpr int kExofsCoordinates = 2;
 }  // namespace
 
-CCommandSetDlg::CCommandSetDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CCommandSetDlg::CCommandSetDlg(CCGBase* machine, MachineParam* settings, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine), m_settings(settings) {
     setWindowTitle(LoadString(connect_ids::kCommandSetCaption));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -79,8 +80,7 @@ void CCommandSetDlg::OnSet() {
     if (m_machine) {
         m_machine->SendCommandSet(native ? 0 : 1);
     }
-    CCommandSetWaitDlg wait(this);
-    wait.m_machine = m_machine;
+    CCommandSetWaitDlg wait(m_machine, this);
     wait.exec();
     if (wait.m_machineLost) {
         reject();

@@ -21,7 +21,7 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CCommandSetDlg(QWidget* parent = nullptr);
+    CCommandSetDlg(CCGBase* machine, MachineParam* settings, QWidget* parent = nullptr);
 
     void OnTimer(int timerId);
     // "Set": the choice goes to the settings and the machine, then the wait for [ENTER]. A
@@ -29,13 +29,13 @@ public:
     void OnSet();
     void reject() override;
 
-    MachineParam* m_settings = nullptr;
-    CCGBase* m_machine = nullptr;
     int m_closed = 0;
 
 protected:
     void OnInitDialog() override;
 
 private:
+    CCGBase* const m_machine;
+    MachineParam* const m_settings;
     QTimer m_timer;
 };

@@ -14,7 +14,8 @@
 
 using platform::LoadString;
 
-CCommandSetNoticeDlg::CCommandSetNoticeDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CCommandSetNoticeDlg::CCommandSetNoticeDlg(MachineParam* settings, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_settings(settings) {
     setWindowTitle(LoadString(506));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);

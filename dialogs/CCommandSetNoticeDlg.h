@@ -14,12 +14,13 @@ public:
     static constexpr int kTextId = 1437;
     static constexpr int kDontShowId = 1438;
 
-    explicit CCommandSetNoticeDlg(QWidget* parent = nullptr);
+    explicit CCommandSetNoticeDlg(MachineParam* settings, QWidget* parent = nullptr);
 
     void reject() override {}
 
-    MachineParam* m_settings = nullptr;
-
 protected:
     bool Exchange(bool save) override;
+
+private:
+    MachineParam* const m_settings;
 };

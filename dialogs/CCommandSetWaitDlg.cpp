@@ -17,7 +17,8 @@ constexpr int kMachineCoordinates = 10;
 constexpr std::size_t kCommandSetFlag = 4 - 1;
 }  // namespace
 
-CCommandSetWaitDlg::CCommandSetWaitDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CCommandSetWaitDlg::CCommandSetWaitDlg(CCGBase* machine, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine) {
     setWindowTitle(LoadString(connect_ids::kCommandSetCaption));
     QPushButton* ok = MakeButton(platform::kIdOk, LoadString(connect_ids::kOk), true);
     LayOutNotice(this, nullptr, MakeTextLabel(kTextId, LoadString(connect_ids::kPressEnter)), {ok});

@@ -17,11 +17,10 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CCommandSetWaitDlg(QWidget* parent = nullptr);
+    explicit CCommandSetWaitDlg(CCGBase* machine, QWidget* parent = nullptr);
 
     void OnTimer(int timerId);
 
-    CCGBase* m_machine = nullptr;
     // Set when the dialog ended because the machine stopped answering.
     bool m_machineLost = false;
 
@@ -29,5 +28,6 @@ protected:
     void OnInitDialog() override;
 
 private:
+    CCGBase* const m_machine;
     QTimer m_timer;
 };

@@ -87,28 +87,49 @@ void Warn(QWidget* owner, const QString& text) {
 
 }  // namespace
 
-CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* parent)
-    : CMachineDialog(kTemplateId, parent), m_dataFolder(dataFolder), m_printers(printers) {
+CCutDlg::CCutDlg(const MachineRecords& records, QString& dataFolder,
+                 platform::PrinterList* printers, QWidget* parent)
+    : CMachineDialog(kTemplateId, records, parent), m_dataFolder(dataFolder), m_printers(printers) {
     setWindowTitle(LoadString(cut_ids::kCutCaption));
     setAcceptDrops(true);
 
+    m_paths = platform::RegisterControl(new QListWidget(this), kPathListId);
+    m_paths->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_paths->hide();
+    QLayout* top = BuildDestinationRow();
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(BuildListColumn(), 2);
+    middle->addLayout(BuildPreviewColumn(), 3);
+    QLayout* bottom = BuildButtonRow();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    ConnectControls();
+}
+
+QLayout* CCutDlg::BuildDestinationRow() {
     auto* destination = platform::RegisterControl(new QLineEdit, kDestinationId);
     auto* port = platform::RegisterControl(new QLineEdit, kPortId);
     destination->setReadOnly(true);
     port->setReadOnly(true);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(LoadString(cut_ids::kOutputDestination)), 0, 0, Qt::AlignRight);
+    top->addWidget(destination, 0, 1);
+    top->addWidget(new QLabel(LoadString(cut_ids::kPort)), 0, 2, Qt::AlignRight);
+    top->addWidget(port, 0, 3);
+    top->setColumnStretch(1, 2);
+    top->setColumnStretch(3, 2);
+    return top;
+}
+
+QLayout* CCutDlg::BuildListColumn() {
     auto* listFile = platform::RegisterControl(new CElidedLabel, kListFileLabelId);
     listFile->setTextFormat(Qt::PlainText);
     m_names = platform::RegisterControl(new QListWidget, kNameListId);
     m_names->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_paths = platform::RegisterControl(new QListWidget(this), kPathListId);
-    m_paths->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_paths->hide();
-    auto* preview = platform::RegisterControl(new QPlainTextEdit, kPreviewId);
-    preview->setReadOnly(true);
-    preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    preview->setMinimumSize(360, 260);
     m_names->setMinimumWidth(220);
-
     auto* pictures = new QHBoxLayout;
     for (const PictureButton& b : kPictureButtons) {
         auto* button = platform::RegisterControl(new CImagePushButton, b.id);
@@ -120,31 +141,12 @@ CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* 
     pictures->addStretch(1);
     auto* pause = platform::RegisterControl(new QCheckBox(LoadString(cut_ids::kPauseAtEachFile)),
                                             kPauseAtEachFileId);
-    auto* open = TextButton(kOpenId, cut_ids::kOpen);
-    auto* save = TextButton(kSaveId, cut_ids::kSave);
-    auto* test = TextButton(kTestId, cut_ids::kTest);
-    auto* drill = TextButton(kDrillWorkpieceId, cut_ids::kDrillWorkpiece);
-    auto* length = TextButton(kWorkpieceLengthId, cut_ids::kWorkpieceLength);
-    length->hide();
-    auto* output = TextButton(platform::kIdOk, cut_ids::kOutput);
-    output->setDefault(true);
-    auto* apply = TextButton(kApplyId, cut_ids::kApply);
-    auto* cancel = TextButton(platform::kIdCancel, cut_ids::kCancel);
-
-    auto* top = new QGridLayout;
-    top->addWidget(new QLabel(LoadString(cut_ids::kOutputDestination)), 0, 0, Qt::AlignRight);
-    top->addWidget(destination, 0, 1);
-    top->addWidget(new QLabel(LoadString(cut_ids::kPort)), 0, 2, Qt::AlignRight);
-    top->addWidget(port, 0, 3);
-    top->setColumnStretch(1, 2);
-    top->setColumnStretch(3, 2);
-
     auto* listHeader = new QHBoxLayout;
     listHeader->addWidget(new QLabel(LoadString(cut_ids::kOutputFileList)));
     listHeader->addWidget(listFile, 1);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(open);
-    fileRow->addWidget(save);
+    fileRow->addWidget(TextButton(kOpenId, cut_ids::kOpen));
+    fileRow->addWidget(TextButton(kSaveId, cut_ids::kSave));
     fileRow->addStretch(1);
     auto* left = new QVBoxLayout;
     left->addLayout(listHeader);
@@ -152,43 +154,54 @@ CCutDlg::CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* 
     left->addLayout(pictures);
     left->addLayout(fileRow);
     left->addWidget(pause);
+    return left;
+}
+
+QLayout* CCutDlg::BuildPreviewColumn() {
+    auto* preview = platform::RegisterControl(new QPlainTextEdit, kPreviewId);
+    preview->setReadOnly(true);
+    preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    preview->setMinimumSize(360, 260);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(LoadString(cut_ids::kPreview)));
     right->addWidget(preview, 1);
-    auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 2);
-    middle->addLayout(right, 3);
+    return right;
+}
 
+QLayout* CCutDlg::BuildButtonRow() {
+    auto* length = TextButton(kWorkpieceLengthId, cut_ids::kWorkpieceLength);
+    length->hide();
+    auto* output = TextButton(platform::kIdOk, cut_ids::kOutput);
+    output->setDefault(true);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(test);
-    bottom->addWidget(drill);
+    bottom->addWidget(TextButton(kTestId, cut_ids::kTest));
+    bottom->addWidget(TextButton(kDrillWorkpieceId, cut_ids::kDrillWorkpiece));
     bottom->addWidget(length);
     bottom->addStretch(1);
     bottom->addWidget(output);
-    bottom->addWidget(apply);
-    bottom->addWidget(cancel);
+    bottom->addWidget(TextButton(kApplyId, cut_ids::kApply));
+    bottom->addWidget(TextButton(platform::kIdCancel, cut_ids::kCancel));
+    return bottom;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
-
-    connect(FindControl<QPushButton>(this, kAddId), &QPushButton::clicked, this, &CCutDlg::OnAdd);
-    connect(FindControl<QPushButton>(this, kDeleteId), &QPushButton::clicked, this,
-            &CCutDlg::OnDelete);
-    connect(FindControl<QPushButton>(this, kUpId), &QPushButton::clicked, this, &CCutDlg::OnUp);
-    connect(FindControl<QPushButton>(this, kDownId), &QPushButton::clicked, this, &CCutDlg::OnDown);
-    connect(FindControl<QPushButton>(this, kDeleteAllId), &QPushButton::clicked, this,
-            &CCutDlg::OnDeleteAll);
-    connect(FindControl<QPushButton>(this, kExportId), &QPushButton::clicked, this,
-            &CCutDlg::OnExport);
-    connect(test, &QPushButton::clicked, this, &CCutDlg::OnTest);
-    connect(drill, &QPushButton::clicked, this, &CCutDlg::OnDrillWorkpiece);
-    connect(apply, &QPushButton::clicked, this, &CCutDlg::OnApply);
-    connect(save, &QPushButton::clicked, this, &CCutDlg::OnSave);
-    connect(open, &QPushButton::clicked, this, &CCutDlg::OnOpen);
-    connect(output, &QPushButton::clicked, this, &CCutDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CCutDlg::reject);
+void CCutDlg::ConnectControls() {
+    const std::pair<int, void (CCutDlg::*)()> clicks[] = {
+        {kAddId, &CCutDlg::OnAdd},
+        {kDeleteId, &CCutDlg::OnDelete},
+        {kUpId, &CCutDlg::OnUp},
+        {kDownId, &CCutDlg::OnDown},
+        {kDeleteAllId, &CCutDlg::OnDeleteAll},
+        {kExportId, &CCutDlg::OnExport},
+        {kTestId, &CCutDlg::OnTest},
+        {kDrillWorkpieceId, &CCutDlg::OnDrillWorkpiece},
+        {kApplyId, &CCutDlg::OnApply},
+        {kSaveId, &CCutDlg::OnSave},
+        {kOpenId, &CCutDlg::OnOpen},
+        {platform::kIdOk, &CCutDlg::accept},
+        {platform::kIdCancel, &CCutDlg::reject}};
+    for (const auto& [id, handler] : clicks) {
+        connect(FindControl<QPushButton>(this, id), &QPushButton::clicked, this, handler);
+    }
     connect(m_names, &QListWidget::itemSelectionChanged, this, &CCutDlg::OnNameSelectionChanged);
 }
 
@@ -660,8 +673,7 @@ void CCutDlg::OnExport() {
 }
 
 void CCutDlg::ConvertInto(QSaveFile& file) {
-    auto* progress = new CExportProgressDlg(this);
-    progress->m_machine = m_machine;
+    auto* progress = new CExportProgressDlg(m_machine, this);
     progress->show();
     EnableControls(false);
     if (m_machine) {

@@ -6,6 +6,7 @@
 #include "dialogs/CMachineDialog.h"
 
 class CImagePushButton;
+class QLayout;
 class QListWidget;
 class QSaveFile;
 
@@ -46,7 +47,8 @@ public:
 
     // dataFolder is the application's data folder: where Add starts, and where the last added
     // or dropped file lay afterwards. printers gives the port of the output destination.
-    CCutDlg(QString& dataFolder, platform::PrinterList* printers, QWidget* parent = nullptr);
+    CCutDlg(const MachineRecords& records, QString& dataFolder, platform::PrinterList* printers,
+            QWidget* parent = nullptr);
     ~CCutDlg() override;
 
     void OnAdd();
@@ -87,6 +89,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Output destination and port.
+    QLayout* BuildDestinationRow();
+    // The list with its file, its picture buttons, Open, Save and Pause at Each File.
+    QLayout* BuildListColumn();
+    QLayout* BuildPreviewColumn();
+    // Test, Drill Workpiece, Output, Apply and Cancel.
+    QLayout* BuildButtonRow();
+    void ConnectControls();
     int Count() const;
     QList<int> SelectedRows() const;
     void AppendEntry(const QString& path);

@@ -31,7 +31,12 @@ const QColor kDialogBackground(236, 233, 216);
 
 }  // namespace
 
-CDrillWorkpieceDlg::CDrillWorkpieceDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CDrillWorkpieceDlg::CDrillWorkpieceDlg(const MachineRecords& records, QWidget* parent)
+    : platform::ExchangeDialog(parent),
+      m_profile(records.profile),
+      m_settings(records.settings),
+      m_status(records.status),
+      m_machine(records.machine) {
     using namespace measure_ids;
     setWindowTitle(LoadString(kDrillCaption));
     auto* body = new QWidget;

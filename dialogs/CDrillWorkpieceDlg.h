@@ -2,12 +2,8 @@
 
 #include <QTimer>
 
+#include "controls/MachineRecords.h"
 #include "platform/ExchangeDialog.h"
-
-class CCGBase;
-class MachineParam;
-class MachineProfile;
-class MachineStatus;
 
 // "Drill Workpiece": turns the rotary axis without end while the operator drills a support
 // hole with a centre drill, until Stop. Every way out stops the machine first.
@@ -23,7 +19,7 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CDrillWorkpieceDlg(QWidget* parent = nullptr);
+    explicit CDrillWorkpieceDlg(const MachineRecords& records, QWidget* parent = nullptr);
 
     void OnRotate();
     void OnStop();
@@ -33,15 +29,15 @@ public:
     void accept() override;
     void reject() override;
 
-    MachineProfile* m_profile = nullptr;
-    MachineParam* m_settings = nullptr;
-    MachineStatus* m_status = nullptr;
-    CCGBase* m_machine = nullptr;
     int m_stop = 0;
 
 protected:
     void OnInitDialog() override;
 
 private:
+    MachineProfile* const m_profile;
+    MachineParam* const m_settings;
+    MachineStatus* const m_status;
+    CCGBase* const m_machine;
     QTimer m_timer;
 };

@@ -25,7 +25,8 @@ QString Percent(int percent) {
 
 }  // namespace
 
-CExportProgressDlg::CExportProgressDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CExportProgressDlg::CExportProgressDlg(CCGBase* machine, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine) {
     setWindowTitle(LoadString(cut_ids::kExportCaption));
     auto* fileText = platform::RegisterControl(new QLabel, kFileTextId);
     fileText->setAlignment(Qt::AlignCenter);

@@ -19,18 +19,17 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CExportProgressDlg(QWidget* parent = nullptr);
+    explicit CExportProgressDlg(CCGBase* machine, QWidget* parent = nullptr);
 
     // One tick of its timer: the machine object's progress into the controls.
     void OnTimer(int timerId);
     // Stops the conversion, then hides the window; the opener destroys it.
     void reject() override;
 
-    CCGBase* m_machine = nullptr;  // set by the opener before the window is shown
-
 protected:
     void OnInitDialog() override;
 
 private:
+    CCGBase* const m_machine;
     QTimer m_timer;
 };

@@ -61,7 +61,8 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-CFirmUpdateDlg::CFirmUpdateDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CFirmUpdateDlg::CFirmUpdateDlg(CCGBase* machine, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine) {
     using namespace measure_ids;
     setWindowTitle(LoadString(kFirmCaption));
     RemoveCloseBox(this);

@@ -31,7 +31,7 @@ public:
     static constexpr std::uint8_t kStateWaiting = 1;
     static constexpr std::uint8_t kStateComplete = 6;
 
-    explicit CFirmUpdateDlg(QWidget* parent = nullptr);
+    explicit CFirmUpdateDlg(CCGBase* machine, QWidget* parent = nullptr);
 
     // The text of a boot state code; empty for a code the boot loader does not have.
     static QString StateText(int stateCode);
@@ -55,7 +55,6 @@ public:
     std::uint8_t m_percent = 0;
     QString m_version;
     int m_fileChosen = 0;
-    CCGBase* m_machine = nullptr;
 
 protected:
     void OnInitDialog() override;
@@ -63,6 +62,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    CCGBase* const m_machine;
     void ChooseFile(const QString& path);
     // The string id of what makes the file unusable as firmware; 0 when it will do.
     static unsigned FileRefusal(const QString& path);

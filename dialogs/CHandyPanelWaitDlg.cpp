@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t kErrorFlag = 9 - 1;
 }
 
-CHandyPanelWaitDlg::CHandyPanelWaitDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CHandyPanelWaitDlg::CHandyPanelWaitDlg(CCGBase* machine, MachineStatus* status, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine), m_status(status) {
     setWindowTitle(platform::LoadString(506));
     RemoveCloseBox(this);
     LayOutNotice(this, nullptr,

@@ -17,17 +17,16 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 500;
 
-    explicit CHandyPanelWaitDlg(QWidget* parent = nullptr);
+    CHandyPanelWaitDlg(CCGBase* machine, MachineStatus* status, QWidget* parent = nullptr);
 
     void OnTimer(int timerId);
-
-    MachineStatus* m_status = nullptr;
-    CCGBase* m_machine = nullptr;
 
 protected:
     void OnInitDialog() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    CCGBase* const m_machine;
+    MachineStatus* const m_status;
     QTimer m_timer;
 };

@@ -41,14 +41,9 @@ const QColor kDialogBackground(236, 233, 216);
 
 }  // namespace
 
-CJogDialog::CJogDialog(int templateId, MachineParam* settings, MachineProfile* profile,
-                       MachineStatus* status, CCGBase* machine, PanelSystemSelector panel,
+CJogDialog::CJogDialog(int templateId, const MachineRecords& records, PanelSystemSelector panel,
                        JogDialogState* state, QWidget* parent)
-    : CMachineDialog(templateId, parent), m_state(state), m_panel(std::move(panel)) {
-    m_settings = settings;
-    m_profile = profile;
-    m_status = status;
-    m_machine = machine;
+    : CMachineDialog(templateId, records, parent), m_state(state), m_panel(std::move(panel)) {
     // The jog pictures are drawn over the dialog colour.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kDialogBackground);
@@ -172,7 +167,7 @@ QLayout* CJogDialog::BuildCloseRow() {
 
 void CJogDialog::InitJogPad() {
     m_pad.EnableRotaryButtons(m_settings->nRotAxis > 0 ? 1 : 0);
-    m_pad.Attach(m_profile, m_settings, m_status, m_machine, &m_jogMoved);
+    m_pad.Attach(Records(), &m_jogMoved);
 }
 
 void CJogDialog::InitPanelSystem() {

@@ -47,8 +47,7 @@ public:
     void OnSpeedChange();
 
 protected:
-    CJogDialog(int templateId, MachineParam* settings, MachineProfile* profile,
-               MachineStatus* status, CCGBase* machine, PanelSystemSelector panel,
+    CJogDialog(int templateId, const MachineRecords& records, PanelSystemSelector panel,
                JogDialogState* state, QWidget* parent);
 
     // The window: the jog pad over the step radios beside the dialog's own part, the spindle

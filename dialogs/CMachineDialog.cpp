@@ -83,6 +83,14 @@ CMachineDialog::CMachineDialog(int templateId, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
 }
 
+CMachineDialog::CMachineDialog(int templateId, const MachineRecords& records, QWidget* parent)
+    : CMachineDialog(templateId, parent) {
+    m_profile = records.profile;
+    m_settings = records.settings;
+    m_status = records.status;
+    m_machine = records.machine;
+}
+
 CMachineDialog::~CMachineDialog() = default;
 
 void CMachineDialog::OnInitDialog() {

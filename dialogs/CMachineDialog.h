@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "controls/MachineRecords.h"
 #include "platform/ExchangeDialog.h"
 
 class CCGBase;
@@ -28,9 +29,12 @@ public:
     // The template id names the dialog (its remembered centre); the inch flag follows the
     // application's unit setting.
     CMachineDialog(int templateId, QWidget* parent = nullptr);
+    // The same, with the records and the machine the dialog works on.
+    CMachineDialog(int templateId, const MachineRecords& records, QWidget* parent = nullptr);
     ~CMachineDialog() override;
 
     int TemplateId() const { return m_templateId; }
+    MachineRecords Records() const { return {m_profile, m_settings, m_status, m_machine}; }
 
     // OK and Cancel record the centre first; OK then exchanges and ends only when that works.
     void accept() override;
@@ -57,14 +61,15 @@ public:
     static double RoundToDecimals(double value, int decimals);
 
     int m_inch = 0;
-    MachineProfile* m_profile = nullptr;
-    MachineParam* m_settings = nullptr;
-    MachineStatus* m_status = nullptr;
-    CCGBase* m_machine = nullptr;
     int m_centreX = 0;
     int m_centreY = 0;
 
 protected:
+    MachineProfile* m_profile = nullptr;
+    MachineParam* m_settings = nullptr;
+    MachineStatus* m_status = nullptr;
+    CCGBase* m_machine = nullptr;
+
     void OnInitDialog() override;
     void MoveToRememberedCentre();
     void RememberCentre();

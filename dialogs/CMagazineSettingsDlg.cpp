@@ -1,5 +1,7 @@
 #include "dialogs/CMagazineSettingsDlg.h"
 
+#include <utility>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -59,8 +61,9 @@ QLabel* Head(unsigned stringId) {
 }  // namespace
 
 CMagazineSettingsDlg::CMagazineSettingsDlg(MachineParam* settings, MachineStatus* status,
-                                           CCGBase* machine, QWidget* parent)
-    : CMachineDialog(kTemplateId, parent), m_userToolFolder(AppUserToolFolder()) {
+                                           CCGBase* machine, std::string userToolFolder,
+                                           QWidget* parent)
+    : CMachineDialog(kTemplateId, parent), m_userToolFolder(std::move(userToolFolder)) {
     m_settings = settings;
     m_status = status;
     m_machine = machine;
@@ -68,6 +71,19 @@ CMagazineSettingsDlg::CMagazineSettingsDlg(MachineParam* settings, MachineStatus
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
+    AddHeads(grid);
+    for (int n = 0; n < kStockers; ++n) {
+        AddStockerRow(grid, n);
+    }
+    grid->setColumnStretch(kToolColumn, 1);
+    QLayout* bottom = BuildBottomRow();
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(grid);
+    main->addLayout(bottom);
+}
+
+void CMagazineSettingsDlg::AddHeads(QGridLayout* grid) {
     auto* lengthHead = new QHBoxLayout;
     lengthHead->addWidget(platform::RegisterControl(new CImageStatic, kLengthPictureId));
     lengthHead->addWidget(
@@ -92,47 +108,46 @@ CMagazineSettingsDlg::CMagazineSettingsDlg(MachineParam* settings, MachineStatus
     // The lines between the sections run down the stockers' rows, below the line under the heads.
     grid->addWidget(MakeEtchedLine(false, kFirstLineId), 3, kFirstLine, kStockers, 1);
     grid->addWidget(MakeEtchedLine(false, kSecondLineId), 3, kSecondLine, kStockers, 1);
+}
 
-    for (int n = 0; n < kStockers; ++n) {
-        const Row& ids = kRows[static_cast<std::size_t>(n)];
-        const int row = 3 + n;
-        auto* number = new QLabel(QString::number(n + 1));
-        number->setAlignment(Qt::AlignCenter);
-        grid->addWidget(number, row, kNumberColumn);
-        auto* tool = platform::RegisterControl(new QComboBox, ids.tool);
-        tool->setMinimumContentsLength(16);
-        tool->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        grid->addWidget(tool, row, kToolColumn);
-        auto* time = platform::RegisterControl(new QLabel, ids.time);
-        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("9999.9h")));
-        grid->addWidget(time, row, kTimeColumn);
-        auto* lengthNumber = MakeSunkenText(ids.lengthNumber, QString::number(n + 1));
-        lengthNumber->setMinimumWidth(0);
-        lengthNumber->setAlignment(Qt::AlignCenter);
-        grid->addWidget(lengthNumber, row, kLengthNumberColumn);
-        grid->addWidget(MakeSunkenText(ids.lengthValue), row, kLengthValueColumn);
-        grid->addWidget(platform::RegisterControl(new QLabel, ids.lengthUnit), row,
-                        kLengthUnitColumn);
-        auto* measure =
-            platform::RegisterControl(new QPushButton(LoadString(kMeasure)), ids.measure);
-        grid->addWidget(measure, row, kMeasureColumn);
-        auto* diameter = platform::RegisterControl(new QComboBox, ids.diameterNumber);
-        grid->addWidget(diameter, row, kDiameterNumberColumn);
-        grid->addWidget(MakeSunkenText(ids.diameterValue), row, kDiameterValueColumn);
-        grid->addWidget(platform::RegisterControl(new QLabel, ids.diameterUnit), row,
-                        kDiameterUnitColumn);
-        // The length-offset number is always the stocker's own; its list is never shown.
-        auto* lengthList = platform::RegisterControl(new QComboBox(this), ids.lengthList);
-        lengthList->hide();
+void CMagazineSettingsDlg::AddStockerRow(QGridLayout* grid, int n) {
+    const Row& ids = kRows[static_cast<std::size_t>(n)];
+    const int row = 3 + n;
+    auto* number = new QLabel(QString::number(n + 1));
+    number->setAlignment(Qt::AlignCenter);
+    grid->addWidget(number, row, kNumberColumn);
+    auto* tool = platform::RegisterControl(new QComboBox, ids.tool);
+    tool->setMinimumContentsLength(16);
+    tool->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    grid->addWidget(tool, row, kToolColumn);
+    auto* time = platform::RegisterControl(new QLabel, ids.time);
+    time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("9999.9h")));
+    grid->addWidget(time, row, kTimeColumn);
+    auto* lengthNumber = MakeSunkenText(ids.lengthNumber, QString::number(n + 1));
+    lengthNumber->setMinimumWidth(0);
+    lengthNumber->setAlignment(Qt::AlignCenter);
+    grid->addWidget(lengthNumber, row, kLengthNumberColumn);
+    grid->addWidget(MakeSunkenText(ids.lengthValue), row, kLengthValueColumn);
+    grid->addWidget(platform::RegisterControl(new QLabel, ids.lengthUnit), row, kLengthUnitColumn);
+    auto* measure = platform::RegisterControl(new QPushButton(LoadString(kMeasure)), ids.measure);
+    grid->addWidget(measure, row, kMeasureColumn);
+    auto* diameter = platform::RegisterControl(new QComboBox, ids.diameterNumber);
+    grid->addWidget(diameter, row, kDiameterNumberColumn);
+    grid->addWidget(MakeSunkenText(ids.diameterValue), row, kDiameterValueColumn);
+    grid->addWidget(platform::RegisterControl(new QLabel, ids.diameterUnit), row,
+                    kDiameterUnitColumn);
+    // The length-offset number is always the stocker's own; its list is never shown.
+    auto* lengthList = platform::RegisterControl(new QComboBox(this), ids.lengthList);
+    lengthList->hide();
 
-        connect(tool, &QComboBox::activated, this, [this, n] { OnToolChange(n); });
-        connect(diameter, &QComboBox::activated, this, [this] { ShowOffsets(); });
-        const int mask = kStockerMasks[static_cast<std::size_t>(n)];
-        connect(measure, &QPushButton::clicked, this, [this, mask] { MeasureStockers(mask); });
-    }
-    grid->setColumnStretch(kToolColumn, 1);
+    connect(tool, &QComboBox::activated, this, [this, n] { OnToolChange(n); });
+    connect(diameter, &QComboBox::activated, this, [this] { ShowOffsets(); });
+    const int mask = kStockerMasks[static_cast<std::size_t>(n)];
+    connect(measure, &QPushButton::clicked, this, [this, mask] { MeasureStockers(mask); });
+}
 
+QLayout* CMagazineSettingsDlg::BuildBottomRow() {
     auto* measureAll =
         platform::RegisterControl(new QPushButton(LoadString(kMeasureAll)), kMeasureAllId);
     auto* stop =
@@ -145,10 +160,7 @@ CMagazineSettingsDlg::CMagazineSettingsDlg(MachineParam* settings, MachineStatus
     bottom->addWidget(stop);
     bottom->addStretch(1);
     bottom->addWidget(buttons);
-
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(grid);
-    main->addLayout(bottom);
+    return bottom;
 }
 
 CMagazineSettingsDlg::~CMagazineSettingsDlg() = default;

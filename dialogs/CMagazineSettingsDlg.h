@@ -1,13 +1,16 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "controls/CUiHelper.h"
 #include "dialogs/CMachineDialog.h"
 #include "dialogs/ToolFileList.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
+class QLayout;
 
 // The tool changer's four stockers: the user tool each holds with its time in use, its
 // tool-length offset (the stocker's own number) and its tool-diameter offset number; the
@@ -48,7 +51,9 @@ public:
     static constexpr std::array<int, kStockers> kStockerMasks{1, 2, 4, 8};
     static constexpr int kAllStockers = 15;
 
+    // The user tools are read from the folder.
     CMagazineSettingsDlg(MachineParam* settings, MachineStatus* status, CCGBase* machine,
+                         std::string userToolFolder = AppUserToolFolder(),
                          QWidget* parent = nullptr);
     ~CMagazineSettingsDlg() override;
 
@@ -61,13 +66,16 @@ public:
     const ToolFileList& Tools() const { return m_tools; }
     bool Measuring() const { return m_measuring != 0; }
 
-    // The folder the user tools are read from; the application's.
-    std::string m_userToolFolder;
-
 protected:
     void OnInitDialog() override;
 
 private:
+    // The heads of the columns and the lines between the sections.
+    void AddHeads(QGridLayout* grid);
+    // Stocker n's tool, time in use, offsets and Measure button.
+    void AddStockerRow(QGridLayout* grid, int n);
+    // Measure All, Stop Measuring, OK and Cancel.
+    QLayout* BuildBottomRow();
     int Occupancy() const;
     // Whether the stocker holds a tool: its occupancy bit, or its tool is in the spindle.
     bool Holds(int stocker, int currentTool) const;
@@ -79,6 +87,7 @@ private:
     void OnStopMeasuring();
     void EnableEndButtons(bool enable);
 
+    const std::string m_userToolFolder;
     ToolFileList m_tools;
     CUiHelper m_helper;
     std::array<int, kStockers> m_entries{};

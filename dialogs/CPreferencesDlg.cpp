@@ -22,8 +22,8 @@ const QColor kTransparent(236, 233, 216);
 
 }  // namespace
 
-CPreferencesDlg::CPreferencesDlg(QWidget* parent)
-    : CMachineDialog(kTemplateId, parent),
+CPreferencesDlg::CPreferencesDlg(const MachineRecords& records, QWidget* parent)
+    : CMachineDialog(kTemplateId, records, parent),
       m_picture(platform::RegisterControl(new COnOffLamp, kPictureId)) {
     setWindowTitle(LoadString(setup_ids::kPreferences));
     m_picture->SetBitmaps(kToolBitmapId, 0, kWorkpieceBitmapId, 0, kTransparent);

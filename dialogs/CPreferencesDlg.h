@@ -19,7 +19,7 @@ public:
     static constexpr int kToolBitmapId = 392;
     static constexpr int kWorkpieceBitmapId = 393;
 
-    explicit CPreferencesDlg(QWidget* parent = nullptr);
+    explicit CPreferencesDlg(const MachineRecords& records, QWidget* parent = nullptr);
 
     void done(int result) override;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,14 +140,29 @@ const std::array<CRegisterToolDlg::SizeRow, 10> CRegisterToolDlg::kSizeRows{{
     {1181, 1182, 1183, &ToolProfile::dNeckTaperAngle, true, 0.0, 0.0, Shown::NotConical},
 }};
 
-CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status, QWidget* parent)
+CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status,
+                                   ToolFolders folders, QWidget* parent)
     : CMachineDialog(kTemplateId, parent),
-      m_toolFolder(AppToolFolder()),
-      m_userToolFolder(AppUserToolFolder()) {
+      m_toolFolder(std::move(folders.standard)),
+      m_userToolFolder(std::move(folders.user)) {
     m_settings = settings;
     m_status = status;
     setWindowTitle(LoadString(kRegisterToolCaption));
 
+    QLayout* left = BuildToolList();
+    QGroupBox* group = BuildSpecifications();
+    QDialogButtonBox* buttons = MakeOkCancel(this, Qt::Horizontal);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(group, 1);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top, 1);
+    main->addWidget(buttons);
+    ConnectControls();
+}
+
+QLayout* CRegisterToolDlg::BuildToolList() {
     m_list = platform::RegisterControl(new CIconListBox, kListId);
     m_list->setMinimumWidth(200);
     auto* add = platform::RegisterControl(new CImagePushButton, kAddId);
@@ -165,11 +181,29 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     auto* left = new QVBoxLayout;
     left->addWidget(m_list, 1);
     left->addLayout(listButtons);
+    return left;
+}
 
+QGroupBox* CRegisterToolDlg::BuildSpecifications() {
     auto* group = new QGroupBox(LoadString(kToolSpecifications));
     auto* picture = platform::RegisterControl(new CStatusPicture, kPictureId);
     auto* fields = new QGridLayout;
-    int row = 0;
+    auto* nameLabel =
+        platform::RegisterControl(MakeMnemonicLabel(LoadString(kToolName)), kNameLabelId);
+    auto* name = platform::RegisterControl(new QLineEdit, kNameId);
+    fields->addWidget(nameLabel, 0, 0, Qt::AlignRight);
+    fields->addWidget(name, 0, 1, 1, 2);
+    nameLabel->setBuddy(name);
+    const int row = AddFieldRows(fields, 1);
+    AddTimeRow(fields, row);
+
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->addWidget(picture, 0, Qt::AlignTop);
+    groupLayout->addLayout(fields, 1);
+    return group;
+}
+
+int CRegisterToolDlg::AddFieldRows(QGridLayout* fields, int row) {
     const auto addRow = [&](QLabel* label, QWidget* field, QWidget* unit) {
         label->setBuddy(field);
         fields->addWidget(label, row, 0, Qt::AlignRight);
@@ -179,14 +213,6 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
         }
         ++row;
     };
-    auto* nameLabel =
-        platform::RegisterControl(MakeMnemonicLabel(LoadString(kToolName)), kNameLabelId);
-    auto* name = platform::RegisterControl(new QLineEdit, kNameId);
-    fields->addWidget(nameLabel, row, 0, Qt::AlignRight);
-    fields->addWidget(name, row, 1, 1, 2);
-    nameLabel->setBuddy(name);
-    ++row;
-
     m_type = platform::RegisterControl(new QComboBox, kTypeId);
     m_material = platform::RegisterControl(new QComboBox, kMaterialId);
     const auto covered = [](QComboBox* combo, QLineEdit*& cover) {
@@ -212,6 +238,10 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
                platform::RegisterControl(new QLineEdit, size.editId),
                platform::RegisterControl(new QLabel, size.unitId));
     }
+    return row;
+}
+
+void CRegisterToolDlg::AddTimeRow(QGridLayout* fields, int row) {
     auto* hours = platform::RegisterControl(new QLineEdit, kHoursId);
     hours->setReadOnly(true);
     hours->setMinimumWidth(hours->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
@@ -226,33 +256,27 @@ CRegisterToolDlg::CRegisterToolDlg(MachineParam* settings, MachineStatus* status
     timeLabel->setBuddy(hours);
     fields->addWidget(timeLabel, row, 0, Qt::AlignRight);
     fields->addLayout(timeRow, row, 1, 1, 2);
+}
 
-    auto* groupLayout = new QHBoxLayout(group);
-    groupLayout->addWidget(picture, 0, Qt::AlignTop);
-    groupLayout->addLayout(fields, 1);
-
-    QDialogButtonBox* buttons = MakeOkCancel(this, Qt::Horizontal);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(left);
-    top->addWidget(group, 1);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(top, 1);
-    main->addWidget(buttons);
-
+void CRegisterToolDlg::ConnectControls() {
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { ShowTool(); });
     connect(m_type, &QComboBox::activated, this, [this] { OnTypeChange(); });
     connect(m_material, &QComboBox::activated, this, [this] { OnMaterialChange(); });
-    connect(name, &QLineEdit::editingFinished, this,
+    connect(FindControl<QLineEdit>(this, kNameId), &QLineEdit::editingFinished, this,
             [this] { OnEditLeft(&CRegisterToolDlg::OnRename); });
     for (int id : kExchangedEdits) {
         connect(FindControl<QLineEdit>(this, id), &QLineEdit::editingFinished, this,
                 [this] { OnEditLeft([](CRegisterToolDlg* self) { self->Exchange(true); }); });
     }
-    connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
-    connect(copy, &QPushButton::clicked, this, [this] { OnCopy(); });
-    connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
+    const std::pair<int, void (CRegisterToolDlg::*)()> clicks[] = {
+        {kAddId, &CRegisterToolDlg::OnAdd},
+        {kCopyId, &CRegisterToolDlg::OnCopy},
+        {kDeleteId, &CRegisterToolDlg::OnDelete},
+        {kResetId, &CRegisterToolDlg::OnReset}};
+    for (const auto& [id, handler] : clicks) {
+        connect(FindControl<QPushButton>(this, id), &QPushButton::clicked, this,
+                [this, handler = handler] { (this->*handler)(); });
+    }
 }
 
 CRegisterToolDlg::~CRegisterToolDlg() {

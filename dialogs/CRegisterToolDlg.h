@@ -9,6 +9,9 @@
 #include "dialogs/ToolFileList.h"
 
 class CIconListBox;
+class QGridLayout;
+class QGroupBox;
+class QLayout;
 class QComboBox;
 class QLineEdit;
 class QStackedWidget;
@@ -50,7 +53,9 @@ public:
     };
     static const std::array<SizeRow, 10> kSizeRows;
 
-    CRegisterToolDlg(MachineParam* settings, MachineStatus* status, QWidget* parent = nullptr);
+    // The tools are read from the folders and new tools written to the user folder.
+    CRegisterToolDlg(MachineParam* settings, MachineStatus* status,
+                     ToolFolders folders = AppToolFolders(), QWidget* parent = nullptr);
     ~CRegisterToolDlg() override;
 
     void accept() override;
@@ -58,15 +63,18 @@ public:
 
     const ToolFileList& Tools() const { return m_tools; }
 
-    // The folders the tools are read from and new tools are written to; the application's.
-    std::string m_toolFolder;
-    std::string m_userToolFolder;
-
 protected:
     void OnInitDialog() override;
     bool Exchange(bool save) override;
 
 private:
+    QLayout* BuildToolList();
+    // The group box of the selected tool: its picture, name, type, material, sizes and time.
+    QGroupBox* BuildSpecifications();
+    // The rows of type, material, blades and the sizes from the row; the row after them.
+    int AddFieldRows(QGridLayout* fields, int row);
+    void AddTimeRow(QGridLayout* fields, int row);
+    void ConnectControls();
     void LoadTools();
     void FillList();
     int Selected() const;
@@ -89,6 +97,8 @@ private:
     void ClearLostStockerTools();
     void AppendToList(const ToolProfile& tool);
 
+    const std::string m_toolFolder;
+    const std::string m_userToolFolder;
     ToolFileList m_tools;
     CUiHelper m_helper;
     CIconListBox* m_list;

@@ -27,7 +27,11 @@ constexpr int kPinStocker = 1;
 
 }  // namespace
 
-CRotCenterDlg::CRotCenterDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CRotCenterDlg::CRotCenterDlg(const MachineRecords& records, QWidget* parent)
+    : platform::ExchangeDialog(parent),
+      m_settings(records.settings),
+      m_status(records.status),
+      m_machine(records.machine) {
     setWindowTitle(LoadString(measure_ids::kRotCenterTitle));
     QPushButton* next = MakeButton(platform::kIdOk, QString(), true);
     QPushButton* quit = MakeButton(platform::kIdCancel, QString());

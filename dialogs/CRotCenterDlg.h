@@ -4,11 +4,8 @@
 
 #include <QTimer>
 
+#include "controls/MachineRecords.h"
 #include "platform/ExchangeDialog.h"
-
-class CCGBase;
-class MachineParam;
-class MachineStatus;
 
 // "Detection of Center of Rotation": a three-step wizard that finds the rotary axis's centre
 // of rotation with the Z-origin and the Y-origin sensors. Ends with 1 when the wizard is done,
@@ -22,7 +19,7 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CRotCenterDlg(QWidget* parent = nullptr);
+    explicit CRotCenterDlg(const MachineRecords& records, QWidget* parent = nullptr);
 
     // Continue is the dialog's button 1, Quit its button 2.
     void OnContinue();
@@ -33,9 +30,6 @@ public:
     // Escape and the close box act as Quit does, so nothing while Quit is greyed.
     void reject() override;
 
-    MachineParam* m_settings = nullptr;
-    MachineStatus* m_status = nullptr;
-    CCGBase* m_machine = nullptr;
     int m_step = 0;
     int m_stopped = 0;
 
@@ -43,6 +37,9 @@ protected:
     void OnInitDialog() override;
 
 private:
+    MachineParam* const m_settings;
+    MachineStatus* const m_status;
+    CCGBase* const m_machine;
     bool HasAtc() const;
     // The step's detections; the text it leaves and whether the wizard is then done.
     int RunStep(QString& text, bool& done);

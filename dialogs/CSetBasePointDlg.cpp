@@ -61,11 +61,9 @@ double NativeRounded(double v) {
 
 }  // namespace
 
-CSetBasePointDlg::CSetBasePointDlg(MachineParam* settings, MachineProfile* profile,
-                                   MachineStatus* status, CCGBase* machine,
-                                   PanelSystemSelector panel, JogDialogState* state,
-                                   QWidget* parent)
-    : CJogDialog(kTemplateId, settings, profile, status, machine, std::move(panel), state, parent) {
+CSetBasePointDlg::CSetBasePointDlg(const MachineRecords& records, PanelSystemSelector panel,
+                                   JogDialogState* state, QWidget* parent)
+    : CJogDialog(kTemplateId, records, std::move(panel), state, parent) {
     setWindowTitle(LoadString(jog_ids::kSetBasePoint));
     LayOut(BuildBasePointGroup(), kRpmLabelId);
 }

@@ -35,9 +35,8 @@ public:
     static constexpr std::array<int, 3> kBoxIds{1154, 1155, 1156};
     static constexpr double kBoxLimit = 500.0;
 
-    CSetBasePointDlg(MachineParam* settings, MachineProfile* profile, MachineStatus* status,
-                     CCGBase* machine, PanelSystemSelector panel, JogDialogState* state,
-                     QWidget* parent = nullptr);
+    CSetBasePointDlg(const MachineRecords& records, PanelSystemSelector panel,
+                     JogDialogState* state, QWidget* parent = nullptr);
 
     void OnBaseSystemChange();
     void OnHereAxesChange();

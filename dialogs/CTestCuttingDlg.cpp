@@ -1,5 +1,7 @@
 #include "dialogs/CTestCuttingDlg.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,11 +95,35 @@ constexpr IconRow kIconRows[] = {
 
 }  // namespace
 
-CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, parent) {
+CTestCuttingDlg::CTestCuttingDlg(const MachineRecords& records, PanelLink panel, QWidget* parent)
+    : CMachineDialog(kTemplateId, records, parent), m_panel(std::move(panel)) {
     setWindowTitle(LoadString(cut_ids::kTestCuttingCaption));
 
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(BuildFileColumn());
+    middle->addLayout(BuildBlockColumn());
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(platform::RegisterControl(new QPushButton(LoadString(cut_ids::kCancelTest)),
+                                                kCancelTestId));
+    bottom->addWidget(platform::RegisterControl(new QPushButton(LoadString(cut_ids::kQuitCutting)),
+                                                kQuitCuttingId));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    ConnectControls();
+}
+
+QLayout* CTestCuttingDlg::BuildFileColumn() {
     m_fileList = platform::RegisterControl(new CIconListBox, kFileListId);
     m_fileList->setMinimumWidth(180);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(LoadString(cut_ids::kFileLabel)));
+    left->addWidget(m_fileList, 1);
+    return left;
+}
+
+QLayout* CTestCuttingDlg::BuildBlockColumn() {
     auto* preview = platform::RegisterControl(new QPlainTextEdit, kPreviewId);
     preview->setReadOnly(true);
     preview->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -111,6 +138,21 @@ CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, 
         metrics.horizontalAdvance(QString(kShownWidth + 2, QLatin1Char('0'))) + 16,
         metrics.lineSpacing() * kRingLines + 16);
 
+    auto* coords = platform::RegisterControl(new QComboBox, kCoordSystemId);
+    FillList(coords, CoordRows());
+    auto* coordRow = new QHBoxLayout;
+    coordRow->addWidget(new QLabel(LoadString(cut_ids::kCoordinateSystem)));
+    coordRow->addWidget(coords, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(preview);
+    right->addLayout(BuildStepButtons());
+    right->addLayout(coordRow);
+    right->addWidget(BuildOverrideGroup(metrics));
+    return right;
+}
+
+QLayout* CTestCuttingDlg::BuildStepButtons() {
     auto* step = platform::RegisterControl(new CImagePushButton, kStepId);
     step->SetBitmaps(200, 0, 451, 0, kTransparent);
     step->setToolTip(LoadString(cut_ids::kStepTip));
@@ -124,13 +166,10 @@ CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, 
         steps->addWidget(button);
     }
     steps->addStretch(1);
+    return steps;
+}
 
-    auto* coords = platform::RegisterControl(new QComboBox, kCoordSystemId);
-    FillList(coords, CoordRows());
-    auto* coordRow = new QHBoxLayout;
-    coordRow->addWidget(new QLabel(LoadString(cut_ids::kCoordinateSystem)));
-    coordRow->addWidget(coords, 1);
-
+QGroupBox* CTestCuttingDlg::BuildOverrideGroup(const QFontMetrics& metrics) {
     auto* overrides = new QGroupBox(LoadString(cut_ids::kOverrides));
     auto* grid = new QGridLayout(overrides);
     int gridRow = 0;
@@ -159,42 +198,23 @@ CTestCuttingDlg::CTestCuttingDlg(QWidget* parent) : CMachineDialog(kTemplateId, 
         const int id = row.editId;
         connect(edit, &QLineEdit::textChanged, this, [this, id] { OnOverrideEdited(id); });
     }
+    return overrides;
+}
 
-    auto* cancelTest =
-        platform::RegisterControl(new QPushButton(LoadString(cut_ids::kCancelTest)), kCancelTestId);
-    auto* quit = platform::RegisterControl(new QPushButton(LoadString(cut_ids::kQuitCutting)),
-                                           kQuitCuttingId);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(LoadString(cut_ids::kFileLabel)));
-    left->addWidget(m_fileList, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(preview);
-    right->addLayout(steps);
-    right->addLayout(coordRow);
-    right->addWidget(overrides);
-    auto* middle = new QHBoxLayout;
-    middle->addLayout(left);
-    middle->addLayout(right);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(cancelTest);
-    bottom->addWidget(quit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
-
-    connect(step, &QPushButton::clicked, this, &CTestCuttingDlg::StepBlock);
-    connect(FindControl<QPushButton>(this, kPauseId), &QPushButton::clicked, this,
-            &CTestCuttingDlg::OnPause);
-    connect(FindControl<QPushButton>(this, kRunId), &QPushButton::clicked, this,
-            &CTestCuttingDlg::RunBlocks);
-    connect(FindControl<QPushButton>(this, kDryRunId), &QPushButton::clicked, this,
-            &CTestCuttingDlg::DryRun);
-    connect(cancelTest, &QPushButton::clicked, this, &CTestCuttingDlg::OnCancelTest);
-    connect(quit, &QPushButton::clicked, this, &CTestCuttingDlg::OnQuitCutting);
+void CTestCuttingDlg::ConnectControls() {
+    const std::pair<int, void (CTestCuttingDlg::*)()> clicks[] = {
+        {kStepId, &CTestCuttingDlg::StepBlock},
+        {kPauseId, &CTestCuttingDlg::OnPause},
+        {kRunId, &CTestCuttingDlg::RunBlocks},
+        {kDryRunId, &CTestCuttingDlg::DryRun},
+        {kCancelTestId, &CTestCuttingDlg::OnCancelTest},
+        {kQuitCuttingId, &CTestCuttingDlg::OnQuitCutting}};
+    for (const auto& [id, handler] : clicks) {
+        connect(FindControl<QPushButton>(this, id), &QPushButton::clicked, this, handler);
+    }
     connect(m_fileList, &QListWidget::currentRowChanged, this, &CTestCuttingDlg::OnFileSelected);
-    connect(coords, &QComboBox::currentIndexChanged, this, &CTestCuttingDlg::OnCoordSystemChanged);
+    connect(FindControl<QComboBox>(this, kCoordSystemId), &QComboBox::currentIndexChanged, this,
+            &CTestCuttingDlg::OnCoordSystemChanged);
 }
 
 CTestCuttingDlg::~CTestCuttingDlg() = default;

@@ -12,6 +12,9 @@
 #include "machine/CDataFileReader.h"
 
 class CIconListBox;
+class QFontMetrics;
+class QGroupBox;
+class QLayout;
 
 // Test Cutting: the NC programs of the output list sent one block (one line) at a time, by
 // single steps, by a run that stops at the program's pauses, or by a dry run at high speed,
@@ -56,7 +59,8 @@ public:
         std::function<void(int index)> selectCoordSystem;
     };
 
-    explicit CTestCuttingDlg(QWidget* parent = nullptr);
+    explicit CTestCuttingDlg(const MachineRecords& records, PanelLink panel = {},
+                             QWidget* parent = nullptr);
     ~CTestCuttingDlg() override;
 
     void StepBlock();
@@ -72,7 +76,6 @@ public:
     // The close box: as Cancel Test, and only while that is available (between files).
     void reject() override;
 
-    PanelLink m_panel;
     QStringList m_files;
     std::array<std::string, kRingLines> m_ring;
     int m_displayStart = 0;
@@ -101,6 +104,14 @@ protected:
 private:
     enum class Load { Loaded, Ignored, Refused };
 
+    // The file list under its label.
+    QLayout* BuildFileColumn();
+    // The preview over the step buttons, the coordinate system and the overrides.
+    QLayout* BuildBlockColumn();
+    QLayout* BuildStepButtons();
+    QGroupBox* BuildOverrideGroup(const QFontMetrics& metrics);
+    void ConnectControls();
+
     Load LoadFile(int index);
     int ReadNextLine();
     void RenderPreview();
@@ -120,6 +131,7 @@ private:
     // After a block: once the machine or a stop has ended the job, the test ends there (true).
     bool EndedAfterBlock();
 
+    const PanelLink m_panel;
     CIconListBox* m_fileList;
     CDataFileReader m_reader;
     std::int64_t m_bytesConsumed = 0;

@@ -17,7 +17,8 @@ namespace {
 constexpr int kMachineCoordinates = 10;
 }
 
-CToolGrippedDlg::CToolGrippedDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CToolGrippedDlg::CToolGrippedDlg(CCGBase* machine, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine) {
     setWindowTitle(LoadString(506));
     QPushButton* first = MakeButton(platform::kIdOk, QString(), true);
     QPushButton* second = MakeButton(platform::kIdCancel, QString());

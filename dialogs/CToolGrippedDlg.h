@@ -18,16 +18,16 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CToolGrippedDlg(QWidget* parent = nullptr);
+    explicit CToolGrippedDlg(CCGBase* machine, QWidget* parent = nullptr);
 
     void OnTimer(int timerId);
 
-    CCGBase* m_machine = nullptr;
     int m_handyPanel = 0;
 
 protected:
     void OnInitDialog() override;
 
 private:
+    CCGBase* const m_machine;
     QTimer m_timer;
 };

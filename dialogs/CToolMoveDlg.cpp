@@ -51,10 +51,9 @@ QString FormatNumber(const char* format, double value) {
 
 }  // namespace
 
-CToolMoveDlg::CToolMoveDlg(MachineParam* settings, MachineProfile* profile, MachineStatus* status,
-                           CCGBase* machine, PanelSystemSelector panel, JogDialogState* state,
-                           QWidget* parent)
-    : CJogDialog(kTemplateId, settings, profile, status, machine, std::move(panel), state, parent) {
+CToolMoveDlg::CToolMoveDlg(const MachineRecords& records, PanelSystemSelector panel,
+                           JogDialogState* state, QWidget* parent)
+    : CJogDialog(kTemplateId, records, std::move(panel), state, parent) {
     setWindowTitle(LoadString(jog_ids::kToolMovement));
     auto* right = new QVBoxLayout;
     right->addLayout(BuildMoveTo());

@@ -38,8 +38,7 @@ public:
     static constexpr double kMoveSpeed = 3000.0;
     static constexpr double kAngleLimit = 360.0;
 
-    CToolMoveDlg(MachineParam* settings, MachineProfile* profile, MachineStatus* status,
-                 CCGBase* machine, PanelSystemSelector panel, JogDialogState* state,
+    CToolMoveDlg(const MachineRecords& records, PanelSystemSelector panel, JogDialogState* state,
                  QWidget* parent = nullptr);
 
     void OnMoveToChange();

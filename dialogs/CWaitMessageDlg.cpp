@@ -35,7 +35,8 @@ QIcon IconOfKind(int kind) {
 
 }  // namespace
 
-CWaitMessageDlg::CWaitMessageDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
+CWaitMessageDlg::CWaitMessageDlg(CCGBase* machine, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_machine(machine) {
     setWindowTitle(platform::LoadString(506));
     new SwallowEnterEscape(this);
     LayOutNotice(this, MakeIconLabel(kIconId, QStyle::SP_MessageBoxInformation),

@@ -20,11 +20,10 @@ public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 100;
 
-    explicit CWaitMessageDlg(QWidget* parent = nullptr);
+    explicit CWaitMessageDlg(CCGBase* machine, QWidget* parent = nullptr);
 
     void OnTimer(int timerId);
 
-    CCGBase* m_machine = nullptr;
     // 0 application, 1 error, 2 question, 3 exclamation, 4 information; others: no icon.
     int m_iconKind = 4;
     QString m_text;
@@ -33,5 +32,6 @@ protected:
     void OnInitDialog() override;
 
 private:
+    CCGBase* const m_machine;
     QTimer m_timer;
 };

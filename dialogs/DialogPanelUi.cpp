@@ -7,9 +7,7 @@
 #include "dialogs/DialogConnectionUi.h"
 
 void DialogPanelUi::RunHandyPanelWait(CCGBase* machine, MachineStatus* status) {
-    CHandyPanelWaitDlg dialog(MainWindow());
-    dialog.m_machine = machine;
-    dialog.m_status = status;
+    CHandyPanelWaitDlg dialog(machine, status, MainWindow());
     dialog.exec();
 }
 

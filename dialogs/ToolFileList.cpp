@@ -75,6 +75,10 @@ std::string AppUserToolFolder() {
     return app ? app->Folders().GetUserToolFolder() : std::string();
 }
 
+ToolFolders AppToolFolders() {
+    return {AppToolFolder(), AppUserToolFolder()};
+}
+
 std::string ToolFilePath(const std::string& folder, const std::string& name) {
     return platform::JoinPath(folder, name + "." + Extension());
 }

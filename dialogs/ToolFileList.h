@@ -28,6 +28,14 @@ struct ToolFileList {
 std::string AppToolFolder();
 std::string AppUserToolFolder();
 
+// The folders tools are read from: the standard tools' and the machine's own.
+struct ToolFolders {
+    std::string standard;
+    std::string user;
+};
+// The application's.
+ToolFolders AppToolFolders();
+
 // The path of the tool file of that name in the folder: folder/name.tol.
 std::string ToolFilePath(const std::string& folder, const std::string& name);
 

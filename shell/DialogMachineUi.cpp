@@ -24,8 +24,7 @@ DialogMachineUi::~DialogMachineUi() {
 
 void DialogMachineUi::OpenWaitMessage(CCGBase* machine, int iconKind, unsigned stringId) {
     CloseWaitMessage();
-    m_waitMessage = new CWaitMessageDlg(MainWindow());
-    m_waitMessage->m_machine = machine;
+    m_waitMessage = new CWaitMessageDlg(machine, MainWindow());
     m_waitMessage->m_iconKind = iconKind;
     m_waitMessage->m_text = platform::LoadString(stringId);
     m_waitMessage->show();
@@ -36,31 +35,26 @@ void DialogMachineUi::CloseWaitMessage() {
 }
 
 int DialogMachineUi::RunToolGrippedDialog(QObject* parent, CCGBase* machine, bool handyPanel) {
-    CToolGrippedDlg dialog(OwnerOf(parent));
-    dialog.m_machine = machine;
+    CToolGrippedDlg dialog(machine, OwnerOf(parent));
     dialog.m_handyPanel = handyPanel ? 1 : 0;
     return dialog.exec();
 }
 
 int DialogMachineUi::RunCommandSetDialog(QObject* parent, CCGBase* machine, MachineParam* settings,
                                          bool& closed) {
-    CCommandSetDlg dialog(OwnerOf(parent));
-    dialog.m_machine = machine;
-    dialog.m_settings = settings;
+    CCommandSetDlg dialog(machine, settings, OwnerOf(parent));
     const int result = dialog.exec();
     closed = dialog.m_closed != 0;
     return result;
 }
 
 void DialogMachineUi::RunCommandSetNotice(QObject* parent, MachineParam* settings) {
-    CCommandSetNoticeDlg dialog(OwnerOf(parent));
-    dialog.m_settings = settings;
+    CCommandSetNoticeDlg dialog(settings, OwnerOf(parent));
     dialog.exec();
 }
 
 void DialogMachineUi::RunFirmwareUpdateDialog(QObject* parent, CCGBase* machine) {
-    CFirmUpdateDlg dialog(OwnerOf(parent));
-    dialog.m_machine = machine;
+    CFirmUpdateDlg dialog(machine, OwnerOf(parent));
     dialog.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/DocumentCommands.h"
 
+#include <utility>
+
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CCorvaneView.h"
@@ -187,18 +189,14 @@ void CDocumentCommands::RunOutput(const std::function<CutOutcome()>& cutDialog,
     m_outputRunning = 0;
 }
 
-void CDocumentCommands::GiveRecords(CMachineDialog& dialog) {
-    dialog.m_profile = &m_doc.Profile();
-    dialog.m_settings = &m_doc.Settings();
-    dialog.m_status = &m_doc.Status();
-    dialog.m_machine = m_doc.Machine();
+MachineRecords CDocumentCommands::Records() const {
+    return {&m_doc.Profile(), &m_doc.Settings(), &m_doc.Status(), m_doc.Machine()};
 }
 
 void CDocumentCommands::OnOutput() {
     RunOutput(
         [this] {
-            CCutDlg dialog(CCorvaneApp::Get()->szData, &m_doc.Printers());
-            GiveRecords(dialog);
+            CCutDlg dialog(Records(), CCorvaneApp::Get()->szData, &m_doc.Printers());
             const int result = RunDialog(dialog, kCutPos);
             return CutOutcome{result, dialog.m_drillRequested != 0, dialog.m_testRequested != 0};
         },
@@ -209,18 +207,18 @@ int CDocumentCommands::RunTestCutting() {
     if (!m_doc.IsReady()) {
         return 0;
     }
-    CTestCuttingDlg dialog;
-    GiveRecords(dialog);
-    dialog.m_panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
+    CTestCuttingDlg::PanelLink panel;
+    panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
         if (CCorvaneView* view = m_doc.View()) {
             view->SetOverrideTexts(spindle, movement, cutting);
         }
     };
-    dialog.m_panel.selectCoordSystem = [this](int index) {
+    panel.selectCoordSystem = [this](int index) {
         if (CCorvaneView* view = m_doc.View()) {
             view->SelectCoordSystem(index);
         }
     };
+    CTestCuttingDlg dialog(Records(), std::move(panel));
     return RunDialog(dialog, kTestCuttingPos);
 }
 
@@ -236,8 +234,7 @@ void CDocumentCommands::OnMachineSetup() {
 }
 
 void CDocumentCommands::OnPreferences() {
-    CPreferencesDlg dialog;
-    GiveRecords(dialog);
+    CPreferencesDlg dialog(Records());
     dialog.m_unitInch = CCorvaneApp::Get()->bInch;
     RunDialog(dialog, kPreferencesPos);
     CCorvaneApp::Get()->bInch = dialog.m_unitInch;
@@ -247,14 +244,12 @@ void CDocumentCommands::OnPreferences() {
 }
 
 void CDocumentCommands::OnSetBasePoint() {
-    CSetBasePointDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), m_doc.Machine(),
-                            PanelSelector(m_doc), &m_doc.JogState());
+    CSetBasePointDlg dialog(Records(), PanelSelector(m_doc), &m_doc.JogState());
     RunDialog(dialog, kSetBasePointPos);
 }
 
 void CDocumentCommands::OnMoveTool() {
-    CToolMoveDlg dialog(&m_doc.Settings(), &m_doc.Profile(), &m_doc.Status(), m_doc.Machine(),
-                        PanelSelector(m_doc), &m_doc.JogState());
+    CToolMoveDlg dialog(Records(), PanelSelector(m_doc), &m_doc.JogState());
     RunDialog(dialog, kToolMovementPos);
 }
 
@@ -312,11 +307,7 @@ void CDocumentCommands::OnChangeTool() {
 }
 
 void CDocumentCommands::OnDrillWorkpiece() {
-    CDrillWorkpieceDlg dialog;
-    dialog.m_profile = &m_doc.Profile();
-    dialog.m_settings = &m_doc.Settings();
-    dialog.m_status = &m_doc.Status();
-    dialog.m_machine = m_doc.Machine();
+    CDrillWorkpieceDlg dialog(Records());
     RunDialog(dialog);
 }
 
@@ -325,8 +316,7 @@ void CDocumentCommands::OnAdjustAtcHeight() {
     if (machine) {
         machine->SetSpindle(0);
     }
-    CAtcHeightDlg dialog;
-    dialog.m_machine = machine;
+    CAtcHeightDlg dialog(machine);
     RunDialog(dialog);
 }
 
@@ -358,10 +348,7 @@ void CDocumentCommands::OnDetectCenterOfRotation() {
             return;
         }
     }
-    CRotCenterDlg dialog;
-    dialog.m_settings = &m_doc.Settings();
-    dialog.m_status = &m_doc.Status();
-    dialog.m_machine = machine;
+    CRotCenterDlg dialog(MachineRecords{nullptr, &m_doc.Settings(), &m_doc.Status(), machine});
     if (RunDialog(dialog) == platform::kIdOk) {
         app->MessageBoxCaption(platform::LoadString(cmd::kDetectCenterOfRotation),
                                platform::LoadString(kRotationCentreDone), platform::kMbOk);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "controls/MachineRecords.h"
+
 class CCorvaneDoc;
 class CMachineDialog;
 class CServiceModeDlg;
@@ -74,8 +76,8 @@ private:
     // rule allows it and, where it needs one, the machine is ready.
     void RunCommand(int commandId);
     int RunTestCutting();
-    // Hands the document's records and machine to a dialog.
-    void GiveRecords(CMachineDialog& dialog);
+    // The document's records and machine, for a dialog.
+    MachineRecords Records() const;
 
     CCorvaneDoc& m_doc;
     int m_outputRunning = 0;

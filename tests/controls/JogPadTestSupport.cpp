@@ -30,7 +30,7 @@ JogDialog::JogDialog(MachineProfile* profile, MachineParam* settings, MachineSta
     }
     m_pad.Create(buttons);
     m_pad.EnableRotaryButtons(1);
-    m_pad.Attach(profile, settings, status, machine, &moved);
+    m_pad.Attach({profile, settings, status, machine}, &moved);
     m_window->show();
 }
 

@@ -39,13 +39,11 @@ protected:
     }
 
     void Open(QPoint centre = {400, 300}) {
-        m_dialog = std::make_unique<CCutDlg>(m_dataFolder, &m_printers);
+        m_dialog = std::make_unique<CCutDlg>(
+            MachineRecords{&m_profile, &m_settings, &m_status, &m_machine}, m_dataFolder,
+            &m_printers);
         m_dialog->m_centreX = centre.x();
         m_dialog->m_centreY = centre.y();
-        m_dialog->m_settings = &m_settings;
-        m_dialog->m_profile = &m_profile;
-        m_dialog->m_status = &m_status;
-        m_dialog->m_machine = &m_machine;
         m_dialog->show();
     }
 

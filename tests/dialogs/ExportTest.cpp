@@ -44,11 +44,8 @@ protected:
         m_jobs = {m_files.Write("a.nc", "G00 X1\r\n"), m_files.Write("b.nc", "G00 X2\r\n"),
                   m_files.Write("c.nc", "G00 X3\r\n")};
         m_machine.SetOutputFileList(m_jobs, 0);
-        m_dialog = std::make_unique<CCutDlg>(m_dataFolder, nullptr);
-        m_dialog->m_settings = &m_settings;
-        m_dialog->m_profile = &m_profile;
-        m_dialog->m_status = &m_status;
-        m_dialog->m_machine = &m_machine;
+        m_dialog = std::make_unique<CCutDlg>(
+            MachineRecords{&m_profile, &m_settings, &m_status, &m_machine}, m_dataFolder, nullptr);
         m_dialog->show();
         m_boxes.shown.clear();  // no printer list: "Cannot get driver information."
     }

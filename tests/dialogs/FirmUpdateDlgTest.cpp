@@ -53,8 +53,7 @@ protected:
             m_firmware.push_back(static_cast<char>(i * 13 + i / 256));
         }
         m_path = m_files.Write("KT316_MAIN.mot", m_firmware);
-        m_dialog = std::make_unique<CFirmUpdateDlg>();
-        m_dialog->m_machine = &m_boot;
+        m_dialog = std::make_unique<CFirmUpdateDlg>(&m_boot);
         m_dialog->show();
         kt316emu_clear_records();
     }
@@ -203,8 +202,7 @@ protected:
 
 TEST_F(FirmUpdateSimTest, AnUpdateRunsThroughItsStatesToCompleteAndStopsPolling) {
     ASSERT_EQ(Initialize(), 0);
-    CFirmUpdateDlg dialog;
-    dialog.m_machine = m_sim.get();
+    CFirmUpdateDlg dialog(m_sim.get());
     dialog.show();
     m_operator.files.answers.push_back(m_files.Write("firm.mot", "S00600004844521B"));
     ClickButton(&dialog, CFirmUpdateDlg::kReferenceId);

@@ -26,7 +26,7 @@ protected:
     template <class Dialog>
     std::unique_ptr<CJogDialog> Open() {
         auto dialog = std::make_unique<Dialog>(
-            &m_settings, &m_profile, &m_status, m_sim.get(), [](int) {}, &m_state);
+            MachineRecords{&m_profile, &m_settings, &m_status, m_sim.get()}, [](int) {}, &m_state);
         dialog->show();
         return dialog;
     }

@@ -9,6 +9,7 @@
 #include "app/CCorvaneApp.h"
 #include "app/CDocumentBase.h"
 #include "app/JogDialogState.h"
+#include "controls/MachineRecords.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/MachineTestSupport.h"
 
@@ -29,7 +30,7 @@ protected:
     template <class Dialog>
     std::unique_ptr<Dialog> Open() {
         auto dialog = std::make_unique<Dialog>(
-            &m_settings, &m_profile, &m_status, &m_machine,
+            MachineRecords{&m_profile, &m_settings, &m_status, &m_machine},
             [this](int row) { panelRows.push_back(row); }, &m_state);
         dialog->show();
         return dialog;

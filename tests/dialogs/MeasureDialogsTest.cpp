@@ -84,8 +84,7 @@ class AtcHeightTest : public MeasureEmulatorTest {
 protected:
     void SetUp() override {
         MeasureEmulatorTest::SetUp();
-        m_dialog = std::make_unique<CAtcHeightDlg>();
-        m_dialog->m_machine = &m_machine;
+        m_dialog = std::make_unique<CAtcHeightDlg>(&m_machine);
         m_dialog->show();
     }
     std::unique_ptr<CAtcHeightDlg> m_dialog;
@@ -161,11 +160,8 @@ class DrillWorkpieceTest : public MeasureEmulatorTest {
 protected:
     void SetUp() override {
         MeasureEmulatorTest::SetUp();
-        m_dialog = std::make_unique<CDrillWorkpieceDlg>();
-        m_dialog->m_profile = &m_profile;
-        m_dialog->m_settings = &m_settings;
-        m_dialog->m_status = &m_status;
-        m_dialog->m_machine = &m_machine;
+        m_dialog = std::make_unique<CDrillWorkpieceDlg>(
+            MachineRecords{&m_profile, &m_settings, &m_status, &m_machine});
         m_dialog->show();
     }
     std::unique_ptr<CDrillWorkpieceDlg> m_dialog;
@@ -247,10 +243,8 @@ class RotCenterTest : public MeasureEmulatorTest {
 protected:
     void Open(int atc) {
         m_settings.nATC = atc;
-        m_dialog = std::make_unique<CRotCenterDlg>();
-        m_dialog->m_settings = &m_settings;
-        m_dialog->m_status = &m_status;
-        m_dialog->m_machine = &m_machine;
+        m_dialog = std::make_unique<CRotCenterDlg>(
+            MachineRecords{nullptr, &m_settings, &m_status, &m_machine});
         m_dialog->show();
     }
     QString Text() const {
@@ -394,10 +388,7 @@ protected:
 TEST_F(RotCenterSimTest, AnErrorDuringTheLastStepEndsTheWizardAsFailed) {
     ASSERT_EQ(Initialize(), 0);
     m_settings.nATC = 0;
-    CRotCenterDlg dialog;
-    dialog.m_settings = &m_settings;
-    dialog.m_status = &m_status;
-    dialog.m_machine = m_sim.get();
+    CRotCenterDlg dialog(MachineRecords{nullptr, &m_settings, &m_status, m_sim.get()});
     dialog.show();
     ClickButton(&dialog, kIdOk);
     ClickButton(&dialog, kIdOk);

@@ -33,10 +33,8 @@ protected:
     void SetUp() override {
         EmulatorMachineTest::SetUp();
         m_settings.bYAxisMoveDirSameAsTool = 0;
-        m_dialog = std::make_unique<CPreferencesDlg>();
-        m_dialog->m_settings = &m_settings;
-        m_dialog->m_status = &m_status;
-        m_dialog->m_machine = &m_machine;
+        m_dialog = std::make_unique<CPreferencesDlg>(
+            MachineRecords{nullptr, &m_settings, &m_status, &m_machine});
         m_dialog->m_unitInch = m_app.App().bInch;
         m_dialog->show();
     }

@@ -420,9 +420,8 @@ TEST(RegisterToolWithoutTools, EndsAtOnceAskingForAReinstall) {
     ScriptedPower power;
     QTemporaryDir tree;
     CCorvaneApp app({}, power, std::make_unique<CDocumentBase>());
-    CRegisterToolDlg dialog(nullptr, nullptr);
-    dialog.m_toolFolder = tree.path().toStdString();
-    dialog.m_userToolFolder = tree.path().toStdString();
+    CRegisterToolDlg dialog(nullptr, nullptr,
+                            ToolFolders{tree.path().toStdString(), tree.path().toStdString()});
     EXPECT_EQ(dialog.exec(), platform::kIdCancel);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, platform::LoadString(kReinstall));

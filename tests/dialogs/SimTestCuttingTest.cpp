@@ -37,11 +37,7 @@ TEST_P(SimTestCuttingTest, TheMachinesOwnEndStopsTheTestAtItsBlock) {
         program += "X" + QByteArray::number(i) + ".\r\n";
     }
     m_sim->SetOutputFileList({Write(QStringLiteral("job.nc"), program)}, 0);
-    CTestCuttingDlg dialog;
-    dialog.m_settings = &m_settings;
-    dialog.m_profile = &m_profile;
-    dialog.m_status = &m_status;
-    dialog.m_machine = m_sim.get();
+    CTestCuttingDlg dialog(MachineRecords{&m_profile, &m_settings, &m_status, m_sim.get()});
     dialog.show();
     QTimer panel;
     QObject::connect(&panel, &QTimer::timeout, [&] {

@@ -43,11 +43,8 @@ protected:
 };
 
 TEST_F(SimulatedDestinationTest, TheCutDialogNamesTheSimulatedMachine) {
-    CCutDlg dialog(m_dataFolder, &m_spooler);
-    dialog.m_settings = &m_settings;
-    dialog.m_profile = &m_profile;
-    dialog.m_status = &m_status;
-    dialog.m_machine = m_sim.get();
+    CCutDlg dialog(MachineRecords{&m_profile, &m_settings, &m_status, m_sim.get()}, m_dataFolder,
+                   &m_spooler);
     dialog.show();
     EXPECT_EQ(platform::FindControl<QLineEdit>(&dialog, CCutDlg::kDestinationId)->text(),
               platform::LoadString(507));

@@ -1,5 +1,6 @@
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,10 @@ protected:
         m_profile.speed.max[2] = 1800.0;
     }
 
-    void Open(const QStringList& files) {
+    void Open(const QStringList& files, CTestCuttingDlg::PanelLink panel = {}) {
         m_machine.SetOutputFileList(files, 0);
-        m_dialog = std::make_unique<CTestCuttingDlg>();
-        m_dialog->m_settings = &m_settings;
-        m_dialog->m_profile = &m_profile;
-        m_dialog->m_status = &m_status;
-        m_dialog->m_machine = &m_machine;
+        m_dialog = std::make_unique<CTestCuttingDlg>(
+            MachineRecords{&m_profile, &m_settings, &m_status, &m_machine}, std::move(panel));
         m_dialog->show();
     }
 
@@ -278,13 +276,12 @@ TEST_F(TestCuttingTest, QuitCuttingStopsTheJobThroughTheStopCuttingDialog) {
 TEST_F(TestCuttingTest, OverridesAndTheCoordinateSystemGoToThePanel) {
     m_settings.eCoordSys = 5;  // G56
     m_settings.nOvrSpindleRev = 100;
-    Open({m_files.Write("job.nc", Lines(2))});
     std::vector<std::array<int, 3>> overrides;
     std::vector<int> systems;
-    m_dialog->m_panel.setOverrideTexts = [&](int s, int m, int c) {
-        overrides.push_back({s, m, c});
-    };
-    m_dialog->m_panel.selectCoordSystem = [&](int index) { systems.push_back(index); };
+    CTestCuttingDlg::PanelLink panel;
+    panel.setOverrideTexts = [&](int s, int m, int c) { overrides.push_back({s, m, c}); };
+    panel.selectCoordSystem = [&](int index) { systems.push_back(index); };
+    Open({m_files.Write("job.nc", Lines(2))}, std::move(panel));
     auto* coords = FindControl<QComboBox>(m_dialog.get(), CTestCuttingDlg::kCoordSystemId);
     EXPECT_EQ(coords->currentIndex(), 2);
     coords->setCurrentIndex(6);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -212,14 +213,13 @@ public:
 
     // The Test Cutting dialog as the document opens it, over the panel.
     std::unique_ptr<CTestCuttingDlg> OpenTestCutting() {
-        auto dialog = std::make_unique<CTestCuttingDlg>();
-        dialog->m_profile = &Doc().Profile();
-        dialog->m_settings = &Doc().Settings();
-        dialog->m_status = &Doc().Status();
-        dialog->m_machine = Doc().Machine();
-        dialog->m_panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
+        CTestCuttingDlg::PanelLink panel;
+        panel.setOverrideTexts = [this](int spindle, int movement, int cutting) {
             View().SetOverrideTexts(spindle, movement, cutting);
         };
+        auto dialog = std::make_unique<CTestCuttingDlg>(
+            MachineRecords{&Doc().Profile(), &Doc().Settings(), &Doc().Status(), Doc().Machine()},
+            std::move(panel));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;

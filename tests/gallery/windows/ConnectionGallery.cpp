@@ -49,41 +49,37 @@ GALLERY_WINDOW(machine_id_changed, {1239, 1}) {
 
 GALLERY_WINDOW(command_set, {1432, 1434, 1435, 1, 2}) {
     static MachineParam settings;
-    auto dialog = std::make_unique<CCommandSetDlg>();
-    dialog->m_settings = &settings;
-    return dialog;
+    return std::make_unique<CCommandSetDlg>(nullptr, &settings);
 }
 
 GALLERY_WINDOW(command_set_wait, {1440, 1}) {
-    return std::make_unique<CCommandSetWaitDlg>();
+    return std::make_unique<CCommandSetWaitDlg>(nullptr);
 }
 
 GALLERY_WINDOW(command_set_notice, {1436, 1437, 1438, 1}) {
     static MachineParam settings;
     settings.dwCommandSet = 1;
-    auto dialog = std::make_unique<CCommandSetNoticeDlg>();
-    dialog->m_settings = &settings;
-    return dialog;
+    return std::make_unique<CCommandSetNoticeDlg>(&settings);
 }
 
 GALLERY_WINDOW(tool_gripped, {1239, 1471, 1, 2}) {
-    return std::make_unique<CToolGrippedDlg>();
+    return std::make_unique<CToolGrippedDlg>(nullptr);
 }
 
 GALLERY_WINDOW(tool_gripped_handy_panel, {1239, 1471, 1, 2}) {
-    auto dialog = std::make_unique<CToolGrippedDlg>();
+    auto dialog = std::make_unique<CToolGrippedDlg>(nullptr);
     dialog->m_handyPanel = 1;
     return dialog;
 }
 
 GALLERY_WINDOW(wait_message, {1306, 1472}) {
-    auto dialog = std::make_unique<CWaitMessageDlg>();
+    auto dialog = std::make_unique<CWaitMessageDlg>(nullptr);
     dialog->m_text = platform::LoadString(6600);
     return dialog;
 }
 
 GALLERY_WINDOW(handy_panel_wait, {}) {
-    return std::make_unique<CHandyPanelWaitDlg>();
+    return std::make_unique<CHandyPanelWaitDlg>(nullptr, nullptr);
 }
 
 GALLERY_WINDOW(unit_select, {1479, 1495, 1496, 1}) {

@@ -79,11 +79,8 @@ QString& DataFolder() {
     return folder;
 }
 
-template <typename Dialog>
-void Attach(Dialog& dialog) {
-    dialog.m_settings = &Settings();
-    dialog.m_status = &Status();
-    dialog.m_machine = &Job();
+MachineRecords Records() {
+    return {nullptr, &Settings(), &Status(), &Job()};
 }
 
 }  // namespace
@@ -91,13 +88,11 @@ void Attach(Dialog& dialog) {
 GALLERY_WINDOW(cut_dialog, {1012, 1011, 1100, 1101, 1467, 1245, 1246, 1154, 1006, 1008, 1009,
                             1010, 1465, 1464, 1244, 1,    1247, 1248, 1463, 2,    1243}) {
     static SamplePrinters printers;
-    auto dialog = std::make_unique<CCutDlg>(DataFolder(), &printers);
-    Attach(*dialog);
-    return dialog;
+    return std::make_unique<CCutDlg>(Records(), DataFolder(), &printers);
 }
 
 GALLERY_WINDOW(export_progress, {1457, 1456, 1455, 2}) {
-    return std::make_unique<CExportProgressDlg>();
+    return std::make_unique<CExportProgressDlg>(nullptr);
 }
 
 GALLERY_WINDOW(stop_cutting, {1239, 1, 2}) {
@@ -106,7 +101,5 @@ GALLERY_WINDOW(stop_cutting, {1239, 1, 2}) {
 
 GALLERY_WINDOW(test_cutting, {1248, 1154, 1251, 1252, 1253, 1254, 1213, 1329, 1334, 1335, 1328,
                               1330, 1331, 1053, 1054, 1157, 1246, 1247}) {
-    auto dialog = std::make_unique<CTestCuttingDlg>();
-    Attach(*dialog);
-    return dialog;
+    return std::make_unique<CTestCuttingDlg>(Records());
 }

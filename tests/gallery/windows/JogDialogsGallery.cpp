@@ -18,6 +18,8 @@ struct JogRecords {
     MachineStatus status;
     CCGBase machine;
     JogDialogState state;
+
+    MachineRecords Records() { return {&profile, &settings, &status, &machine}; }
 };
 
 JogRecords& Records(int commandSet, int rotaryAxes) {
@@ -57,27 +59,23 @@ std::vector<int> ToolMoveIds() {
 
 GALLERY_WINDOW(set_base_point_native, SetBasePointIds()) {
     JogRecords& r = Records(0, 0);
-    return std::make_unique<CSetBasePointDlg>(&r.settings, &r.profile, &r.status, &r.machine,
-                                              nullptr, &r.state);
+    return std::make_unique<CSetBasePointDlg>(r.Records(), nullptr, &r.state);
 }
 
 GALLERY_WINDOW(set_base_point_nc, SetBasePointIds()) {
     JogRecords& r = Records(1, 1);
-    return std::make_unique<CSetBasePointDlg>(&r.settings, &r.profile, &r.status, &r.machine,
-                                              nullptr, &r.state);
+    return std::make_unique<CSetBasePointDlg>(r.Records(), nullptr, &r.state);
 }
 
 GALLERY_WINDOW(tool_movement_nc, ToolMoveIds()) {
     JogRecords& r = Records(1, 1);
-    return std::make_unique<CToolMoveDlg>(&r.settings, &r.profile, &r.status, &r.machine, nullptr,
-                                          &r.state);
+    return std::make_unique<CToolMoveDlg>(r.Records(), nullptr, &r.state);
 }
 
 GALLERY_WINDOW(tool_movement_native_relative, ToolMoveIds()) {
     JogRecords& r = Records(0, 0);
     r.state.relative = 1;
-    auto dialog = std::make_unique<CToolMoveDlg>(&r.settings, &r.profile, &r.status, &r.machine,
-                                                 nullptr, &r.state);
+    auto dialog = std::make_unique<CToolMoveDlg>(r.Records(), nullptr, &r.state);
     dialog->m_inch = 1;
     return dialog;
 }

@@ -9,11 +9,11 @@
 // The measurement dialogs and the firmware update, without a machine: their timers and
 // buttons find none and do nothing.
 GALLERY_WINDOW(atc_height, {1469, 1473, 2, 1}) {
-    return std::make_unique<CAtcHeightDlg>();
+    return std::make_unique<CAtcHeightDlg>(nullptr);
 }
 
 GALLERY_WINDOW(drill_workpiece, {1418, 1420, 1419, 1416, 1027, 1}) {
-    return std::make_unique<CDrillWorkpieceDlg>();
+    return std::make_unique<CDrillWorkpieceDlg>(MachineRecords{});
 }
 
 namespace {
@@ -21,9 +21,7 @@ namespace {
 std::unique_ptr<QWidget> RotationCentre(int atc) {
     static MachineParam settings[2];
     settings[atc].nATC = atc;
-    auto dialog = std::make_unique<CRotCenterDlg>();
-    dialog->m_settings = &settings[atc];
-    return dialog;
+    return std::make_unique<CRotCenterDlg>(MachineRecords{nullptr, &settings[atc]});
 }
 
 }  // namespace
@@ -53,8 +51,7 @@ public:
 
 GALLERY_WINDOW(firmware_update, {1154, 1461, 1421, 1458, 1, 1462, 1460}) {
     static WritingBootLoader bootLoader;
-    auto dialog = std::make_unique<CFirmUpdateDlg>();
-    dialog->m_machine = &bootLoader;
+    auto dialog = std::make_unique<CFirmUpdateDlg>(&bootLoader);
     dialog->show();
     dialog->OnDropFiles({QStringLiteral("/home/operator/firmware/KT316_MAIN_V2100.mot")});
     dialog->OnTimer(CFirmUpdateDlg::kTimerId);

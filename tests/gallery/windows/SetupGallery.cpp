@@ -98,8 +98,5 @@ GALLERY_WINDOW(setup_page_rotary, {1239, 1487, 1480}) {
 
 GALLERY_WINDOW(preferences, {1091, 1092, 1373, 1372, 1, 2}) {
     SampleRecords& r = Records();
-    auto dialog = std::make_unique<CPreferencesDlg>();
-    dialog->m_settings = &r.settings;
-    dialog->m_status = &r.status;
-    return dialog;
+    return std::make_unique<CPreferencesDlg>(MachineRecords{nullptr, &r.settings, &r.status});
 }

@@ -70,10 +70,8 @@ GALLERY_WINDOW(register_tool,
                 1169, 1429, 1170, 1171, 1430, 1173, 1174, 1431, 1176, 1177, 1178, 1179,
                 1180, 1181, 1182, 1183, 1421, 1424, 1423, 1,    2}) {
     Library& library = SampleLibrary();
-    auto dialog = std::make_unique<CRegisterToolDlg>(&library.settings, nullptr);
-    dialog->m_toolFolder = library.StandardFolder();
-    dialog->m_userToolFolder = library.UserFolder();
-    return dialog;
+    return std::make_unique<CRegisterToolDlg>(
+        &library.settings, nullptr, ToolFolders{library.StandardFolder(), library.UserFolder()});
 }
 
 GALLERY_WINDOW(magazine_settings,
@@ -82,20 +80,16 @@ GALLERY_WINDOW(magazine_settings,
                 1397, 1398, 1407, 1408, 1409, 1410, 1411, 1412, 1413, 1414, 1095, 1096, 1383,
                 1384, 1385, 1386, 1381, 1382, 1391, 1392, 1393, 1394, 1,    2}) {
     Library& library = SampleLibrary();
-    auto dialog =
-        std::make_unique<CMagazineSettingsDlg>(&library.settings, &library.status, nullptr);
-    dialog->m_userToolFolder = library.UserFolder();
-    return dialog;
+    return std::make_unique<CMagazineSettingsDlg>(&library.settings, &library.status, nullptr,
+                                                  library.UserFolder());
 }
 
 GALLERY_WINDOW(attach_tool, {1132, 1133, 1407, 1136, 1246, 1239, 1408, 1409, 1410, 1411, 1134, 1}) {
     static JogDialogState jogState;
     jogState.stockerIndex = 2;
     Library& library = SampleLibrary();
-    auto dialog = std::make_unique<CAttachToolDlg>(&library.settings, nullptr, &library.status,
-                                                   &jogState, nullptr);
-    dialog->m_userToolFolder = library.UserFolder();
-    return dialog;
+    return std::make_unique<CAttachToolDlg>(&library.settings, nullptr, &library.status, &jogState,
+                                            nullptr, library.UserFolder());
 }
 
 // A stocker whose tool file has gone since it was chosen.
@@ -106,10 +100,8 @@ GALLERY_WINDOW(attach_tool_missing,
     Library& library = SampleLibrary();
     static MachineParam settings = library.settings;
     settings.stockParam[1].szToolPath = library.UserFolder() + "/3mm Square End Mill long.tol";
-    auto dialog =
-        std::make_unique<CAttachToolDlg>(&settings, nullptr, &library.status, &jogState, nullptr);
-    dialog->m_userToolFolder = library.UserFolder();
-    return dialog;
+    return std::make_unique<CAttachToolDlg>(&settings, nullptr, &library.status, &jogState, nullptr,
+                                            library.UserFolder());
 }
 
 GALLERY_WINDOW(tool_diameter_offset, {1095, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1152,
