@@ -9,9 +9,7 @@
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
-namespace {
-constexpr std::size_t kErrorFlag = 9 - 1;
-}
+namespace {}
 
 CHandyPanelWaitDlg::CHandyPanelWaitDlg(QWidget* parent) : platform::ExchangeDialog(parent) {
     setWindowTitle(platform::LoadString(506));

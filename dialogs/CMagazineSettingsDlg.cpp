@@ -10,6 +10,7 @@
 
 #include "app/CCorvaneApp.h"
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/CCGBase.h"
@@ -26,7 +27,6 @@ using namespace tool_ids;
 
 namespace {
 
-const QColor kDialogBackground(236, 233, 216);
 constexpr std::size_t kStockerPortWord = 4;
 constexpr int kSensorFault = 4;
 constexpr int kLengthBitmap = 397;

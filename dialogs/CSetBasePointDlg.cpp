@@ -19,6 +19,7 @@
 #include "dialogs/CoordSystemRows.h"
 #include "dialogs/JogDialogTexts.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/CLocaleText.h"
@@ -201,7 +202,7 @@ void CSetBasePointDlg::ShowBasePoint() {
 
 void CSetBasePointDlg::CentreAvailability() {
     const bool available = m_settings->nRotAxis > 0 && m_machine->HasWorkOffsets() == 1 &&
-                           BaseSystemCode() != kCommonOffsetSystem &&
+                           BaseSystemCode() != kCommonOffset &&
                            m_status->toolSensorState != kSensorFault;
     for (int id : {kCentreAxesId, kAtCentreLabelId, kCentreSetLabelId}) {
         FindControl<QWidget>(this, id)->setEnabled(available);

@@ -29,7 +29,6 @@ using platform::LoadString;
 namespace {
 
 constexpr std::size_t kStockerPortWord = 4;
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kSensorInOrder = 0;
 constexpr int kSensorFault = 4;
 constexpr int kCoverClosed = 3;
