@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -361,6 +362,11 @@ private:
     // A wait's status queries: QueryForWait at once, RefreshForWait at the poll's pace.
     int QueryForWait();
     int RefreshForWait();
+    // Pumps until the machine has stayed still for about a second or keepWaiting says no more;
+    // afterPass runs after each pass's pause.
+    void WaitUntilSettled(const std::function<bool()>& keepWaiting,
+                          const std::function<bool()>& busy,
+                          const std::function<void()>& afterPass);
     void DecodeFlags(std::uint32_t flags, MachineStatus& status);
     void DecodeFirmError(std::int32_t word, MachineStatus& status);
     void DecodePositions(const std::array<std::int32_t, 4>& counts, MachineStatus& status);

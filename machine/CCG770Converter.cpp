@@ -22,8 +22,6 @@ using job_steps::kWorkOffsetBase;
 constexpr int kResetFull = 2;
 constexpr int kResetPosition = 4;
 constexpr int kToolChangeSleepMs = 100;
-constexpr int kIdleSleepMs = 10;
-constexpr int kIdlePasses = 100;
 
 constexpr unsigned kCuttingInProgressId = 6207;
 constexpr unsigned kNoResponseTextId = 3001;
@@ -185,16 +183,9 @@ int CCG770::FlushConvert() {
         return 0;
     }
     QueryStatus(m_status, m_pollCoordSys);
-    int still = 0;
-    while (!JobEnded() && PumpMessages()) {
-        if (m_status->moving || m_status->working || m_status->paused) {
-            still = 0;
-        } else if (++still > kIdlePasses) {
-            break;
-        }
-        platform::GetClock().SleepMs(kIdleSleepMs);
-        RefreshForWait();
-    }
+    WaitUntilSettled([this] { return !JobEnded() && PumpMessages(); },
+                     [this] { return m_status->moving || m_status->working || m_status->paused; },
+                     [] {});
     return 0;
 }
 

@@ -87,17 +87,26 @@ void CCG770::FinishFile() {
         return;
     }
     QueryForWait();
+    WaitUntilSettled([this] { return PumpMessages() && m_status && m_outputRunning; },
+                     [this] {
+                         return m_status->moving ||
+                                m_status->conditionBits[MachineStatus::kWorkingOnDataBit];
+                     },
+                     [this] { m_jobs.UpdateOutputTime(); });
+}
+
+void CCG770::WaitUntilSettled(const std::function<bool()>& keepWaiting,
+                              const std::function<bool()>& busy,
+                              const std::function<void()>& afterPass) {
     int still = 0;
-    while (PumpMessages() && m_status && m_outputRunning) {
-        if (!m_status->moving && !m_status->conditionBits[MachineStatus::kWorkingOnDataBit]) {
-            if (++still > kIdlePasses) {
-                break;
-            }
-        } else {
+    while (keepWaiting()) {
+        if (busy()) {
             still = 0;
+        } else if (++still > kIdlePasses) {
+            break;
         }
         platform::GetClock().SleepMs(kIdleSleepMs);
-        m_jobs.UpdateOutputTime();
+        afterPass();
         RefreshForWait();
     }
 }
