@@ -31,7 +31,6 @@ using namespace tool_ids;
 
 namespace {
 
-constexpr std::size_t kStockerPortWord = 4;
 constexpr int kStockers = 4;
 
 QPushButton* Button(int id, unsigned textId) {

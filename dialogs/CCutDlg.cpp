@@ -41,7 +41,6 @@ using platform::LoadString;
 
 namespace {
 
-constexpr int kCoverOpen = 2;
 constexpr int kPreviewLimit = 32768;
 // A path of this system is shorter; a longer line makes the file no list file.
 constexpr std::size_t kLongestListLine = 4096;

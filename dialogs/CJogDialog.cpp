@@ -33,7 +33,6 @@ using platform::RegisterControl;
 
 namespace {
 
-constexpr int kCoverOpen = 2;
 constexpr unsigned kCaptionId = 506;
 constexpr std::array<unsigned, 5> kStepTexts{jog_ids::kOneStep, jog_ids::kTenSteps,
                                              jog_ids::kHundredSteps, jog_ids::kLowSpeed,

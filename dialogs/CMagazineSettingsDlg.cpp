@@ -27,8 +27,6 @@ using namespace tool_ids;
 
 namespace {
 
-constexpr std::size_t kStockerPortWord = 4;
-constexpr int kSensorFault = 4;
 constexpr int kLengthBitmap = 397;
 constexpr int kDiameterBitmap = 396;
 constexpr int kDiameterOffsets = 8;

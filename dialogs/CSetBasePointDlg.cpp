@@ -34,7 +34,6 @@ using platform::RegisterControl;
 namespace {
 
 constexpr double kMmToInch = 0.03937007874015748;
-constexpr int kSensorFault = 4;
 constexpr int kYOriginRow = 0;
 constexpr int kZOriginRow = 1;
 constexpr int kYAxis = 2;

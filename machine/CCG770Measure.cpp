@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int kSensingSettleMs = 25;
-constexpr int kSensorFault = 4;
 constexpr int kLastRotationStep = 128;
 constexpr int kHighestStockerMask = 15;
 

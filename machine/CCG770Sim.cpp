@@ -17,9 +17,6 @@ namespace {
 // Z starts this far below the top of its travel.
 constexpr double kStartBelowTop = 10.0;
 
-// Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
-constexpr std::size_t kStockerPortWord = 4;
-
 // The command prefixes the converter callback classifies, three characters each; the last
 // entry matches only an empty text.
 constexpr const char* kSimCommandPrefixes[] = {

@@ -16,8 +16,7 @@ constexpr int kSensingWaitMs = 3000;
 constexpr int kAxesXY = 3;
 constexpr int kAxisZ = 4;
 
-// The covers as the Simulation Panel starts them.
-constexpr int kCoverClosed = 3;
+// The tool sensor as the Simulation Panel starts it.
 constexpr int kToolSensorLampOff = 4;
 
 // Firmware transfer: 1000 passes of 10 ms, five states of 200 passes each.

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kReleaseSettleMs = 500;
-constexpr int kCoverOpen = 2;
 
 }  // namespace
 
