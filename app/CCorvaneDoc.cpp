@@ -17,6 +17,8 @@
 #include "app/ToolList.h"
 #include "machine/CCG770.h"
 #include "machine/CCG770Sim.h"
+#include "machine/MachineCodes.h"
+#include "machine/MachineStatus.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"
@@ -37,7 +39,6 @@ constexpr int kStartPolls = 4;
 constexpr int kStartPollMs = 100;
 constexpr int kSpindleStopMs = 50;
 constexpr int kRetireCheckMs = 10;
-constexpr std::size_t kReadyFlag = 6 - 1;
 constexpr const char* kSimulatedPrinter = "Trelmar KT-316";
 constexpr const char* kConverterLibrary = "libtolvex.so";
 
@@ -376,9 +377,10 @@ int CCorvaneDoc::PollMachine() {
 }
 
 void CCorvaneDoc::UpdateTitle() {
-    QString title = QString::fromStdString(m_settings.szMachineName) + QLatin1Char('[') +
-                    platform::LoadString(m_settings.dwCommandSet == 0 ? kTqlId : kNcCodeId) +
-                    QLatin1Char(']');
+    QString title =
+        QString::fromStdString(m_settings.szMachineName) + QLatin1Char('[') +
+        platform::LoadString(m_settings.dwCommandSet == kNativeCommandSet ? kTqlId : kNcCodeId) +
+        QLatin1Char(']');
     if (m_simulation) {
         title +=
             QStringLiteral(" (") + platform::LoadString(ids::kSimulationMode) + QLatin1Char(')');

@@ -8,10 +8,9 @@
 #include "app/EventLoopTop.h"
 #include "app/MachineParamFile.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineStatus.h"
 
 namespace {
-
-constexpr std::size_t kReadyFlag = 6 - 1;
 
 // The dialogs with a remembered centre, by key, in the order of their slots.
 constexpr int kDialogKeys[MachineParam::kDialogPositions] = {193, 166, 169, 216, 141, 146,

@@ -29,8 +29,10 @@
 #include "controls/COverrideEntry.h"
 #include "controls/CRepeatArrow.h"
 #include "controls/CStateLamp.h"
+#include "controls/DialogBackground.h"
 #include "controls/FormatConstants.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "machine/ProcessLogWriter.h"
@@ -43,12 +45,6 @@ using namespace panel_ids;
 
 namespace {
 
-const QColor kDialogBackground(236, 233, 216);
-
-constexpr std::size_t kOriginSearchFlag = 5 - 1;
-constexpr std::size_t kReadyFlag = 6 - 1;
-constexpr std::size_t kSkippingFlag = 8 - 1;
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr std::size_t kConditionBit6 = 6 - 6;
 constexpr std::size_t kConditionBit8 = 8 - 6;
 constexpr unsigned kNoResponseText = 3001;
@@ -288,7 +284,7 @@ void CCorvaneView::ShowUnitLamps() {
     const int handy = m_doc.Status().conditionBits[kConditionBit8] ? 1 : 0;
     Control<COnOffLamp>(kHandyPanelLamp)->SetOn(handy);
     Control<QLabel>(kHandyPanelLabel)->setEnabled(handy != 0);
-    Control<QLabel>(kWorkOffsetLabel)->setVisible(settings.dwCommandSet == 1);
+    Control<QLabel>(kWorkOffsetLabel)->setVisible(settings.dwCommandSet == kNcCommandSet);
 }
 
 void CCorvaneView::SetToolSensorLamp(int sensorState) {
@@ -522,7 +518,8 @@ void CCorvaneView::ClearPositions() {
 
 void CCorvaneView::ShowPositions(const MachineStatus& s, const MachineParam& settings) {
     const int inch = CCorvaneApp::Get() ? CCorvaneApp::Get()->bInch : 0;
-    const bool hundredths = settings.dwCommandSet == 0 && settings.eCoordSys == 10;
+    const bool hundredths =
+        settings.dwCommandSet == kNativeCommandSet && settings.eCoordSys == kMachineCoordinates;
     const std::pair<int, double> axes[] = {{kXValue, s.x}, {kYValue, s.y}, {kZValue, s.z}};
     for (const auto& [id, value] : axes) {
         const double shown = hundredths ? panel_format::ToHundredths(value) : value;

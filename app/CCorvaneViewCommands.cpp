@@ -11,6 +11,7 @@
 #include "app/PanelIds.h"
 #include "app/PanelUi.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/Clock.h"
@@ -25,8 +26,6 @@ using namespace panel_ids;
 
 namespace {
 
-constexpr std::size_t kErrorFlag = 9 - 1;
-constexpr int kViewPosition = 9;
 constexpr int kAxesXyz = 7;
 constexpr int kClearErrorSleepMs = 100;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine/MachineCodes.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -39,6 +40,6 @@ void ApplyProfileLimits(const MachineProfile& profile, MachineParam& settings) {
     LimitUnit(profile.nRotAxis, settings.bUseRotAxis, settings.nRotAxis, Selection::NumberFromOne);
     if ((profile.dwCommandSet & static_cast<uint32_t>(settings.dwCommandSet)) == 0 &&
         (profile.dwCommandSet & 1u) != 0) {
-        settings.dwCommandSet = 1;
+        settings.dwCommandSet = kNcCommandSet;
     }
 }

@@ -1,6 +1,7 @@
 #include "controls/CJogPad.h"
 
 #include "controls/CJogButton.h"
+#include "controls/DialogBackground.h"
 #include "controls/FormatConstants.h"
 
 namespace {
@@ -29,8 +30,6 @@ constexpr std::array<ImagePair, CJogPad::kButtons> kImages{{
 
 constexpr int kAMinusDisabled = 389;
 constexpr int kAPlusDisabled = 388;
-
-const QColor kDialogBackground(236, 233, 216);
 
 }  // namespace
 

@@ -1,12 +1,9 @@
 #include "controls/CLampBar.h"
 
 #include "controls/COnOffLamp.h"
+#include "controls/DialogBackground.h"
 
-namespace {
-
-const QColor kDialogBackground(236, 233, 216);
-
-}  // namespace
+namespace {}  // namespace
 
 void CLampBar::AddLamp(int onId, int offId, COnOffLamp* lamp, int index) {
     if (index < 0 || index >= kLamps || !lamp) {

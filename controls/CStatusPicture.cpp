@@ -1,9 +1,10 @@
 #include "controls/CStatusPicture.h"
 
+#include "controls/DialogBackground.h"
+
 namespace {
 
 constexpr std::array<int, CStatusPicture::kPictures> kBitmapIds{430, 431, 429, 433, 432, 427};
-const QColor kDialogBackground(236, 233, 216);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "dialogs/MeasureTexts.h"
 #include "dialogs/NoticeLayout.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
@@ -16,7 +17,6 @@ using platform::LoadString;
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
 // Below this Z the tool is down at the magazine and must not be stopped by Quit.
 constexpr double kQuitFloorMm = -80.0;
 
@@ -88,7 +88,7 @@ void CAtcHeightDlg::OnTimer(int timerId) {
         return;
     }
     MachineStatus fresh;
-    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != 0) {
+    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != kDone) {
         m_timer.stop();
         EndDialog(platform::kIdCancel);
         return;

@@ -15,9 +15,11 @@
 #include "app/CCorvaneApp.h"
 #include "app/JogDialogState.h"
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
@@ -30,9 +32,6 @@ using namespace tool_ids;
 
 namespace {
 
-const QColor kDialogBackground(236, 233, 216);
-constexpr std::size_t kStockerPortWord = 4;
-constexpr int kMachineCoordinates = 10;
 constexpr int kStockers = 4;
 
 QPushButton* Button(int id, unsigned textId) {
@@ -248,7 +247,7 @@ void CAttachToolDlg::OnOpenCover() {
     RunOperation([this](CCGBase& machine) {
         MachineStatus fresh;
         // A failed query leaves the machine's own error to speak; nothing is guessed.
-        if (machine.QueryStatus(&fresh, kMachineCoordinates) != 0) {
+        if (machine.QueryStatus(&fresh, kMachineCoordinates) != kDone) {
             return;
         }
         if (fresh.y >= kCoverClearanceY) {

@@ -9,6 +9,7 @@
 #include "dialogs/ConnectionTexts.h"
 #include "dialogs/NoticeLayout.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
@@ -16,13 +17,6 @@
 #include "platform/StringTable.h"
 
 using platform::LoadString;
-
-namespace {
-constexpr int kMachineCoordinates = 10;
-constexpr std::size_t kCommandSetFlag = 4 - 1;
-constexpr int kNativeCoordinates = 1;
-constexpr int kExofsCoordinates = 2;
-}  // namespace
 
 CCommandSetDlg::CCommandSetDlg(CCGBase* machine, MachineParam* settings, QWidget* parent)
     : platform::ExchangeDialog(parent), m_machine(machine), m_settings(settings) {
@@ -49,7 +43,7 @@ void CCommandSetDlg::OnInitDialog() {
     auto* nc = platform::FindControl<QRadioButton>(this, kNcCodeId);
     tql->setText(LoadString(connect_ids::kTql));
     nc->setText(LoadString(connect_ids::kNcCode));
-    const bool native = !m_settings || m_settings->dwCommandSet == 0;
+    const bool native = !m_settings || m_settings->dwCommandSet == kNativeCommandSet;
     tql->setChecked(native);
     nc->setChecked(!native);
     m_closed = 0;
@@ -61,7 +55,7 @@ void CCommandSetDlg::OnTimer(int timerId) {
         return;
     }
     MachineStatus fresh;
-    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != 0) {
+    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != kDone) {
         reject();
         return;
     }
@@ -74,8 +68,8 @@ void CCommandSetDlg::OnTimer(int timerId) {
 void CCommandSetDlg::OnSet() {
     const bool native = platform::FindControl<QRadioButton>(this, kTqlId)->isChecked();
     if (m_settings) {
-        m_settings->dwCommandSet = native ? 0 : 1;
-        m_settings->eCoordSys = native ? kNativeCoordinates : kExofsCoordinates;
+        m_settings->dwCommandSet = native ? kNativeCommandSet : kNcCommandSet;
+        m_settings->eCoordSys = native ? kNativeCoordinates : kCommonOffset;
     }
     if (m_machine) {
         m_machine->SendCommandSet(native ? 0 : 1);

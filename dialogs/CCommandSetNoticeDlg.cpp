@@ -7,6 +7,7 @@
 
 #include "dialogs/ConnectionTexts.h"
 #include "dialogs/NoticeLayout.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
@@ -31,7 +32,7 @@ CCommandSetNoticeDlg::CCommandSetNoticeDlg(MachineParam* settings, QWidget* pare
 bool CCommandSetNoticeDlg::Exchange(bool save) {
     auto* box = platform::FindControl<QCheckBox>(this, kDontShowId);
     if (!save) {
-        const bool nc = m_settings && m_settings->dwCommandSet != 0;
+        const bool nc = m_settings && m_settings->dwCommandSet != kNativeCommandSet;
         const QString name = LoadString(nc ? connect_ids::kNcCode : connect_ids::kTql);
         platform::FindControl<QLabel>(this, kTextId)
             ->setText(LoadString(connect_ids::kCommandSetSet).arg(name));

@@ -6,16 +6,12 @@
 #include "dialogs/ConnectionTexts.h"
 #include "dialogs/NoticeLayout.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineStatus.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
 using platform::LoadString;
-
-namespace {
-constexpr int kMachineCoordinates = 10;
-constexpr std::size_t kCommandSetFlag = 4 - 1;
-}  // namespace
 
 CCommandSetWaitDlg::CCommandSetWaitDlg(CCGBase* machine, QWidget* parent)
     : platform::ExchangeDialog(parent), m_machine(machine) {
@@ -36,7 +32,7 @@ void CCommandSetWaitDlg::OnTimer(int timerId) {
         return;
     }
     MachineStatus fresh;
-    m_machineLost = m_machine->QueryStatus(&fresh, kMachineCoordinates) != 0;
+    m_machineLost = m_machine->QueryStatus(&fresh, kMachineCoordinates) != kDone;
     if (m_machineLost || fresh.stateFlags[kCommandSetFlag] == 0) {
         m_timer.stop();
         EndDialog(platform::kIdCancel);

@@ -19,12 +19,14 @@
 #include "app/StringIds.h"
 #include "controls/CElidedLabel.h"
 #include "controls/CImagePushButton.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/CExportProgressDlg.h"
 #include "dialogs/CuttingShared.h"
 #include "dialogs/CuttingTexts.h"
 #include "dialogs/SimulatedDestination.h"
 #include "machine/CCGBase.h"
 #include "machine/CDataFileReader.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
@@ -39,15 +41,12 @@ using platform::LoadString;
 
 namespace {
 
-constexpr int kNcCommandSet = 1;
-constexpr int kCoverOpen = 2;
 constexpr int kPreviewLimit = 32768;
 // A path of this system is shorter; a longer line makes the file no list file.
 constexpr std::size_t kLongestListLine = 4096;
 // A UTF-8 byte gives at most one UTF-16 unit, and three bytes at least one.
 constexpr std::size_t kBytesPerUnit = 3;
 constexpr unsigned kFileNotFoundId = 61729;  // "%1\nCannot find this file..."
-const QColor kTransparent(236, 233, 216);
 
 struct PictureButton {
     int id;
@@ -133,7 +132,7 @@ QLayout* CCutDlg::BuildListColumn() {
     auto* pictures = new QHBoxLayout;
     for (const PictureButton& b : kPictureButtons) {
         auto* button = platform::RegisterControl(new CImagePushButton, b.id);
-        button->SetBitmaps(b.normal, 0, b.disabled, 0, kTransparent);
+        button->SetBitmaps(b.normal, 0, b.disabled, 0, kDialogBackground);
         button->setToolTip(LoadString(b.tip));
         button->setAccessibleName(LoadString(b.tip));
         pictures->addWidget(button);

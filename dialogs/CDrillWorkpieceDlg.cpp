@@ -6,10 +6,12 @@
 #include <QVBoxLayout>
 
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/AppMessage.h"
 #include "dialogs/MeasureTexts.h"
 #include "dialogs/NoticeLayout.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
@@ -20,14 +22,11 @@ using platform::LoadString;
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
 // Fifty thousand turns: the move does not end by itself.
 constexpr double kEndlessTurnDegrees = 18000000.0;
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kSteps = 5;
 // The step each picture stands beside.
 constexpr int kPictureSteps[3] = {0, 1, 3};
-const QColor kDialogBackground(236, 233, 216);
 
 }  // namespace
 

@@ -9,9 +9,7 @@
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
-namespace {
-constexpr std::size_t kErrorFlag = 9 - 1;
-}
+namespace {}
 
 CHandyPanelWaitDlg::CHandyPanelWaitDlg(CCGBase* machine, MachineStatus* status, QWidget* parent)
     : platform::ExchangeDialog(parent), m_machine(machine), m_status(status) {

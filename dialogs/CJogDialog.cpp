@@ -14,6 +14,7 @@
 #include "app/CCorvaneApp.h"
 #include "app/JogDialogState.h"
 #include "controls/CJogButton.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/CoordSystemRows.h"
 #include "dialogs/JogDialogTexts.h"
 #include "dialogs/SpeedSpinBox.h"
@@ -32,12 +33,10 @@ using platform::RegisterControl;
 
 namespace {
 
-constexpr int kCoverOpen = 2;
 constexpr unsigned kCaptionId = 506;
 constexpr std::array<unsigned, 5> kStepTexts{jog_ids::kOneStep, jog_ids::kTenSteps,
                                              jog_ids::kHundredSteps, jog_ids::kLowSpeed,
                                              jog_ids::kHighSpeed};
-const QColor kDialogBackground(236, 233, 216);
 
 }  // namespace
 

@@ -21,7 +21,6 @@ constexpr int kReadLength = 7;
 constexpr double kTolerance = 0.00001;
 constexpr unsigned kEnterNumberId = 61713;
 constexpr unsigned kRangeId = 6010;
-constexpr std::size_t kErrorFlag = 9 - 1;
 
 bool IsBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');

@@ -12,6 +12,7 @@
 
 #include "app/CCorvaneApp.h"
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/CCGBase.h"
@@ -28,9 +29,6 @@ using namespace tool_ids;
 
 namespace {
 
-const QColor kDialogBackground(236, 233, 216);
-constexpr std::size_t kStockerPortWord = 4;
-constexpr int kSensorFault = 4;
 constexpr int kLengthBitmap = 397;
 constexpr int kDiameterBitmap = 396;
 constexpr int kDiameterOffsets = 8;

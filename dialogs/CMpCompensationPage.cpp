@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/SetupTexts.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineParam.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kLowest = 99.96;
 constexpr double kHighest = 100.04;
 constexpr int kDecimals = 4;
-const QColor kTransparent(236, 233, 216);
 
 // The edits in X, Y, Z, A order.
 constexpr int kEdits[] = {CMpCompensationPage::kXId, CMpCompensationPage::kYId,
@@ -38,7 +38,7 @@ CMpCompensationPage::CMpCompensationPage(MachineParam* settings, CCGBase* machin
       m_machine(machine),
       m_picture(platform::RegisterControl(new CImageStatic, kPictureId)) {
     // Loaded with the page, so that the sheet is sized for it before it is first shown.
-    m_picture->SetBitmap(kBitmapId, 0, kTransparent);
+    m_picture->SetBitmap(kBitmapId, 0, kDialogBackground);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(m_picture, 0, Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/SetupTexts.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
@@ -13,18 +14,14 @@
 
 using platform::LoadString;
 
-namespace {
-
-const QColor kTransparent(236, 233, 216);
-
-}  // namespace
+namespace {}  // namespace
 
 CMpKRUPage::CMpKRUPage(MachineParam* settings)
     : CMpPage(kTemplateId, LoadString(setup_ids::kRotaryPage)),
       m_settings(settings),
       m_picture(platform::RegisterControl(new CImageStatic, kPictureId)) {
     // Loaded with the page, so that the sheet is sized for it before it is first shown.
-    m_picture->SetBitmap(kBitmapId, 0, kTransparent);
+    m_picture->SetBitmap(kBitmapId, 0, kDialogBackground);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(m_picture, 0, Qt::AlignTop);

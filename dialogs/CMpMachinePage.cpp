@@ -26,7 +26,6 @@ constexpr double kInchToMm = 25.4;
 constexpr double kSensorBase = 15.0;
 constexpr double kMaxThicknessMm = 50.0;
 constexpr double kMaxThicknessInch = 1.968503937007874;
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kParamsReadFactory = 1;
 
 // The accelerations of the list's entries, in list order.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/SetupTexts.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
@@ -90,7 +91,7 @@ CMpNCPage::CMpNCPage(MachineParam* settings)
 }
 
 void CMpNCPage::OnInitPage() {
-    m_enabled = m_settings->dwCommandSet != 0 ? 1 : 0;
+    m_enabled = m_settings->dwCommandSet != kNativeCommandSet ? 1 : 0;
     for (const Group& group : kGroups) {
         platform::FindControl<QWidget>(this, group.labelId)->setEnabled(m_enabled);
         for (const Choice& choice : group.choices) {

@@ -7,6 +7,7 @@
 
 #include "app/CCorvaneApp.h"
 #include "controls/COnOffLamp.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/OkCancelButtons.h"
 #include "dialogs/SetupTexts.h"
 #include "machine/MachineParam.h"
@@ -16,17 +17,13 @@
 
 using platform::LoadString;
 
-namespace {
-
-const QColor kTransparent(236, 233, 216);
-
-}  // namespace
+namespace {}  // namespace
 
 CPreferencesDlg::CPreferencesDlg(const MachineRecords& records, QWidget* parent)
     : CMachineDialog(kTemplateId, records, parent),
       m_picture(platform::RegisterControl(new COnOffLamp, kPictureId)) {
     setWindowTitle(LoadString(setup_ids::kPreferences));
-    m_picture->SetBitmaps(kToolBitmapId, 0, kWorkpieceBitmapId, 0, kTransparent);
+    m_picture->SetBitmaps(kToolBitmapId, 0, kWorkpieceBitmapId, 0, kDialogBackground);
     auto* column = new QVBoxLayout(this);
     auto* unit = new QGroupBox(LoadString(setup_ids::kUnit));
     auto* units = new QHBoxLayout(unit);

@@ -23,6 +23,7 @@
 #include "controls/CIconListBox.h"
 #include "controls/CImagePushButton.h"
 #include "controls/CStatusPicture.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/ToolDialogLayout.h"
 #include "dialogs/ToolDialogTexts.h"
 #include "machine/MachineParam.h"
@@ -38,7 +39,6 @@ using namespace tool_ids;
 
 namespace {
 
-const QColor kDialogBackground(236, 233, 216);
 constexpr int kStandardToolBitmap = 158;
 constexpr int kUserToolBitmap = 159;
 constexpr int kClockBitmap = 411;

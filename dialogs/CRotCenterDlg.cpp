@@ -17,7 +17,6 @@ using platform::LoadString;
 
 namespace {
 
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kSensorLost = 6;
 // The detection steps of the machine: Z-origin sensing, then four Y-origin sensings.
 constexpr int kZOriginStep = 8;

@@ -38,7 +38,6 @@ using platform::LoadString;
 
 namespace {
 
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kPortFontPoints = 9;
 constexpr int kPortDigits = 8;
 constexpr int kListColumns = 1 + kErrorLogColumns;

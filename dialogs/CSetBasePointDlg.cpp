@@ -19,6 +19,7 @@
 #include "dialogs/CoordSystemRows.h"
 #include "dialogs/JogDialogTexts.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/CLocaleText.h"
@@ -33,7 +34,6 @@ using platform::RegisterControl;
 namespace {
 
 constexpr double kMmToInch = 0.03937007874015748;
-constexpr int kSensorFault = 4;
 constexpr int kYOriginRow = 0;
 constexpr int kZOriginRow = 1;
 constexpr int kYAxis = 2;
@@ -199,7 +199,7 @@ void CSetBasePointDlg::ShowBasePoint() {
 
 void CSetBasePointDlg::CentreAvailability() {
     const bool available = m_settings->nRotAxis > 0 && m_machine->HasWorkOffsets() == 1 &&
-                           BaseSystemCode() != kCommonOffsetSystem &&
+                           BaseSystemCode() != kCommonOffset &&
                            m_status->toolSensorState != kSensorFault;
     for (int id : {kCentreAxesId, kAtCentreLabelId, kCentreSetLabelId}) {
         FindControl<QWidget>(this, id)->setEnabled(available);

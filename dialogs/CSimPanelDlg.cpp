@@ -28,12 +28,7 @@ using platform::LoadString;
 
 namespace {
 
-constexpr std::size_t kStockerPortWord = 4;
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kSensorInOrder = 0;
-constexpr int kSensorFault = 4;
-constexpr int kCoverClosed = 3;
-constexpr int kCoverOpen = 2;
 const QPoint kScreenPosition(300, 600);
 
 // The rectangle moved inside the area as far as it needs; one larger than the area keeps to its

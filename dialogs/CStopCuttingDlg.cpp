@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "dialogs/CuttingTexts.h"
 #include "dialogs/NoticeLayout.h"
 #include "platform/ControlMap.h"
@@ -11,11 +12,7 @@
 
 using platform::LoadString;
 
-namespace {
-
-const QColor kTransparent(236, 233, 216);
-
-}  // namespace
+namespace {}  // namespace
 
 CStopCuttingDlg::CStopCuttingDlg(CCGBase* machine, QWidget* parent)
     : platform::ExchangeDialog(parent), m_machine(machine) {
@@ -37,7 +34,7 @@ CStopCuttingDlg::CStopCuttingDlg(CCGBase* machine, QWidget* parent)
 void CStopCuttingDlg::OnInitDialog() {
     platform::ExchangeDialog::OnInitDialog();
     platform::FindControl<CImageStatic>(this, kPictureId)
-        ->SetBitmap(kPictureBitmap, 0, kTransparent);
+        ->SetBitmap(kPictureBitmap, 0, kDialogBackground);
 }
 
 void CStopCuttingDlg::accept() {

@@ -28,6 +28,7 @@
 #include "controls/CImagePushButton.h"
 #include "controls/COverrideEntry.h"
 #include "controls/CRepeatArrow.h"
+#include "controls/DialogBackground.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CStopCuttingDlg.h"
 #include "dialogs/CoordSystemRows.h"
@@ -52,9 +53,6 @@ constexpr std::size_t kLongestBlock = 4094;
 constexpr int kNumberWidth = 9;  // the line number right-aligned in 8 columns, then "|"
 constexpr int kSentAbove = 4;    // the window keeps three sent lines above the next block
 constexpr int kReadAheadRoom = 6;
-constexpr std::size_t kErrorFlag = 9 - 1;
-constexpr std::size_t kSkippingFlag = 8 - 1;
-const QColor kTransparent(236, 233, 216);
 
 // Test cutting runs NC programs only: G54 to G59, EXOFS and the machine system.
 const std::vector<ListRow>& CoordRows() {
@@ -154,7 +152,7 @@ QLayout* CTestCuttingDlg::BuildBlockColumn() {
 
 QLayout* CTestCuttingDlg::BuildStepButtons() {
     auto* step = platform::RegisterControl(new CImagePushButton, kStepId);
-    step->SetBitmaps(200, 0, 451, 0, kTransparent);
+    step->SetBitmaps(200, 0, 451, 0, kDialogBackground);
     step->setToolTip(LoadString(cut_ids::kStepTip));
     auto* steps = new QHBoxLayout;
     steps->addWidget(step);
@@ -180,10 +178,11 @@ QGroupBox* CTestCuttingDlg::BuildOverrideGroup(const QFontMetrics& metrics) {
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + 12);
         auto* down = platform::RegisterControl(new CRepeatArrow, row.downId);
-        down->Setup(348, 338, kTransparent, r.left, r.top, r.right, r.bottom, edit,
+        down->Setup(348, 338, kDialogBackground, r.left, r.top, r.right, r.bottom, edit,
                     CRepeatArrow::kDown);
         auto* up = platform::RegisterControl(new CRepeatArrow, row.upId);
-        up->Setup(55, 344, kTransparent, r.left, r.top, r.right, r.bottom, edit, CRepeatArrow::kUp);
+        up->Setup(55, 344, kDialogBackground, r.left, r.top, r.right, r.bottom, edit,
+                  CRepeatArrow::kUp);
         for (CRepeatArrow* arrow : {down, up}) {
             arrow->minimum = row.minimum;
             arrow->maximum = row.maximum;

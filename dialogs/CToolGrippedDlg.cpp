@@ -6,16 +6,13 @@
 #include "dialogs/ConnectionTexts.h"
 #include "dialogs/NoticeLayout.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
 using platform::LoadString;
-
-namespace {
-constexpr int kMachineCoordinates = 10;
-}
 
 CToolGrippedDlg::CToolGrippedDlg(CCGBase* machine, QWidget* parent)
     : platform::ExchangeDialog(parent), m_machine(machine) {
@@ -47,7 +44,7 @@ void CToolGrippedDlg::OnTimer(int timerId) {
         return;
     }
     MachineStatus fresh;
-    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != 0) {
+    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != kDone) {
         EndDialog(platform::kIdCancel);
     }
 }

@@ -14,10 +14,12 @@
 
 #include "app/JogDialogState.h"
 #include "controls/CImageStatic.h"
+#include "controls/DialogBackground.h"
 #include "controls/FormatConstants.h"
 #include "dialogs/CoordSystemRows.h"
 #include "dialogs/JogDialogTexts.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -32,14 +34,12 @@ using platform::RegisterControl;
 
 namespace {
 
-constexpr int kViewPosition = 9;
 constexpr int kXyzFlags = 7;
 constexpr unsigned kCloseMagazineId = 6012;
 constexpr unsigned kEnterNumberId = 61713;
 constexpr unsigned kNumberRangeId = 61715;
 constexpr std::array<unsigned, 4> kAxisTexts{jog_ids::kAxisX, jog_ids::kAxisY, jog_ids::kAxisZ,
                                              jog_ids::kAxisA};
-const QColor kDialogBackground(236, 233, 216);
 
 void Enable(const QWidget* dialog, int id, bool on) {
     FindControl<QWidget>(dialog, id)->setEnabled(on);
@@ -317,7 +317,7 @@ void CToolMoveDlg::OnMoveToCoordinates() {
         x += here.x;
         y += here.y;
         z += here.z;
-        code = kMachineSystem;
+        code = kMachineCoordinates;
     }
     m_machine->QueryStatus(m_status, code);
     MoveTo(x, y, z, m_status->a, 0.0, 0.0, code);
@@ -337,7 +337,7 @@ void CToolMoveDlg::OnRotate() {
         a += here.a;
         b = here.b;
         c = here.c;
-        code = kMachineSystem;
+        code = kMachineCoordinates;
     }
     m_machine->SetUnitScale(code);
     m_machine->QueryStatus(m_status, code);
@@ -345,7 +345,7 @@ void CToolMoveDlg::OnRotate() {
     double x = m_status->x;
     double y = m_status->y;
     double z = m_status->z;
-    if (!m_state->relative && code == kCommonOffsetSystem) {
+    if (!m_state->relative && code == kCommonOffset) {
         Triple xyz{};
         Triple abc{};
         m_machine->GetCommonOffset(xyz, abc);

@@ -6,6 +6,7 @@
 #include "dialogs/NoticeLayout.h"
 #include "dialogs/SwallowEnterEscape.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
 constexpr int kIconSize = 32;
 
 QIcon IconOfKind(int kind) {
@@ -62,7 +62,7 @@ void CWaitMessageDlg::OnTimer(int timerId) {
         return;
     }
     MachineStatus fresh;
-    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != 0) {
+    if (m_machine->QueryStatus(&fresh, kMachineCoordinates) != kDone) {
         EndDialog(platform::kIdCancel);
     }
 }

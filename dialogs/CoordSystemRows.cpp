@@ -2,14 +2,15 @@
 
 #include <QComboBox>
 
+#include "machine/MachineCodes.h"
 #include "platform/StringTable.h"
 
 namespace {
 
 const std::vector<ListRow> kNcSystems{
-    {2002, 3}, {2003, 4}, {2004, 5}, {2005, 6}, {2006, 7}, {2007, 8}, {2008, kCommonOffsetSystem}};
-constexpr ListRow kUserRow{2000, kUserSystem};
-constexpr ListRow kMachineRow{2001, kMachineSystem};
+    {2002, 3}, {2003, 4}, {2004, 5}, {2005, 6}, {2006, 7}, {2007, 8}, {2008, kCommonOffset}};
+constexpr ListRow kUserRow{2000, kNativeCoordinates};
+constexpr ListRow kMachineRow{2001, kMachineCoordinates};
 
 }  // namespace
 

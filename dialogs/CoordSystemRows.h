@@ -11,10 +11,6 @@ struct ListRow {
     int value;
 };
 
-inline constexpr int kUserSystem = 1;
-inline constexpr int kCommonOffsetSystem = 2;  // EXOFS
-inline constexpr int kMachineSystem = 10;
-
 // The systems of the command set (bit 0 of dwCommandSet: NC code): native mode has the user
 // system only, NC mode G54 to G59 and EXOFS; the machine system last when asked for.
 std::vector<ListRow> CoordSystemRows(int commandSet, bool withMachine);

@@ -16,8 +16,8 @@ int CCG770::PumpMessagesWhenDue() {
 }
 
 int CCG770::TakeStockerModify() {
-    const int modified = m_stockerModified;
-    m_stockerModified = 0;
+    const bool modified = m_stockerModified;
+    m_stockerModified = false;
     return modified;
 }
 
@@ -26,7 +26,7 @@ int CCG770::IsMovedExternally() {
 }
 
 int CCG770::SetPanelBusy(int busy) {
-    m_panelBusy = busy;
+    m_panelBusy = busy != 0;
     return 0;
 }
 

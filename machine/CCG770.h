@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -361,6 +362,11 @@ private:
     // A wait's status queries: QueryForWait at once, RefreshForWait at the poll's pace.
     int QueryForWait();
     int RefreshForWait();
+    // Pumps until the machine has stayed still for about a second or keepWaiting says no more;
+    // afterPass runs after each pass's pause.
+    void WaitUntilSettled(const std::function<bool()>& keepWaiting,
+                          const std::function<bool()>& busy,
+                          const std::function<void()>& afterPass);
     void DecodeFlags(std::uint32_t flags, MachineStatus& status);
     void DecodeFirmError(std::int32_t word, MachineStatus& status);
     void DecodePositions(const std::array<std::int32_t, 4>& counts, MachineStatus& status);
@@ -373,31 +379,31 @@ private:
     std::uint8_t m_pendingCode = 0;  // request whose reply is outstanding, 0 = none
     std::int64_t m_sentAtMs = 0;     // when its command block was written
     slot::ReplyBuffers m_replies;
-    int m_pollAllowed = 1;     // 0 while a blocking exchange runs
-    int m_stopPolling = 0;     // set when the connection closes: the poll asks nothing more
-    int m_closeExchanges = 0;  // Finalize's own exchanges run: the closing machine still talks
+    int m_pollAllowed = 1;          // 0 while a blocking exchange runs
+    bool m_stopPolling = false;     // set when the connection closes: the poll asks nothing more
+    bool m_closeExchanges = false;  // Finalize's own exchanges run: the closing machine still talks
 
     // Status.
-    int m_pollCoordSys = 10;  // display coordinate system of the poll
-    int m_unitCoordSys = 10;  // coordinate system of the scale below
-    Triple m_scale{};         // millimetres per count, X, Y, Z
-    Triple m_displayStep{};   // display step of X, Y, Z
+    int m_pollCoordSys = kMachineCoordinates;  // display coordinate system of the poll
+    int m_unitCoordSys = kMachineCoordinates;  // coordinate system of the scale below
+    Triple m_scale{};                          // millimetres per count, X, Y, Z
+    Triple m_displayStep{};                    // display step of X, Y, Z
     std::uint32_t m_statusFlags = 0;
     std::int32_t m_firmError = 0;
     std::array<double, 4> m_rawCounts{};
     std::array<std::int32_t, 6> m_unitOffsets{};  // rotary unit X, Y, Z in 0.001 mm, three more
     std::array<std::int32_t, 6> m_statusWords{};
     std::uint32_t m_eventWord = 0xFFFFFFFFu;  // announced by the next status request
-    int m_stockerModified = 0;
-    int m_panelBusy = 0;               // the panel itself moves the machine
-    int m_sensing = 0;                 // a sensing request runs
-    int m_cancelInProgress = 0;        // a data skip comes from the program's own cancel
+    bool m_stockerModified = false;
+    bool m_panelBusy = false;          // the panel itself moves the machine
+    bool m_sensing = false;            // a sensing request runs
+    bool m_cancelInProgress = false;   // a data skip comes from the program's own cancel
     std::int64_t m_waitQueryAtMs = 0;  // the last status query of a wait
 
     // Parameter image and tools.
     ParameterImage m_params;
-    int m_imageTool = 0;  // the tool in the spindle as the parameter image reports it
-    int m_atcBusy = 0;    // a tool operation runs
+    int m_imageTool = 0;     // the tool in the spindle as the parameter image reports it
+    bool m_atcBusy = false;  // a tool operation runs
 
     // Errors: which firmware error rows this object has logged.
     std::array<int, kFirmErrorRows> m_firmErrorLogged{};
@@ -405,7 +411,7 @@ private:
     // Lifecycle.
     QString m_bootVersion;
     QString m_mainVersion;
-    int m_finalized = 0;
+    bool m_finalized = false;
     int m_installedAxes = 15;  // X, Y, Z and A
     ConverterApi m_converter;
 

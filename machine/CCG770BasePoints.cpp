@@ -1,12 +1,10 @@
 #include "machine/BasePointValues.h"
 #include "machine/CCG770.h"
 #include "machine/CountConversion.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 
 namespace {
-
-constexpr int kNativeCoordinates = 1;
-constexpr int kCommonOffset = 2;
 
 // Units of the values request: 0.01 mm in native coordinates, else 0.001 mm; A in 0.01 degree.
 constexpr double kNativeUnitsPerMm = 100.0;
@@ -22,22 +20,22 @@ bool IsBasePoint(int coordSys) {
 
 int CCG770::SetBasePointHere(int coordSys, int axisFlags) {
     if (axisFlags == 0) {
-        return 0;
+        return kDone;
     }
     if (m_updateMode || !Sent(slot::kBasePointHere, {AxisMask(axisFlags), ModeCode(coordSys)})) {
-        return 8;
+        return kRefused;
     }
     return Reload();
 }
 
 int CCG770::SetOriginAtNextCoordinate(int coordSys, int axisFlags) {
     if (axisFlags == 0) {
-        return 0;
+        return kDone;
     }
     if (m_updateMode ||
         !Sent(slot::kOriginAtNextCoordinate, {AxisMask(axisFlags), ModeCode(coordSys)}) ||
-        QueryStatus(m_status, m_pollCoordSys) == 3) {
-        return 8;
+        QueryStatus(m_status, m_pollCoordSys) == kNoAnswer) {
+        return kRefused;
     }
     return Reload();
 }
@@ -51,7 +49,7 @@ int CCG770::SetBasePointValues(int coordSys, int axisFlags, double x, double y, 
         return 0;
     }
     if (m_updateMode || !m_settings || !IsBasePoint(coordSys)) {
-        return 8;
+        return kRefused;
     }
     Triple xyz = m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)];
     Triple abc = m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)];
@@ -64,15 +62,15 @@ int CCG770::SetBasePointValues(int coordSys, int axisFlags, double x, double y, 
                                                  CountsOf(abc[0], 1.0 / kAUnitsPerDegree)};
     for (const std::optional<std::int32_t>& w : words) {
         if (!w) {
-            return 8;
+            return kRefused;
         }
     }
     m_settings->vaBasePointXYZ[static_cast<std::size_t>(coordSys - 1)] = xyz;
     m_settings->vaBasePointABC[static_cast<std::size_t>(coordSys - 1)] = abc;
     return Sent(slot::kBasePointValues,
                 {*words[0], *words[1], *words[2], *words[3], ModeCode(coordSys)})
-               ? 0
-               : 8;
+               ? kDone
+               : kRefused;
 }
 
 void CCG770::GetCommonOffset(Triple& xyz, Triple& abc) {

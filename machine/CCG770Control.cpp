@@ -1,5 +1,6 @@
 #include "machine/CCG770.h"
 #include "machine/CountConversion.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "platform/Clock.h"
@@ -13,7 +14,6 @@ constexpr int kSpindleSetSpeed = 2;
 
 constexpr int kPauseChecks = 30;
 constexpr int kPauseCheckSleepMs = 10;
-constexpr int kMachineCoordinates = 10;
 constexpr int kStopCheckSleepMs = 100;
 
 // Speed words of the return to the work.
@@ -31,9 +31,9 @@ bool CCG770::Sent(std::uint8_t code, std::initializer_list<std::int32_t> words) 
 
 int CCG770::SendOperation(std::uint8_t code, std::initializer_list<std::int32_t> words) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
-    return Sent(code, words) ? 0 : 8;
+    return Sent(code, words) ? kDone : kRefused;
 }
 
 bool CCG770::MotionEnded() {
@@ -42,29 +42,29 @@ bool CCG770::MotionEnded() {
 
 int CCG770::GetSpindleSpeed(int& rpm) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     return CCGBase::GetSpindleSpeed(rpm);
 }
 
 int CCG770::SetSpindleSpeed(int rpm) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     CCGBase::SetSpindleSpeed(rpm);
     if (!MotionEnded()) {
-        return 8;
+        return kRefused;
     }
-    return Sent(slot::kSpindle, {kSpindleSetSpeed, m_spindleSpeed}) ? 0 : 8;
+    return Sent(slot::kSpindle, {kSpindleSetSpeed, m_spindleSpeed}) ? kDone : kRefused;
 }
 
 int CCG770::SetSpindle(int on) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     const int speed = m_spindleSpeed;
     if (!MotionEnded()) {
-        return 8;
+        return kRefused;
     }
     bool sent = false;
     if (speed < 0 || on != 1) {
@@ -75,7 +75,7 @@ int CCG770::SetSpindle(int on) {
             sent = MotionEnded() && Sent(slot::kSpindle, {kSpindleRun, speed});
         }
     }
-    return sent && MotionEnded() ? 0 : 8;
+    return sent && MotionEnded() ? kDone : kRefused;
 }
 
 int CCG770::Reserved16(int& first, int& second) {
@@ -98,21 +98,21 @@ int CCG770::SetSpindleOverride(int percent) {
 
 int CCG770::Pause() {
     if (m_updateMode || !m_status) {
-        return 8;
+        return kRefused;
     }
     if (m_status->paused) {
-        return 0;
+        return kDone;
     }
     if (!Sent(slot::kPause)) {
-        return 8;
+        return kRefused;
     }
     for (int i = 0; i < kPauseChecks && !m_status->paused; ++i) {
         platform::GetClock().SleepMs(kPauseCheckSleepMs);
-        if (QueryStatus(m_status, kMachineCoordinates) == 3 || WaitsEnded()) {
-            return 8;
+        if (QueryStatus(m_status, kMachineCoordinates) == kNoAnswer || WaitsEnded()) {
+            return kRefused;
         }
     }
-    return m_status->paused ? 0 : 8;
+    return m_status->paused ? kDone : kRefused;
 }
 
 int CCG770::Resume() {
@@ -121,37 +121,37 @@ int CCG770::Resume() {
 
 int CCG770::ReturnToWork() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
-    m_panelBusy = 1;
+    m_panelBusy = true;
     const bool done = Sent(slot::kReturnToWork, {kReturnSpeed, kReturnZSpeed}) && MotionEnded();
-    m_panelBusy = 0;
-    return done ? 0 : 8;
+    m_panelBusy = false;
+    return done ? kDone : kRefused;
 }
 
 int CCG770::StopJob() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     m_stop = 1;
     m_outputRunning = 0;
-    return 0;
+    return kDone;
 }
 
 // A failed query leaves the scratch record showing moving: the loop ends on the lost machine.
 int CCG770::StopMovement() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     m_stop = 1;
     MachineStatus scratch;
     for (;;) {
         if (!Sent(slot::kStopMovement) || !MotionEnded() ||
-            QueryStatus(&scratch, kMachineCoordinates) == 3 || WaitsEnded()) {
-            return 8;
+            QueryStatus(&scratch, kMachineCoordinates) == kNoAnswer || WaitsEnded()) {
+            return kRefused;
         }
         if (!scratch.moving) {
-            return 0;
+            return kDone;
         }
         platform::GetClock().SleepMs(kStopCheckSleepMs);
     }
@@ -159,56 +159,56 @@ int CCG770::StopMovement() {
 
 int CCG770::StopMovementOnce() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     m_stop = 1;
-    return Sent(slot::kStopMovement) ? 0 : 8;
+    return Sent(slot::kStopMovement) ? kDone : kRefused;
 }
 
 int CCG770::Reserved42() {
-    return m_updateMode ? 8 : 0;
+    return m_updateMode ? kRefused : kDone;
 }
 
 int CCG770::SetJogVelocity(double, double, double, double, double, double) {
-    return m_updateMode ? 8 : 0;
+    return m_updateMode ? kRefused : kDone;
 }
 
 int CCG770::SetAcceleration(double g) {
-    return Sent(slot::kAcceleration, {RoundedWord(g * 1000.0)}) ? 0 : 8;
+    return Sent(slot::kAcceleration, {RoundedWord(g * 1000.0)}) ? kDone : kRefused;
 }
 
 // The factors are rounded, as the parameter image stores them, so that what the machine takes
 // here reads back the same from its image.
 int CCG770::SetScaleCorrection(double x, double y, double z, double, double, double) {
     const auto word = [](double factor) { return RoundedWord(factor * kMillion - kMillion); };
-    return Sent(slot::kScaleCorrection, {word(x), word(y), word(z)}) ? 0 : 8;
+    return Sent(slot::kScaleCorrection, {word(x), word(y), word(z)}) ? kDone : kRefused;
 }
 
 // The machine is told to drop its job text whenever a job was running or it still holds
 // text of one (condition bit 6), moving or not; the job counts as ended before the query.
 int CCG770::CancelOutput() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     const int wasRunning = m_outputRunning;
     m_cancel = 1;
     m_outputRunning = 0;
     if (m_jobs.Exporting() || !m_status) {
-        return 0;
+        return kDone;
     }
-    if (QueryStatus(m_status, m_pollCoordSys) == 3) {
-        return 8;
+    if (QueryStatus(m_status, m_pollCoordSys) == kNoAnswer) {
+        return kRefused;
     }
     const MachineStatus& s = *m_status;
     if (!wasRunning && !s.working && !s.paused &&
         !s.conditionBits[MachineStatus::kWorkingOnDataBit]) {
-        return 0;
+        return kDone;
     }
-    m_cancelInProgress = 1;
+    m_cancelInProgress = true;
     const bool sent = Sent(slot::kCancel);
     if (sent) {
         WaitWhileSkipping();
     }
-    m_cancelInProgress = 0;
-    return sent && !m_stopWaiting ? 0 : 8;
+    m_cancelInProgress = false;
+    return sent && !m_stopWaiting ? kDone : kRefused;
 }

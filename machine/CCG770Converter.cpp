@@ -5,6 +5,7 @@
 #include "machine/CCG770.h"
 #include "machine/CommandText.h"
 #include "machine/JobSteps.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -16,15 +17,11 @@
 namespace {
 
 using namespace command_text;
-using job_steps::kG54;
-using job_steps::kG59;
 using job_steps::kWorkOffsetBase;
 
 constexpr int kResetFull = 2;
 constexpr int kResetPosition = 4;
 constexpr int kToolChangeSleepMs = 100;
-constexpr int kIdleSleepMs = 10;
-constexpr int kIdlePasses = 100;
 
 constexpr unsigned kCuttingInProgressId = 6207;
 constexpr unsigned kNoResponseTextId = 3001;
@@ -74,7 +71,7 @@ void CCG770::SetConverterPosition(int coordSys) {
 
 int CCG770::BeginConvert() {
     if (!m_converter.IsLoaded() || !m_settings) {
-        return 8;
+        return kRefused;
     }
     m_cancel = 0;
     m_stop = 0;
@@ -82,7 +79,7 @@ int CCG770::BeginConvert() {
     if (!SettlePendingWrite(true)) {
         WriteFailed();
     }
-    SetConverterPosition(kG54);
+    SetConverterPosition(kFirstWorkOffset);
     int spindle = 0;
     if (m_status && m_status->spindleSpeed > 0) {
         GetSpindleSpeed(spindle);
@@ -92,20 +89,21 @@ int CCG770::BeginConvert() {
     if (!LockPort(CPortLock::kUse, 0)) {
         MachineUi::Get().MessageBoxIdType(kCuttingInProgressId,
                                           platform::kMbOk | platform::kMbIconExclamation);
-        return 8;
+        return kRefused;
     }
     const int code = m_status ? m_status->workOffsetCode : 0;
     OnConverterCommand(("!CO" + std::to_string(code) + ";\n").c_str());
     LockPort(CPortLock::kUse, 1);
     if (m_writeFailed) {
         ReportWriteFailure();
-        return 3;
+        return kNoAnswer;
     }
-    return 0;
+    return kDone;
 }
 
 void CCG770::ResyncConverter(int coordSys) {
-    SetConverterPosition(coordSys >= kG54 && coordSys <= kG59 ? coordSys : kG54);
+    SetConverterPosition(
+        coordSys >= kFirstWorkOffset && coordSys <= kLastWorkOffset ? coordSys : kFirstWorkOffset);
     m_converter.Reset(kResetPosition);
 }
 
@@ -185,16 +183,9 @@ int CCG770::FlushConvert() {
         return 0;
     }
     QueryStatus(m_status, m_pollCoordSys);
-    int still = 0;
-    while (!JobEnded() && PumpMessages()) {
-        if (m_status->moving || m_status->working || m_status->paused) {
-            still = 0;
-        } else if (++still > kIdlePasses) {
-            break;
-        }
-        platform::GetClock().SleepMs(kIdleSleepMs);
-        RefreshForWait();
-    }
+    WaitUntilSettled([this] { return !JobEnded() && PumpMessages(); },
+                     [this] { return m_status->moving || m_status->working || m_status->paused; },
+                     [] {});
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "machine/ByteAccess.h"
 #include "machine/CCG770.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineStatus.h"
 #include "machine/ProcessLogWriter.h"
 #include "machine/StatusReply.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kErrorFlag = 8;  // the flag of state 9
 constexpr unsigned kNoToolInStocker = 7009;
 constexpr unsigned kToolInStocker = 7010;
 
@@ -66,7 +66,7 @@ void CCG770::SetFirmError(std::uint32_t code) {
 
 int CCG770::GetErrorDetail(std::array<int, 6>& detail) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     Transact(slot::kErrorDetail, 0, 0, nullptr, 0);
     const std::uint8_t* reply = m_replies.Get(slot::kErrorDetail).data();
@@ -74,12 +74,12 @@ int CCG770::GetErrorDetail(std::array<int, 6>& detail) {
     for (int& word : detail) {
         word = static_cast<int>(ReadLE32(reply, at));
     }
-    return 0;
+    return kDone;
 }
 
 int CCG770::FetchFirmError() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     Transact(slot::kErrorDetail, 0, 0, nullptr, 0);
     std::size_t at = 0;
@@ -92,12 +92,12 @@ int CCG770::GetFirmError(int) {
 
 int CCG770::ClearError() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     Transact(slot::kClearError, 0, 0, nullptr, 0);
     m_firmErrorLogged.fill(0);
     if (m_status) {
         m_status->stateFlags[kErrorFlag] = 0;
     }
-    return 0;
+    return kDone;
 }

@@ -2,6 +2,7 @@
 
 #include "machine/CCG770.h"
 #include "machine/CDataFileReader.h"
+#include "machine/MachineCodes.h"
 #include "machine/ProcessLogWriter.h"
 
 namespace {
@@ -14,12 +15,12 @@ constexpr std::size_t kFirmwareBlock = 4096;
 // progress in its boot status block. A write that fails ends the transfer.
 int CCG770::SendFirmware(const QString& path) {
     if (!m_updateMode) {
-        return 8;
+        return kRefused;
     }
     CDataFileReader reader;
     if (!reader.Open(path)) {
         ProcessLogWriter::Get().WriteLog(QStringLiteral("CCG770::SendFirmware:open failed"));
-        return 8;
+        return kRefused;
     }
     m_writeFailed = 0;
     std::array<char, kFirmwareBlock> block{};
@@ -27,12 +28,12 @@ int CCG770::SendFirmware(const QString& path) {
         const std::size_t length = reader.Read(block.data(), block.size());
         if (length == 0) {
             // A read error ends the file early as well.
-            return reader.GetCount() >= reader.GetLength() ? 0 : 8;
+            return reader.GetCount() >= reader.GetLength() ? kDone : kRefused;
         }
         if (WriteToMachine(block.data(), static_cast<std::uint32_t>(length)) != 0 ||
             !PumpMessages()) {
             ProcessLogWriter::Get().WriteLog(QStringLiteral("CCG770::SendFirmware:write failed"));
-            return 8;
+            return kRefused;
         }
     }
 }

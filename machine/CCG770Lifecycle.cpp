@@ -3,6 +3,7 @@
 
 #include "machine/CCG770.h"
 #include "machine/CDevIoLib.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
-constexpr int kNcCommandSet = 1;
 constexpr int kNcWorkOffsetCode = 54;
 
 // The boot status block, read at the reply header's address without a request.
@@ -102,7 +101,7 @@ int CCG770::Initialize(const QString& printerName, MachineProfile* profile, Mach
                               spindle.nMinRev, spindle.nMaxRev, spindle.nRevReso));
     }
     Log(QStringLiteral("CCG770::Initialize:exit"));
-    m_stopPolling = 0;
+    m_stopPolling = false;
     return 0;
 }
 
@@ -148,7 +147,7 @@ int CCG770::IsBootMode(std::uint8_t& first, std::uint8_t& second, QString& text)
 
 int CCG770::GetMachineVersion() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     const auto version = [this](std::int32_t which) {
         TransactWords(slot::kVersion, {which});
@@ -161,7 +160,7 @@ int CCG770::GetMachineVersion() {
     MachineUi::Get().SetBooterVersion(m_bootVersion);
     m_mainVersion = version(1);
     MachineUi::Get().SetFirmwareVersion(m_mainVersion);
-    return 0;
+    return kDone;
 }
 
 void CCG770::CheckOptionUnits() {
@@ -184,7 +183,7 @@ void CCG770::CheckOptionUnits() {
 // From now on every wait of the machine ends and nothing but the close's own exchanges
 // reaches it.
 int CCG770::StopPolling() {
-    m_stopPolling = 1;
+    m_stopPolling = true;
     return CCGBase::StopPolling();
 }
 
@@ -195,12 +194,12 @@ int CCG770::Finalize() {
     if (m_finalized) {
         return 0;
     }
-    m_finalized = 1;
-    m_closeExchanges = 1;
+    m_finalized = true;
+    m_closeExchanges = true;
     WaitReply();
     CancelOutput();
     StopJob();
-    m_closeExchanges = 0;
+    m_closeExchanges = false;
     StopPolling();
     LogRaw(QStringLiteral("CCG770::Finalize"), true);
     LogRaw(QStringLiteral(":exit\r\n"), false);

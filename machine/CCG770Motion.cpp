@@ -2,6 +2,7 @@
 
 #include "machine/CCG770.h"
 #include "machine/CountConversion.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -9,15 +10,7 @@
 
 namespace {
 
-constexpr int kNativeCoordinates = 1;
-constexpr int kCommonOffset = 2;
-constexpr int kFirstWorkOffset = 3;
-constexpr int kLastWorkOffset = 8;
-constexpr int kViewPosition = 9;
-constexpr int kMachineCoordinates = 10;
 constexpr int kMachineModeCode = 0;
-constexpr int kNativeCommandSet = 0;
-constexpr std::size_t kErrorFlag = 9 - 1;
 
 // Speed words of the named-position moves.
 constexpr int kPositionSpeed = 3000;
@@ -42,15 +35,15 @@ std::size_t BasePoint(int n) {
 // A refusal while the record shows the machine moving, paused or in error.
 int MotionRefusal(const MachineStatus& s) {
     if (s.moving) {
-        return 4;
+        return kRefusedMoving;
     }
     if (s.paused) {
-        return 5;
+        return kRefusedPaused;
     }
     if (s.stateFlags[kErrorFlag]) {
-        return 6;
+        return kRefusedError;
     }
-    return 0;
+    return kDone;
 }
 
 }  // namespace
@@ -97,34 +90,34 @@ int CCG770::SetMoveSpeed(double mmPerMinute) {
 
 int CCG770::MoveAbsolute(double x, double y, double z, double a, double, double, int coordSys) {
     if (m_updateMode || m_moveInProgress) {
-        return 8;
+        return kRefused;
     }
     MachineStatus scratch;
-    if (QueryMachineStatus(&scratch) != 0) {
-        return 8;
+    if (QueryMachineStatus(&scratch) != kDone) {
+        return kRefused;
     }
     if (const int refusal = MotionRefusal(scratch)) {
         return refusal;
     }
     const auto counts = PositionCounts(x, y, z, a, coordSys);
     if (!counts) {
-        return 8;
+        return kRefused;
     }
     const std::array<std::int32_t, 4>& c = *counts;
     m_moveInProgress = 1;
-    m_panelBusy = 1;
+    m_panelBusy = true;
     const bool sent =
         Sent(slot::kMove, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), ModeCode(coordSys)});
     m_stop = 0;
     const bool done = sent && MotionEnded();
     m_moveInProgress = 0;
-    m_panelBusy = 0;
-    return done ? 0 : 8;
+    m_panelBusy = false;
+    return done ? kDone : kRefused;
 }
 
 int CCG770::JogTo(double x, double y, double z, double a, double, double) {
     if (m_updateMode || !m_status) {
-        return 8;
+        return kRefused;
     }
     if (const int refusal = MotionRefusal(*m_status)) {
         return refusal;
@@ -132,14 +125,14 @@ int CCG770::JogTo(double x, double y, double z, double a, double, double) {
     const auto counts = PositionCounts(x < 0.0 ? 0.0 : x, y < 0.0 ? 0.0 : y, z > 0.0 ? 0.0 : z, a,
                                        kMachineCoordinates);
     if (!counts) {
-        return 8;
+        return kRefused;
     }
     const std::array<std::int32_t, 4>& c = *counts;
     if (!Sent(slot::kJog, {c[0], c[1], c[2], c[3], TruncatedWord(m_moveSpeed), 0})) {
-        return 8;
+        return kRefused;
     }
     platform::GetClock().SleepMs(kJogSettleMs);
-    return QueryStatus(m_status, m_pollCoordSys) == 3 ? 8 : 0;
+    return QueryStatus(m_status, m_pollCoordSys) == kNoAnswer ? kRefused : kDone;
 }
 
 Triple CCG770::MoveOffsets() {
@@ -164,18 +157,18 @@ bool CCG770::MoveStep(const std::array<std::int32_t, 4>& counts) {
 
 int CCG770::MoveToPosition(int positionType, int axisFlags) {
     if (m_updateMode || !m_settings) {
-        return 8;
+        return kRefused;
     }
     if (positionType == kViewPosition) {
-        m_panelBusy = 1;
+        m_panelBusy = true;
         const bool done = Sent(slot::kMoveToView, {kPositionSpeed, kViewZSpeed}) && MotionEnded();
-        m_panelBusy = 0;
-        return done ? 0 : 8;
+        m_panelBusy = false;
+        return done ? kDone : kRefused;
     }
     const bool named = positionType == kNativeCoordinates || positionType == kCommonOffset ||
                        (positionType >= kFirstWorkOffset && positionType <= kLastWorkOffset);
     if (!named && positionType != kMachineCoordinates) {
-        return 0;
+        return kDone;
     }
     Triple xyz{};
     double targetA = 0.0;
@@ -194,14 +187,14 @@ int CCG770::MoveToPosition(int positionType, int axisFlags) {
 
     const auto targetCounts = PositionCounts(xyz[0], xyz[1], xyz[2], targetA, kMachineCoordinates);
     if (!targetCounts) {
-        return 8;
+        return kRefused;
     }
     const std::array<std::int32_t, 4>& target = *targetCounts;
-    m_panelBusy = 1;
+    m_panelBusy = true;
     MachineStatus scratch;
-    if (QueryMachineStatus(&scratch) != 0) {
-        m_panelBusy = 0;
-        return 8;
+    if (QueryMachineStatus(&scratch) != kDone) {
+        m_panelBusy = false;
+        return kRefused;
     }
     const std::array<std::int32_t, 4> current = ReplyCounts();
     m_stop = 0;
@@ -220,38 +213,38 @@ int CCG770::MoveToPosition(int positionType, int axisFlags) {
             done = MoveStep({across[0], across[1], target[2], across[3]});
         }
     }
-    m_panelBusy = 0;
-    return done ? 0 : 8;
+    m_panelBusy = false;
+    return done ? kDone : kRefused;
 }
 
 // A's 0.1-degree grid in counts of the profile's rotary resolution; X, Y and Z keep the exact
 // counts the machine reported.
 int CCG770::RoundRotaryPosition() {
     if (!m_settings || !m_profile || m_settings->dwCommandSet != kNativeCommandSet) {
-        return 0;
+        return kDone;
     }
     MachineStatus scratch;
-    if (QueryMachineStatus(&scratch) != 0) {
-        return 8;
+    if (QueryMachineStatus(&scratch) != kDone) {
+        return kRefused;
     }
     double a = scratch.a;
     const std::optional<std::int32_t> hundredths = ToField(a * 100.0, Rounding::TowardZero);
     if (!hundredths || *hundredths % 10 == 0) {
-        return 0;
+        return kDone;
     }
     a += a < 0.0 ? -0.05 : 0.05;
     const std::optional<std::int32_t> onGrid =
         CountsOf(std::trunc(a * 10.0) / 10.0, m_profile->rotAxisProfiles[0].dResoCC);
     if (!onGrid) {
-        return 0;
+        return kDone;
     }
     const std::array<std::int32_t, 4> c = ReplyCounts();
-    m_panelBusy = 1;
+    m_panelBusy = true;
     bool done = Sent(slot::kJog, {c[0], c[1], c[2], *onGrid, TruncatedWord(m_moveSpeed), 0});
     if (done) {
         platform::GetClock().SleepMs(kRotarySettleMs);
         done = QueryStatus(m_status, m_pollCoordSys) != 3;
     }
-    m_panelBusy = 0;
-    return done ? 0 : 8;
+    m_panelBusy = false;
+    return done ? kDone : kRefused;
 }

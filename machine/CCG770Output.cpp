@@ -8,6 +8,7 @@
 #include "machine/CDataFileReader.h"
 #include "machine/CommandText.h"
 #include "machine/JobSteps.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
@@ -53,7 +54,7 @@ int CCG770::StartOutput() {
 bool CCG770::BeginJob(bool nc, int& result) {
     if (nc) {
         if (BeginConvert() != 0) {
-            result = m_writeFailed ? 3 : 0;
+            result = m_writeFailed ? kNoAnswer : kDone;
             return false;
         }
         return true;
@@ -86,17 +87,26 @@ void CCG770::FinishFile() {
         return;
     }
     QueryForWait();
+    WaitUntilSettled([this] { return PumpMessages() && m_status && m_outputRunning; },
+                     [this] {
+                         return m_status->moving ||
+                                m_status->conditionBits[MachineStatus::kWorkingOnDataBit];
+                     },
+                     [this] { m_jobs.UpdateOutputTime(); });
+}
+
+void CCG770::WaitUntilSettled(const std::function<bool()>& keepWaiting,
+                              const std::function<bool()>& busy,
+                              const std::function<void()>& afterPass) {
     int still = 0;
-    while (PumpMessages() && m_status && m_outputRunning) {
-        if (!m_status->moving && !m_status->conditionBits[MachineStatus::kWorkingOnDataBit]) {
-            if (++still > kIdlePasses) {
-                break;
-            }
-        } else {
+    while (keepWaiting()) {
+        if (busy()) {
             still = 0;
+        } else if (++still > kIdlePasses) {
+            break;
         }
         platform::GetClock().SleepMs(kIdleSleepMs);
-        m_jobs.UpdateOutputTime();
+        afterPass();
         RefreshForWait();
     }
 }
@@ -124,7 +134,7 @@ bool CCG770::MachineLost() {
 int CCG770::EndJob(bool) {
     OutputLost();
     ReportWriteFailure();
-    return m_writeFailed ? 3 : 0;
+    return m_writeFailed ? kNoAnswer : kDone;
 }
 
 // Blocks of up to 4096 bytes, each cut after its last command end; the rest goes with the

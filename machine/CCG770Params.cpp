@@ -4,6 +4,7 @@
 
 #include "machine/CCG770.h"
 #include "machine/CountConversion.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -14,7 +15,6 @@ namespace {
 
 using Block = ParameterImage::Block;
 
-constexpr int kMachineCoordinates = 10;
 constexpr int kFactoryBlocks = 1;
 constexpr int kUserBlocks = 2;
 constexpr int kClearSettleMs = 3000;
@@ -64,12 +64,6 @@ constexpr int kExpandCuttingAreaBit = 31;
 // USR5PROF.
 constexpr std::size_t kToolLengthWord = 4;
 constexpr int kSpindleToolShift = 28;
-
-constexpr int kNativeCoordinates = 1;
-constexpr int kCommonOffset = 2;
-constexpr int kFirstWorkOffset = 3;
-constexpr int kLastWorkOffset = 8;
-constexpr int kViewBasePoint = 9;
 
 bool Bit(std::int32_t word, int bit) {
     return (static_cast<std::uint32_t>(word) >> bit & 1u) != 0;
@@ -123,7 +117,7 @@ std::int32_t HeldCounts(double value, double unitsPerCount, const char* field) {
 // 0 when every block of the list was read (or written), else 8; the list stops at a failure.
 template <typename Blocks, typename Step>
 int EachBlock(const Blocks& blocks, Step step) {
-    return std::all_of(std::begin(blocks), std::end(blocks), step) ? 0 : 8;
+    return std::all_of(std::begin(blocks), std::end(blocks), step) ? kDone : kRefused;
 }
 
 }  // namespace
@@ -152,28 +146,28 @@ int CCG770::ReadFactoryBlocks() {
     MachineStatus scratch;
     QueryStatus(&scratch, kMachineCoordinates);
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     return EachBlock(kFactory, [this](Block b) { return ReadBlock(b); });
 }
 
 int CCG770::ReadUserBlocks() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     return EachBlock(kUser, [this](Block b) { return ReadBlock(b); });
 }
 
 int CCG770::WriteFactoryBlocks() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     return EachBlock(kFactory, [this](Block b) { return WriteBlock(b); });
 }
 
 int CCG770::WriteUserBlocks() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     return EachBlock(kUser, [this](Block b) { return WriteBlock(b); });
 }
@@ -185,7 +179,7 @@ int CCG770::RewriteFactoryBlocks() {
 
 int CCG770::ReloadParameters(int flags) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     if (flags & kFactoryBlocks) {
         ReadFactoryBlocks();
@@ -218,13 +212,13 @@ std::int16_t CCG770::Thousandths16(double value, const char* field) {
 // the fields the settings do not cover go back as they were read.
 int CCG770::SaveParamsToMachine(MachineParam* settings) {
     if (m_updateMode || !settings || !m_profile) {
-        return 8;
+        return kRefused;
     }
     for (const Block b : kUser) {
         if (!m_params.IsCurrent(b)) {
             ProcessLogWriter::Get().WriteLog(
                 QStringLiteral("CCG770::SaveParamsToMachine:parameters not read"));
-            return 8;
+            return kRefused;
         }
     }
     const MachineParam& s = *settings;
@@ -276,7 +270,7 @@ int CCG770::SaveParamsToMachine(MachineParam* settings) {
 
 int CCG770::LoadParamsToSettings(MachineParam* settings) {
     if (m_updateMode || !settings) {
-        return 8;
+        return kRefused;
     }
     MachineParam& s = *settings;
     if (m_params.IsCurrent(ParameterImage::kUsr3Prof)) {
@@ -309,18 +303,18 @@ int CCG770::LoadParamsToSettings(MachineParam* settings) {
     s.bCtrlSpindleRev = 1;
     const bool current = std::all_of(std::begin(kUser), std::end(kUser),
                                      [this](Block b) { return m_params.IsCurrent(b); });
-    return current ? 0 : 8;
+    return current ? kDone : kRefused;
 }
 
 int CCG770::LoadBasePointsFromParams(MachineParam* settings) {
     if (m_updateMode || !settings || !m_profile) {
-        return 8;
+        return kRefused;
     }
     MachineParam& s = *settings;
-    s.vaBasePointXYZ[BasePoint(kViewBasePoint)] = {m_profile->area.min[0], m_profile->area.max[1],
-                                                   m_profile->area.max[2]};
+    s.vaBasePointXYZ[BasePoint(kViewPosition)] = {m_profile->area.min[0], m_profile->area.max[1],
+                                                  m_profile->area.max[2]};
     if (!m_params.IsCurrent(ParameterImage::kUsr3Prof)) {
-        return 8;
+        return kRefused;
     }
     const Triple& reso = m_profile->vResoCC;
     for (int n = kNativeCoordinates; n <= kLastWorkOffset; ++n) {
@@ -332,24 +326,24 @@ int CCG770::LoadBasePointsFromParams(MachineParam* settings) {
         s.vaBasePointABC[BasePoint(n)][0] =
             m_params.usr3.words[w + 3] * m_profile->rotAxisProfiles[0].dResoCC;
     }
-    return 0;
+    return kDone;
 }
 
 int CCG770::SpindleCalibFromSettings(MachineParam* settings) {
     if (m_updateMode || !settings) {
-        return 8;
+        return kRefused;
     }
     for (std::size_t i = 0; i < 3; ++i) {
         m_params.fct2.words[kBaseCompWord + i] = FactorWord(settings->vBaseCompXYZ[i]);
     }
     m_params.fct2.values[kBaseZ0SensorValue] =
         Thousandths16(settings->dBaseZ0SensorHeight, "dBaseZ0SensorHeight");
-    return 0;
+    return kDone;
 }
 
 int CCG770::SpindleCalibToSettings(MachineParam* settings) {
     if (m_updateMode || !settings || !m_params.IsCurrent(ParameterImage::kFct2Prof)) {
-        return 8;
+        return kRefused;
     }
     MachineParam& s = *settings;
     const Fct2Prof& f = m_params.fct2;
@@ -362,7 +356,7 @@ int CCG770::SpindleCalibToSettings(MachineParam* settings) {
         static_cast<std::uint32_t>(f.words[s.bUseATC ? kRunTimeWordAtc : kRunTimeWord]);
     s.ulSpindleRevHour = seconds / kSecondsPerHour;
     s.ulSpindleRevSec = seconds - s.ulSpindleRevHour * kSecondsPerHour;
-    return 0;
+    return kDone;
 }
 
 int CCG770::SaveAll(MachineParam* settings) {
@@ -380,19 +374,19 @@ int CCG770::LoadAll(MachineParam* settings) {
     LoadStep79(settings);
     SpindleCalibToSettings(settings);
     LoadBasePointsFromParams(settings);
-    return m_updateMode ? 8 : 0;
+    return m_updateMode ? kRefused : kDone;
 }
 
 int CCG770::LoadStep75(MachineParam*) {
-    return m_updateMode ? 8 : 0;
+    return m_updateMode ? kRefused : kDone;
 }
 
 int CCG770::SaveStep78(MachineParam*) {
-    return m_updateMode ? 8 : 0;
+    return m_updateMode ? kRefused : kDone;
 }
 
 int CCG770::LoadStep79(MachineParam*) {
-    return m_updateMode ? 8 : 0;
+    return m_updateMode ? kRefused : kDone;
 }
 
 int CCG770::HasWorkOffsets() {
@@ -405,10 +399,10 @@ int CCG770::HasWorkOffsets() {
 
 int CCG770::ClearParameters() {
     if (SendOperation(slot::kClearParameters) != 0) {
-        return 8;
+        return kRefused;
     }
     platform::GetClock().SleepMs(kClearSettleMs);
-    return 0;
+    return kDone;
 }
 
 void CCG770::SetCommandSetFlag(int commandSet) {
@@ -481,6 +475,6 @@ int CCG770::ReadErrorLog(int* words, int& entries, int& wordsPerEntry, int capac
 int CCG770::ClearErrorLog() {
     const std::array<std::uint8_t, ErrorLogImage::kSize> zeros{};
     return Transact(slot::kClearErrorLog, 0, 0, zeros.data(), static_cast<int>(zeros.size())) == 0
-               ? 0
-               : 8;
+               ? kDone
+               : kRefused;
 }

@@ -1,4 +1,5 @@
 #include "machine/CCG770.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
 constexpr int kStepMs = 100;
 constexpr int kPumpSleepMs = 1;
 
@@ -56,10 +56,10 @@ int CCG770::WaitPumping(int milliseconds) {
 // again, never taken for the end of the set-up. 0 once answered, 3 when the machine is lost.
 int CCG770::QueryWhenFree() {
     if (!m_status) {
-        return 8;
+        return kRefused;
     }
     int r = QueryStatus(m_status, kMachineCoordinates);
-    while (r == 8 && WaitPumping(kStepMs)) {
+    while (r == kRefused && WaitPumping(kStepMs)) {
         r = QueryStatus(m_status, kMachineCoordinates);
     }
     return r;
@@ -67,7 +67,7 @@ int CCG770::QueryWhenFree() {
 
 int CCG770::WaitForSetup(CCGBase* machine) {
     if (m_updateMode) {
-        return 0;
+        return kDone;
     }
     QueryWhenFree();
     bool ok = true;
@@ -81,7 +81,7 @@ int CCG770::WaitForSetup(CCGBase* machine) {
         ok = WaitSetupPhase(kStateSkipping);
         MachineUi::Get().CloseWaitMessage();
     }
-    return ok ? 0 : 8;
+    return ok ? kDone : kRefused;
 }
 
 // False when a status query fails before the state has passed.
@@ -97,7 +97,7 @@ bool CCG770::WaitSetupPhase(int state) {
 
 int CCG770::CheckToolClamp(QObject* parent) {
     if (m_updateMode) {
-        return 0;
+        return kDone;
     }
     QueryWhenFree();
     bool ok = true;
@@ -130,7 +130,7 @@ int CCG770::CheckToolClamp(QObject* parent) {
         }
     }
     Log(QStringLiteral("CCG770::CheckToolClamp:exit"));
-    return ok ? 0 : 8;
+    return ok ? kDone : kRefused;
 }
 
 int CCG770::UnclampTool() {
@@ -144,7 +144,7 @@ int CCG770::UnclampTool() {
 void CCG770::WaitUntilStill() {
     do {
         platform::GetClock().SleepMs(kStepMs);
-        if (QueryStatus(m_status, kMachineCoordinates) == 3 || WaitsEnded()) {
+        if (QueryStatus(m_status, kMachineCoordinates) == kNoAnswer || WaitsEnded()) {
             return;
         }
     } while (m_status && m_status->moving);
@@ -152,7 +152,7 @@ void CCG770::WaitUntilStill() {
 
 int CCG770::SetupCommandSet(QObject* parent) {
     if (m_updateMode) {
-        return 0;
+        return kDone;
     }
     LogRaw(QStringLiteral("CCG770::SetupCommandSet"), true);
     QueryWhenFree();
@@ -161,7 +161,7 @@ int CCG770::SetupCommandSet(QObject* parent) {
         bool aborted = false;
         MachineUi::Get().RunCommandSetDialog(parent, this, m_settings, aborted);
         if (aborted) {
-            return 8;
+            return kRefused;
         }
         if (m_settings->dwCommandSet != before) {
             std::uint8_t& flags = m_replies.Get(slot::kReadUsr3Prof)[kCommandSetByte];
@@ -180,7 +180,7 @@ int CCG770::SetupCommandSet(QObject* parent) {
         MachineUi::Get().RunCommandSetNotice(parent, m_settings);
     }
     LogRaw(QStringLiteral(":exit\r\n"), false);
-    return 0;
+    return kDone;
 }
 
 int CCG770::SendCommandSet(int choice) {
@@ -200,7 +200,7 @@ int CCG770::GetCommandSet(int& commandSet) {
 int CCG770::SetupMachine(QObject* parent) {
     if (m_updateMode) {
         MachineUi::Get().RunFirmwareUpdateDialog(parent, this);
-        return 8;
+        return kRefused;
     }
     LogRaw(QStringLiteral("CCG770::SetupMachine"), true);
     if (m_profile) {
@@ -208,5 +208,5 @@ int CCG770::SetupMachine(QObject* parent) {
         m_displayStep = m_profile->vReso;
     }
     LogRaw(QStringLiteral(":exit\r\n"), false);
-    return 0;
+    return kDone;
 }

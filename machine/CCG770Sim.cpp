@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -13,17 +14,8 @@
 
 namespace {
 
-constexpr int kNotInitialized = 2;
-constexpr int kNoAnswer = 3;
-constexpr int kRefused = 8;
 // Z starts this far below the top of its travel.
 constexpr double kStartBelowTop = 10.0;
-
-constexpr std::size_t kCommandSetFlag = 4 - 1;
-constexpr std::size_t kSkippingFlag = 8 - 1;
-constexpr std::size_t kErrorFlag = 9 - 1;
-// Port word 4 says which stockers hold a tool; the Simulation Panel sets it.
-constexpr std::size_t kStockerPortWord = 4;
 
 // The command prefixes the converter callback classifies, three characters each; the last
 // entry matches only an empty text.

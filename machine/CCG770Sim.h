@@ -207,10 +207,10 @@ private:
     JobRunner m_jobs{{m_cancel, m_outputRunning, m_outputHours, m_outputMinutes}};
     // The simulated machine that bound the converter last: its callback carries no pointer.
     static CCG770Sim* s_converterOwner;
-    int m_lastClassified = -1;  // prefix index of the last command text, sim prefixes
-    int m_jobCoordSys = 1;      // the coordinate system of the job's moves
-    double m_jobFeed = 0.0;     // mm/min, set by "!VZ"
-    double m_rapidFeed = -1.0;  // mm/min, the converter's rapid speed for this job
+    int m_lastClassified = -1;               // prefix index of the last command text, sim prefixes
+    int m_jobCoordSys = kNativeCoordinates;  // the coordinate system of the job's moves
+    double m_jobFeed = 0.0;                  // mm/min, set by "!VZ"
+    double m_rapidFeed = -1.0;               // mm/min, the converter's rapid speed for this job
     bool m_learningRapid = false;
     int m_zSpeedOverride = 0;    // the Z speed is fixed; the converter's speeds are dropped
     bool m_programStop = false;  // the line held a program stop

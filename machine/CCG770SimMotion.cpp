@@ -1,15 +1,13 @@
 #include <cmath>
 
 #include "machine/CCG770Sim.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineProfile.h"
 #include "machine/WaitPumping.h"
 #include "platform/Clock.h"
 
 namespace {
 
-constexpr int kMoving = 4;
-constexpr int kPaused = 5;
-constexpr int kError = 6;
 constexpr int kNothingToDo = 9;
 
 constexpr int kQueueLimit = CCGSimBase::kQueueEntries - 1;
@@ -25,9 +23,6 @@ constexpr int kNamedPositionWaitMs = 3000;
 // Between two looks at the simulated position while a move is waited for.
 constexpr int kMoveWaitSleepMs = 10;
 
-constexpr int kUserOrigin = 1;
-constexpr int kViewPosition = 9;
-constexpr int kMachineOrigin = 10;
 constexpr int kAxesXY = 3;
 constexpr int kAxisZ = 4;
 
@@ -60,13 +55,13 @@ int CCG770Sim::SetJogVelocity(double x, double y, double z, double a, double b, 
 int CCG770Sim::JogTo(double x, double y, double z, double a, double b, double c) {
     std::lock_guard lock(m_mutex);
     if (m_moving) {
-        return kMoving;
+        return kRefusedMoving;
     }
     if (m_paused) {
-        return kPaused;
+        return kRefusedPaused;
     }
     if (m_error) {
-        return kError;
+        return kRefusedError;
     }
     const Six current = m_position;
     Triple xyz{x, y, z};
@@ -83,7 +78,7 @@ int CCG770Sim::JogTo(double x, double y, double z, double a, double b, double c)
         ClearQueue();
         AppendToQueue(target, m_moveSpeed, SpeedOverride::Movement);
     }
-    return 0;
+    return kDone;
 }
 
 int CCG770Sim::SetAbsoluteMode(int absolute) {
@@ -232,13 +227,13 @@ int CCG770Sim::MoveToNamedPosition(int positionType, int axisFlags) {
         SetAbsoluteMode(1);
         QueueMove(x, y, topZ, m_lastTarget[3], m_lastTarget[4], m_lastTarget[5]);
     };
-    if (positionType == kUserOrigin || positionType == kViewPosition ||
-        positionType == kMachineOrigin) {
+    if (positionType == kNativeCoordinates || positionType == kViewPosition ||
+        positionType == kMachineCoordinates) {
         if (const int refused = LiftZ()) {
             return refused;
         }
-        const Triple origin = CoordinateOffset(kUserOrigin);
-        if (positionType == kUserOrigin) {
+        const Triple origin = CoordinateOffset(kNativeCoordinates);
+        if (positionType == kNativeCoordinates) {
             moveAcrossAtTop(origin[0], origin[1]);
         } else if (positionType == kViewPosition) {
             moveAcrossAtTop(0.0, m_profile->area.max[1]);

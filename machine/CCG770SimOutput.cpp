@@ -6,6 +6,7 @@
 #include "machine/CDataFileReader.h"
 #include "machine/CommandText.h"
 #include "machine/JobSteps.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -13,8 +14,6 @@
 #include "platform/Clock.h"
 
 namespace {
-
-constexpr int kNativeCoordinates = 1;
 
 constexpr int kResetFull = 2;
 constexpr int kInputLanguage = 1008;  // 0 = native text, 1 = NC code
@@ -207,10 +206,10 @@ void CCG770Sim::SetInputLanguage(bool native) {
 // offset of the status record.
 int CCG770Sim::BeginConvert() {
     if (!HasConverter() || !m_settings) {
-        return 8;
+        return kRefused;
     }
     m_programStop = false;
-    ResetForJob(job_steps::kG54);
+    ResetForJob(kFirstWorkOffset);
     // The status record shows the spindle speed also while the simulated spindle stands; the
     // converter is given it only while the spindle runs, as on the real machine.
     int spindle = 0;
@@ -225,7 +224,7 @@ int CCG770Sim::BeginConvert() {
     ResetConverterForJob();
     const int code = m_status ? m_status->workOffsetCode : 0;
     OnConverterCommand(("!CO" + std::to_string(code) + ";\n").c_str());
-    return 0;
+    return kDone;
 }
 
 int CCG770Sim::ReportConverterError() {

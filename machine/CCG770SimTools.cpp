@@ -1,5 +1,6 @@
 #include "machine/BasePointValues.h"
 #include "machine/CCG770Sim.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -11,13 +12,11 @@
 namespace {
 
 constexpr int kSensingWaitMs = 3000;
-constexpr int kViewBasePoint = 9;
 
 constexpr int kAxesXY = 3;
 constexpr int kAxisZ = 4;
 
-// The covers as the Simulation Panel starts them.
-constexpr int kCoverClosed = 3;
+// The tool sensor as the Simulation Panel starts it.
 constexpr int kToolSensorLampOff = 4;
 
 // Firmware transfer: 1000 passes of 10 ms, five states of 200 passes each.
@@ -40,7 +39,7 @@ int CCG770Sim::SetBasePointValues(int coordSys, int axisFlags, double x, double 
         return 0;
     }
     if (!m_settings || coordSys < 1 || coordSys > MachineParam::kBasePoints) {
-        return 8;
+        return kRefused;
     }
     const auto index = static_cast<std::size_t>(coordSys - 1);
     ApplyBasePointValues(m_settings->vaBasePointXYZ[index], m_settings->vaBasePointABC[index],
@@ -65,15 +64,15 @@ int CCG770Sim::SetBasePointHere(int coordSys, int axisFlags) {
 }
 
 int CCG770Sim::SetOriginAtNextCoordinate(int, int) {
-    return WaitPumping(*this, kSensingWaitMs) ? 0 : kWaitEnded;
+    return WaitPumping(*this, kSensingWaitMs) ? kDone : kWaitEnded;
 }
 
 int CCG770Sim::DetectToolSensor(int, int) {
-    return WaitPumping(*this, kSensingWaitMs) ? 0 : kWaitEnded;
+    return WaitPumping(*this, kSensingWaitMs) ? kDone : kWaitEnded;
 }
 
 int CCG770Sim::DetectRotationCenter(int, int) {
-    return WaitPumping(*this, kSensingWaitMs) ? 0 : kWaitEnded;
+    return WaitPumping(*this, kSensingWaitMs) ? kDone : kWaitEnded;
 }
 
 int CCG770Sim::LoadBasePointsFromParams(MachineParam* settings) {
@@ -85,7 +84,7 @@ int CCG770Sim::LoadBasePointsFromParams(MachineParam* settings) {
     }
     if (m_profile) {
         const AxisRange& area = m_profile->area;
-        settings->vaBasePointXYZ[kViewBasePoint - 1] = {area.min[0], area.max[1], area.max[2]};
+        settings->vaBasePointXYZ[kViewPosition - 1] = {area.min[0], area.max[1], area.max[2]};
     }
     return 0;
 }

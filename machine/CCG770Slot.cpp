@@ -4,6 +4,7 @@
 #include "machine/ByteAccess.h"
 #include "machine/CCG770.h"
 #include "machine/CDevIoLib.h"
+#include "machine/MachineCodes.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -14,13 +15,13 @@ constexpr int kReplyPollSleepMs = 1;
 }  // namespace
 
 int CCG770::ModeCode(int coordSys) {
-    if (coordSys == 1) {
+    if (coordSys == kNativeCoordinates) {
         return 1;
     }
-    if (coordSys == 2) {
+    if (coordSys == kCommonOffset) {
         return 8;
     }
-    if (coordSys >= 3 && coordSys <= 8) {
+    if (coordSys >= kFirstWorkOffset && coordSys <= kLastWorkOffset) {
         return coordSys - 1;
     }
     return 0;
@@ -162,15 +163,15 @@ int CCG770::TransactWords(std::uint8_t code, std::initializer_list<std::int32_t>
 
 int CCG770::Request63() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     Transact(slot::kRequest63, 0, 0, nullptr, 0);
-    return 0;
+    return kDone;
 }
 
 int CCG770::Request66(int flag) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     TransactWords(slot::kRequest66, {flag == 1 ? 1 : 0});
     std::size_t at = 0;
@@ -179,10 +180,10 @@ int CCG770::Request66(int flag) {
 
 int CCG770::RequestWord(std::uint8_t code, std::int32_t word) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     TransactWords(code, {word});
-    return 0;
+    return kDone;
 }
 
 int CCG770::Request67(int value) {

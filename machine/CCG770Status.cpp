@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "machine/CCG770.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
-constexpr int kNativeCoordinates = 1;
 constexpr int kWaitSleepMs = 10;
 // The pace of a wait's own status queries: the panel's poll interval.
 constexpr int kWaitQueryMs = 100;
@@ -102,10 +101,10 @@ int CCG770::StatusRequest() {
 
 int CCG770::PollStatus(MachineStatus* status, int coordSys) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     if (m_stopPolling || !status) {
-        return 0;
+        return kDone;
     }
     m_pollCoordSys = coordSys;
     status->connected = 1;
@@ -120,25 +119,25 @@ int CCG770::PollStatus(MachineStatus* status, int coordSys) {
     if (r == 1) {
         status->connected = 0;
         SetError(kErrorNoResponse);
-        return 3;
+        return kNoAnswer;
     }
     if (r == -1) {
-        return 0;
+        return kDone;
     }
     SetUnitScale(coordSys);
     status->errorIds.clear();
     status->errorTexts.clear();
     GetAnyInfo(status);
-    return 0;
+    return kDone;
 }
 
 // A refused request (busy or told to stop) is reported as not done and changes nothing.
 int CCG770::QueryStatus(MachineStatus* status, int coordSys) {
     if (m_updateMode) {
-        return 0;
+        return kDone;
     }
     if (!status) {
-        return 8;
+        return kRefused;
     }
     std::uint8_t payload[8] = {};
     EncodeStatusPayload(payload, ModeCode(coordSys), m_eventWord);
@@ -149,14 +148,14 @@ int CCG770::QueryStatus(MachineStatus* status, int coordSys) {
     }
     if (r == 1) {
         status->connected = 0;
-        return 3;
+        return kNoAnswer;
     }
     if (r != 0) {
-        return 8;
+        return kRefused;
     }
     status->connected = 1;
     GetAnyInfo(status);
-    return 0;
+    return kDone;
 }
 
 int CCG770::QueryMachineStatus(MachineStatus* status) {
@@ -171,10 +170,10 @@ int CCG770::QueryMachineStatus(MachineStatus* status) {
 // cannot change what is decoded.
 int CCG770::GetAnyInfo(MachineStatus* status) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     if (!status) {
-        return 0;
+        return kDone;
     }
     MachineStatus& s = *status;
     const StatusReply reply = DecodeStatusReply(m_replies.Get(slot::kStatus).data());
@@ -203,7 +202,7 @@ int CCG770::GetAnyInfo(MachineStatus* status) {
     HandlePanelEvents(reply.panelEvents);
     m_unitOffsets = reply.unitOffsets;
     m_statusWords = reply.statusWords;
-    return 0;
+    return kDone;
 }
 
 // Status flags, the state and what a change of state starts.
@@ -237,7 +236,6 @@ void CCG770::DecodeFlags(std::uint32_t flags, MachineStatus& s) {
 }
 
 void CCG770::DecodeFirmError(std::int32_t word, MachineStatus& s) {
-    constexpr std::size_t kErrorFlag = StateIndex(9);
     m_firmError = word;
     if (word == 0) {
         s.stateFlags[kErrorFlag] = 0;
@@ -282,7 +280,7 @@ void CCG770::HandlePanelEvents(std::uint32_t events) {
         ReadUserBlocks();
         LoadAll(m_settings);
         if (event.bit == kEventStockerModify) {
-            m_stockerModified = 1;
+            m_stockerModified = true;
         }
     }
 }

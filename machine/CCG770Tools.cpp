@@ -1,6 +1,7 @@
 #include <QString>
 
 #include "machine/CCG770.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
 #include "machine/MachineUi.h"
@@ -8,9 +9,7 @@
 
 namespace {
 
-constexpr int kMachineCoordinates = 10;
 constexpr int kReleaseSettleMs = 500;
-constexpr int kCoverOpen = 2;
 
 }  // namespace
 
@@ -24,24 +23,24 @@ int CCG770::Reload() {
 int CCG770::ToolChange(std::uint8_t code, std::initializer_list<std::int32_t> words,
                        int toolAfter) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     SetSpindle(0);
-    m_atcBusy = 1;
-    m_panelBusy = 1;
+    m_atcBusy = true;
+    m_panelBusy = true;
     const bool done = Sent(code, words) && MotionEnded();
     if (done) {
         m_currentTool = toolAfter;
         Reload();
     }
-    m_panelBusy = 0;
-    m_atcBusy = 0;
-    return done ? 0 : 8;
+    m_panelBusy = false;
+    m_atcBusy = false;
+    return done ? kDone : kRefused;
 }
 
 int CCG770::SelectTool(int stocker) {
     if (stocker < 1 || stocker > MachineParam::kStockers) {
-        return 8;
+        return kRefused;
     }
     return ToolChange(slot::kSelectTool, {stocker}, stocker);
 }
@@ -56,24 +55,24 @@ int CCG770::ReturnCurrentTool() {
 
 int CCG770::ReleaseTool() {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     SetSpindle(0);
-    m_atcBusy = 1;
-    m_panelBusy = 1;
+    m_atcBusy = true;
+    m_panelBusy = true;
     bool done = Sent(slot::kUnclampTool);
     if (done) {
         WaitUntilStill();
         done = !WaitsEnded() && WaitPumping(kReleaseSettleMs) &&
                QueryStatus(m_status, kMachineCoordinates) != 3;
     }
-    m_panelBusy = 0;
+    m_panelBusy = false;
     if (done) {
         m_currentTool = 0;
         Reload();
     }
-    m_atcBusy = 0;
-    return done ? 0 : 8;
+    m_atcBusy = false;
+    return done ? kDone : kRefused;
 }
 
 int CCG770::GetCurrentTool() {
@@ -92,10 +91,10 @@ int CCG770::IsMagazineOpen() {
 }
 
 int CCG770::SetMagazineCover(int open) {
-    m_panelBusy = 1;
+    m_panelBusy = true;
     const bool done = Sent(slot::kMagazineCover, {open == 1 ? 1 : 0}) && MotionEnded();
-    m_panelBusy = 0;
-    return done ? 0 : 8;
+    m_panelBusy = false;
+    return done ? kDone : kRefused;
 }
 
 int CCG770::SetStockerToolLength(int stockerBit, int value) {
@@ -106,28 +105,28 @@ int CCG770::SetStockerToolLength(int stockerBit, int value) {
         }
     }
     if (stocker == 0) {
-        return 8;
+        return kRefused;
     }
     return SendOperation(slot::kStockerToolLength, {stocker, value});
 }
 
 int CCG770::AskSelectStocker(int stocker) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     MachineUi::Get().MessageBoxTextType(QString::asprintf("%d番のストッカを選択", stocker),
                                         platform::kMbOk);
-    return 0;
+    return kDone;
 }
 
 int CCG770::ClearToolComp(MachineParam* settings) {
     if (m_updateMode) {
-        return 8;
+        return kRefused;
     }
     if (settings) {
         for (ToolComp& comp : settings->toolComp) {
             comp.dCutter = 0.0;
         }
     }
-    return 0;
+    return kDone;
 }

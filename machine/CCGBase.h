@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "machine/MachineCodes.h"
+
 class CDevIoLib;
 class MachineParam;
 class MachineProfile;
@@ -19,14 +21,8 @@ class QObject;
 // controls and the dialogs drive the real or the simulated machine. Every operation has a
 // default body; the implementations override what they do.
 //
-// Results: 0 = done; 3 = the machine did not answer (error 256 recorded); 4 = refused while
-// moving; 5 = refused while paused; 6 = refused because of an error or a sensor not found;
-// 8 = refused (update mode, bad argument, or a wait that was ended). Queries return their
-// value instead.
-//
-// Coordinate systems: 1 = native user coordinates, 2 = EXOFS, 3 to 8 = G54 to G59,
-// 10 = machine coordinates (9 names the VIEW position of MoveToPosition). Axis flags: bit 0 X,
-// bit 1 Y, bit 2 Z, bit 3 A.
+// The results of the operations and the coordinate systems are those of MachineCodes.h.
+// Axis flags: bit 0 X, bit 1 Y, bit 2 Z, bit 3 A.
 //
 // The operations are declared in the order of the virtual table.
 class CCGBase {
@@ -34,7 +30,7 @@ public:
     using Triple = std::array<double, 3>;
 
     // The refusal of an operation whose wait was ended (the machine lost or closing).
-    static constexpr int kWaitEnded = 8;
+    static constexpr int kWaitEnded = kRefused;
 
     CCGBase();
     CCGBase(const CCGBase&) = delete;

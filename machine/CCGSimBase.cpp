@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
@@ -13,13 +14,8 @@
 namespace {
 
 constexpr unsigned kSimulationStartsId = 6500;
-constexpr int kNotInitialized = 2;
-constexpr int kMachineCoordinates = 10;
 // Ticks per minute: speeds are mm/min, one tick moves speed / 600.
 constexpr double kTickFraction = 1.0 / 600.0;
-
-constexpr std::size_t kReadyFlag = 6 - 1;
-constexpr std::size_t kErrorFlag = 9 - 1;
 
 // Whole resolution steps of a distance, truncated toward zero.
 double Quantized(double distance, double reso) {

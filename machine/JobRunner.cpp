@@ -2,14 +2,9 @@
 
 #include "machine/CDataFileReader.h"
 #include "machine/JobSteps.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineStatus.h"
-
-namespace {
-
-constexpr int kNcCommandSet = 1;
-
-}  // namespace
 
 bool JobRunner::IsNc(const MachineParam* settings) {
     return settings && settings->dwCommandSet == kNcCommandSet;

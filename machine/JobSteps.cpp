@@ -9,6 +9,7 @@
 #include "machine/CommandText.h"
 #include "machine/ConverterApi.h"
 #include "machine/CountConversion.h"
+#include "machine/MachineCodes.h"
 #include "machine/MachineErrors.h"
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
@@ -28,8 +29,8 @@ constexpr unsigned kFileMissingId = 5009;
 constexpr unsigned kOutputStoppedId = 6202;
 constexpr unsigned kUnspecifiedErrorId = 3309;
 
-constexpr int kFirstWorkOffsetCode = kWorkOffsetBase + kG54;
-constexpr int kLastWorkOffsetCode = kWorkOffsetBase + kG59;
+constexpr int kFirstWorkOffsetCode = kWorkOffsetBase + kFirstWorkOffset;
+constexpr int kLastWorkOffsetCode = kWorkOffsetBase + kLastWorkOffset;
 
 // Parameter ids of the converter that a job sets.
 enum ConverterParam : int {
@@ -140,7 +141,8 @@ bool NextNcLine(CDataFileReader& reader, std::string& line) {
 
 int NcWorkOffsetCode(const MachineParam& settings) {
     const int coordSys = settings.eCoordSys;
-    return coordSys >= kG54 && coordSys <= kG59 ? kWorkOffsetBase + coordSys : kFirstWorkOffsetCode;
+    return coordSys >= kFirstWorkOffset && coordSys <= kLastWorkOffset ? kWorkOffsetBase + coordSys
+                                                                       : kFirstWorkOffsetCode;
 }
 
 int WorkOffsetCode(int number) {

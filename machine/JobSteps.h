@@ -41,8 +41,6 @@ void ShowReadError(const QString& path, int error);
 bool NextNcLine(CDataFileReader& reader, std::string& line);
 
 // The machine's coordinate systems 3 to 8 are the work offsets of G codes 54 to 59.
-inline constexpr int kG54 = 3;
-inline constexpr int kG59 = 8;
 inline constexpr int kWorkOffsetBase = 51;  // G code minus coordinate system
 
 // The work offset (G code 54 to 59) an NC job starts in: the settings' coordinate system,

@@ -2,10 +2,25 @@
 #define MACHINE_MACHINESTATUS_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <QList>
 #include <QStringList>
+
+// Indices of MachineStatus::stateFlags: the flag of machine state n is stateFlags[n - 1].
+inline constexpr std::size_t kCommandSetFlag = 4 - 1;  // the machine asks for its command set
+inline constexpr std::size_t kOriginSearchFlag = 5 - 1;
+inline constexpr std::size_t kReadyFlag = 6 - 1;
+inline constexpr std::size_t kSkippingFlag = 8 - 1;  // the machine skips job data
+inline constexpr std::size_t kErrorFlag = 9 - 1;
+
+// The cover states of MachineStatus, the tool sensor's fault state and the port word that
+// holds the stockers' sensors.
+inline constexpr int kCoverOpen = 2;
+inline constexpr int kCoverClosed = 3;
+inline constexpr int kSensorFault = 4;
+inline constexpr std::size_t kStockerPortWord = 4;
 
 // The program's picture of the machine, filled by the machine object's status poll and read
 // by the panel and the dialogs.

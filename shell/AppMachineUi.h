@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/MachineUi.h"
+#include "machine/NoOperatorUi.h"
 #include "machine/ProcessLogWriter.h"
 
 class CCorvaneApp;
@@ -8,7 +8,7 @@ class CCorvaneApp;
 // The machine layer's message boxes and versions go to the application; its log lines to the
 // process log. The dialogs the machine opens answer as cancelled here; the program's dialogs
 // layer replaces them.
-class AppMachineUi : public MachineUi {
+class AppMachineUi : public NoOperatorUi {
 public:
     explicit AppMachineUi(CCorvaneApp& app) : m_app(app) {}
 
@@ -16,16 +16,6 @@ public:
     int MessageBoxTextType(const QString& text, unsigned type) override;
     void SetFirmwareVersion(const QString& version) override;
     void SetBooterVersion(const QString& version) override;
-    void OpenWaitMessage(CCGBase*, int, unsigned) override {}
-    void CloseWaitMessage() override {}
-    int RunToolGrippedDialog(QObject*, CCGBase*, bool) override { return 2; }
-    int RunCommandSetDialog(QObject*, CCGBase*, MachineParam*, bool& closed) override {
-        closed = true;
-        return 2;
-    }
-    void RunCommandSetNotice(QObject*, MachineParam*) override {}
-    void RunFirmwareUpdateDialog(QObject*, CCGBase*) override {}
-    void RunConnectedUnitsDialog(ConnectedUnits&) override {}
 
 private:
     CCorvaneApp& m_app;

@@ -28,13 +28,14 @@
 #include "dialogs/CToolLenOffsetDlg.h"
 #include "dialogs/CToolMoveDlg.h"
 #include "machine/CCGBase.h"
+#include "machine/MachineCodes.h"
+#include "machine/MachineStatus.h"
 #include "platform/CommandRouter.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
 
 namespace {
 
-constexpr std::size_t kErrorFlag = 9 - 1;
 // The sensor cable is not on the Z-origin sensor.
 constexpr int kSensorCableDetached = 4;
 constexpr unsigned kAttachSensorCable = 6116;
@@ -117,7 +118,7 @@ bool CDocumentCommands::Allows(Rule rule, CCorvaneDoc& document) {
         case Rule::kAtc:
             return enabled && settings.nATC > 0;
         case Rule::kNcCode:
-            return enabled && settings.dwCommandSet == 1;
+            return enabled && settings.dwCommandSet == kNcCommandSet;
         case Rule::kRotaryAxis:
             return enabled && settings.nRotAxis > 0;
         case Rule::kAlways:

@@ -5,9 +5,11 @@
 
 #include "app/JogDialogState.h"
 #include "dialogs/CAttachToolDlg.h"
+#include "dialogs/ToolDialogTexts.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
+#include "platform/StringTable.h"
 #include "tests/dialogs/ToolDialogTestSupport.h"
 
 using platform::FindControl;
@@ -88,7 +90,7 @@ TEST_F(AttachToolTest, AStockersMissingToolFileIsShownAsMissing) {
     auto* stocker = FindControl<QComboBox>(dialog.get(), 1133);
     stocker->setFocus();
     QTest::keyClick(stocker, Qt::Key_Up);
-    EXPECT_EQ(name->text(), "Tool file missing");
+    EXPECT_EQ(name->text(), platform::LoadString(tool_ids::kMissingStockerTool));
     EXPECT_EQ(name->toolTip().toStdString(), UserToolFolder() + "/Gone 3mm.tol");
     QTest::keyClick(stocker, Qt::Key_Down);
     EXPECT_EQ(name->text(), "Ball 2");

@@ -32,7 +32,6 @@ constexpr int kRotationRequest = 18;
 constexpr int kSelectToolRequest = 19;
 constexpr int kReturnToolRequest = 20;
 constexpr int kAtcHeightRequest = 56;
-constexpr std::size_t kErrorFlag = 9 - 1;
 
 std::int32_t Word(const Bytes& b, std::size_t i) {
     return static_cast<std::int32_t>(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16 |

@@ -11,6 +11,7 @@
 #include "app/CDocumentBase.h"
 #include "controls/CIconListBox.h"
 #include "dialogs/CRegisterToolDlg.h"
+#include "dialogs/ToolDialogTexts.h"
 #include "machine/MachineParam.h"
 #include "platform/ControlMap.h"
 #include "platform/Folders.h"
@@ -28,6 +29,19 @@ constexpr unsigned kForbidden = 5008;
 constexpr unsigned kNameRegistered = 6001;
 constexpr unsigned kFileExists = 41622;
 constexpr unsigned kNameTooLong = 41623;
+constexpr unsigned kValueRange = 6010;
+
+// The name the dialog gives its n-th new tool, and the name of a copy.
+QString NewTool(int n) {
+    return platform::LoadString(tool_ids::kNewTool) + QStringLiteral(" -%1").arg(n);
+}
+QString CopyOf(const QString& name) {
+    return platform::LoadString(tool_ids::kCopyOf) + name;
+}
+// A tool's file in the operator's folder, by the tool's name.
+std::string NewToolFile(int n) {
+    return NewTool(n).toStdString() + ".tol";
+}
 
 // A library of one standard tool and two tools of the operator's.
 class RegisterToolTest : public ToolDialogTest {
@@ -98,8 +112,8 @@ TEST_F(RegisterToolTest, ToolsAreAddedCopiedRenamedAndDeletedAsFiles) {
     SelectTool("End mill 3");
     Click(1152);
     Click(1152);
-    EXPECT_EQ(Names(), QStringList({"End mill 3", "Tool A", "Tool B", "New tool -1", "New tool -2",
-                                    "Copy ofEnd mill 3", "Copy ofCopy ofEnd mill 3"}));
+    EXPECT_EQ(Names(), QStringList({"End mill 3", "Tool A", "Tool B", NewTool(1), NewTool(2),
+                                    CopyOf("End mill 3"), CopyOf(CopyOf("End mill 3"))}));
     // The copy of a standard tool is the operator's: editable.
     EXPECT_FALSE(Edit(1154)->isReadOnly());
 
@@ -127,8 +141,9 @@ TEST_F(RegisterToolTest, ToolsAreAddedCopiedRenamedAndDeletedAsFiles) {
 
     EXPECT_DOUBLE_EQ(ReadTool(renamed).dOverallLength, 60.5);
     EXPECT_EQ(ReadTool(renamed).szName, "Tool 9");
-    for (const char* name :
-         {"New tool -1", "New tool -2", "Copy ofEnd mill 3", "Copy ofCopy ofEnd mill 3"}) {
+    for (const QString& added :
+         {NewTool(1), NewTool(2), CopyOf("End mill 3"), CopyOf(CopyOf("End mill 3"))}) {
+        const std::string name = added.toStdString();
         const ToolProfile tool = ReadTool(UserToolFolder() + "/" + name + ".tol");
         EXPECT_EQ(tool.szName, name);
         EXPECT_EQ(tool.bPreset, 0) << name;
@@ -176,16 +191,16 @@ TEST_F(RegisterToolTest, ANameThatIsNoFileNameOrTakenIsRefused) {
 // A new tool whose file name another file has already is not written over it: OK names the
 // tool and the dialog stays open.
 TEST_F(RegisterToolTest, OkNeverReplacesAnotherToolsFile) {
-    const std::string other = WriteTool(UserToolFolder(), UserTool("Kept"), "New tool -1.tol");
+    const std::string other = WriteTool(UserToolFolder(), UserTool("Kept"), NewToolFile(1));
     const std::string before = ReadBytes(other);
     Open(*m_dialog);
     Click(1151);
-    ASSERT_EQ(List()->GetItemText(List()->currentRow()), "New tool -1");
+    ASSERT_EQ(List()->GetItemText(List()->currentRow()), NewTool(1));
     SelectTool("Tool A");
     Click(platform::kIdOk);
     EXPECT_TRUE(Shown(kFileExists));
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(List()->GetItemText(List()->currentRow()), "New tool -1");
+    EXPECT_EQ(List()->GetItemText(List()->currentRow()), NewTool(1));
     EXPECT_EQ(ReadBytes(other), before);
 
     // Renamed, it is written.
@@ -292,8 +307,9 @@ TEST_F(RegisterToolTest, EveryNameTheLengthCheckPassesIsSaved) {
         EXPECT_EQ(platform::FileExists(file), c.saved);
         EXPECT_EQ(m_dialog->result(), platform::kIdOk);
         // A refused name leaves the tool as it was added.
-        const std::string written = c.saved ? file : UserToolFolder() + "/New tool -1.tol";
-        EXPECT_EQ(ReadTool(written).szName, c.saved ? name.toStdString() : "New tool -1");
+        const std::string written = c.saved ? file : UserToolFolder() + "/" + NewToolFile(1);
+        EXPECT_EQ(ReadTool(written).szName,
+                  c.saved ? name.toStdString() : NewTool(1).toStdString());
         std::remove(written.c_str());
         m_dialog.reset();
         // No temporary file is left behind.
@@ -304,7 +320,7 @@ TEST_F(RegisterToolTest, EveryNameTheLengthCheckPassesIsSaved) {
 
 // OK writes nothing while any new tool's file is refused: the tools before it keep their files.
 TEST_F(RegisterToolTest, ARefusedToolAtOkLeavesEveryFileAsItWas) {
-    WriteTool(UserToolFolder(), UserTool("Kept"), "New tool -1.tol");
+    WriteTool(UserToolFolder(), UserTool("Kept"), NewToolFile(1));
     Open(*m_dialog);
     SelectTool("Tool A");
     TypeAndLeave(1170, "60.5");
@@ -392,7 +408,7 @@ TEST_F(RegisterToolTest, AnOverallLengthOutOfRangeIsRefusedWithItsBounds) {
     SelectTool("Tool A");
     TypeAndLeave(1170, "9.99");
     ASSERT_EQ(m_boxes.shown.size(), 1u);
-    EXPECT_EQ(m_boxes.shown[0].text, "Enter a value between 10.000 and 200.000.");
+    EXPECT_EQ(m_boxes.shown[0].text, platform::LoadString(kValueRange).arg("10.000", "200.000"));
     EXPECT_DOUBLE_EQ(m_dialog->Tools().records[1].dOverallLength, 50.0);
     EXPECT_EQ(QApplication::focusWidget(), Edit(1170));
 }

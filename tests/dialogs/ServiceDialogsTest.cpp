@@ -24,6 +24,7 @@
 #include "dialogs/CEepromDlg.h"
 #include "dialogs/CServiceModeDlg.h"
 #include "dialogs/ServiceTexts.h"
+#include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MessageBoxCodes.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr std::size_t kImageSize = 588;
 constexpr std::size_t kLogSize = 164;
-constexpr std::size_t kErrorFlag = 9 - 1;
 constexpr int kReadErrorLog = 64;
 constexpr int kClearErrorLog = 65;
 constexpr std::array<int, 5> kImageWrites = {42, 44, 46, 48, 71};

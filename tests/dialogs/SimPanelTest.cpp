@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::size_t kErrorFlag = 9 - 1;
-
 // A click as the window system delivers it, to the panel's window: a window that a modal
 // dialog blocks does not get it.
 void ClickInWindow(QWidget& window, int controlId) {

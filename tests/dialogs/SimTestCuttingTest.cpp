@@ -6,14 +6,13 @@
 #include <QTimer>
 
 #include "dialogs/CTestCuttingDlg.h"
+#include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/MessageBoxCodes.h"
 #include "tests/guisupport/ScriptedServices.h"
 #include "tests/machine/SimTestSupport.h"
 
 namespace {
-
-constexpr std::size_t kSkippingFlag = 8 - 1;
 
 // The Test Cutting dialog over the simulated machine on virtual time, the panel's poll played by
 // a zero-interval timer into the document's status record.

@@ -2,30 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/NoOperatorUi.h"
 #include "platform/MessageBoxCodes.h"
 
 namespace {
 
-class ScriptedUi final : public MachineUi {
+// Answers the boxes and remembers the last one; the rest as without an operator.
+class ScriptedUi final : public NoOperatorUi {
 public:
     int MessageBoxIdType(unsigned stringId, unsigned type) override {
         lastId = stringId;
         lastType = type;
         return platform::kIdOk;
     }
-    int MessageBoxTextType(const QString&, unsigned) override { return platform::kIdOk; }
-    void SetFirmwareVersion(const QString&) override {}
-    void SetBooterVersion(const QString&) override {}
-    void OpenWaitMessage(CCGBase*, int, unsigned) override {}
-    void CloseWaitMessage() override {}
-    int RunToolGrippedDialog(QObject*, CCGBase*, bool) override { return 1; }
-    int RunCommandSetDialog(QObject*, CCGBase*, MachineParam*, bool& closed) override {
-        closed = false;
-        return 1;
-    }
-    void RunCommandSetNotice(QObject*, MachineParam*) override {}
-    void RunFirmwareUpdateDialog(QObject*, CCGBase*) override {}
-    void RunConnectedUnitsDialog(ConnectedUnits&) override {}
 
     unsigned lastId = 0;
     unsigned lastType = 0;

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include "machine/MachineStatus.h"
 #include "platform/StringTable.h"
 #include "tests/machine/SimTestSupport.h"
 
@@ -160,7 +161,6 @@ TEST_F(SimJobTest, PauseFreezesResumeContinuesAndStopDropsTheQueue) {
 // A machine error during a job (the Simulation Panel's Normal Error) pauses the machine where it
 // stands, as the real machine's error does; once the error is cleared, Resume finishes the job.
 TEST_F(SimJobTest, AnErrorDuringAJobPausesTheMachineUntilClearedAndResumed) {
-    constexpr std::size_t kErrorFlag = 9 - 1;
     PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
     enum class Step { Running, Error, Cleared } step = Step::Running;
     MachineStatus erroredAt;
@@ -201,7 +201,6 @@ TEST_F(SimJobTest, AnErrorDuringAJobPausesTheMachineUntilClearedAndResumed) {
 // The machine ending the job itself (its data skip, state 8) ends the simulated job where the
 // machine stands, as on the real machine: nothing more is converted or moved.
 TEST_F(SimJobTest, TheMachinesOwnEndStopsTheJobWhereItStands) {
-    constexpr std::size_t kSkippingFlag = 8 - 1;
     PlaceAt(kG54Origin[0], kG54Origin[1], kG54Origin[2]);
     Run({Write(QStringLiteral("staircase.nc"), Staircase(100))}, [&](const MachineStatus& status) {
         if (status.x > kG54Origin[0] + 20.0) {

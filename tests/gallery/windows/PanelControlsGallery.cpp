@@ -17,6 +17,7 @@
 #include "controls/CStateLamp.h"
 #include "controls/CStatusPicture.h"
 #include "controls/CStockerLabels.h"
+#include "controls/DialogBackground.h"
 #include "controls/FormatConstants.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
@@ -26,8 +27,6 @@
 // with its rotary buttons disabled, the lamps in each state, the stocker labels and the picture
 // buttons.
 namespace {
-
-const QColor kDialogBackground(236, 233, 216);
 
 // Jog buttons in the dialogs' order, and where each sits: the 3 x 3 grid, Z+ over Z-, A- and
 // A+ side by side.
