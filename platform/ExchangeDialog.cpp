@@ -50,10 +50,10 @@ void ExchangeDialog::showEvent(QShowEvent* event) {
         QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
         ScrollWhenLargerThanScreen(*this);
         FitToLayout(*this);
-        if (m_centre) {
-            m_frame = FrameMarginsOf(*this);
-            PlaceCentred(*this, *m_centre, m_frame);
-        }
+        m_frame = FrameMarginsOf(*this);
+        // Without a remembered centre the dialog keeps the centre Qt gave it, but as a position
+        // of its own: a window manager may otherwise place it anywhere, past the screen's edge too.
+        PlaceCentred(*this, m_centre ? *m_centre : FrameCentre(*this, m_frame), m_frame);
     }
     QDialog::showEvent(event);
     KeepOnScreen(*this);
