@@ -21,7 +21,9 @@ void OpenLocalFile(const QString& path, std::function<void()> failed) {
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed](int code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || code != 0) {
+                         // A crash exit is also the opener killed with the program at its
+                         // end, while the browser it started still runs: no failure to report.
+                         if (status == QProcess::NormalExit && code != 0) {
                              failed();
                          }
                          process->deleteLater();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -440,6 +441,27 @@ TEST_F(PanelTest, HelpContentsOpensTheGuideBesideTheProgram) {
     App().MainFrame()->Router().Execute(32786);
     QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.shown.empty(), 60000);
     EXPECT_EQ(m_boxes.shown[0].text, platform::LoadString(41626).arg(guide));
+    platform::SetDesktopOpener({});
+}
+
+// A browser still open when the program ends: the opener is ended with the program, and that
+// says nothing of the help.
+TEST_F(PanelTest, AnOpenerEndedWithTheProgramIsNoFailure) {
+    ASSERT_TRUE(Start());
+    const QString guide = QString::fromStdString(App().GetProgramFolder() + "/" +
+                                                 platform::LoadString(434).toStdString());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(guide).path()));
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform::SetDesktopOpener({QStringLiteral("sleep"), QStringLiteral("600")});
+    App().MainFrame()->Router().Execute(32786);
+    const QList<QProcess*> openers = QCoreApplication::instance()->findChildren<QProcess*>();
+    ASSERT_EQ(openers.size(), 1);
+    ASSERT_TRUE(openers[0]->waitForStarted(60000));
+    delete openers[0];
+    platform::PumpMessages();
+    EXPECT_TRUE(m_boxes.shown.empty());
     platform::SetDesktopOpener({});
 }
 
