@@ -454,11 +454,14 @@ TEST_F(PanelTest, AnOpenerEndedWithTheProgramIsNoFailure) {
     QFile file(guide);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    platform::SetDesktopOpener({QStringLiteral("sleep"), QStringLiteral("600")});
+    // The guide's path comes after the script as $0, so the stand-in runs until it is ended.
+    platform::SetDesktopOpener(
+        {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("exec sleep 600")});
     App().MainFrame()->Router().Execute(32786);
     const QList<QProcess*> openers = QCoreApplication::instance()->findChildren<QProcess*>();
     ASSERT_EQ(openers.size(), 1);
     ASSERT_TRUE(openers[0]->waitForStarted(60000));
+    ASSERT_EQ(openers[0]->state(), QProcess::Running);
     delete openers[0];
     platform::PumpMessages();
     EXPECT_TRUE(m_boxes.shown.empty());
