@@ -20,15 +20,9 @@ std::string Made(const std::string& path) {
     return platform::CreateFolder(path) ? path : std::string();
 }
 
-// <data home>/Trelmar Corporation/<name>, as a text even when the data home is not known.
+// <data home>/Trelmar Corporation/<name>; empty when no data home is known.
 std::string DataFolderPath(const std::string& name, const std::string& dataHome) {
-    return (dataHome.empty() ? std::string("$XDG_DATA_HOME") : dataHome) + "/" + kCompanyFolder +
-           "/" + name;
-}
-
-// <data home>/Trelmar Corporation/<name>, made with the folders above it; empty when it cannot be.
-std::string ResolveDataFolder(const std::string& name, const std::string& dataHome) {
-    return Made(platform::JoinPath(platform::JoinPath(dataHome, kCompanyFolder), name));
+    return platform::JoinPath(platform::JoinPath(dataHome, kCompanyFolder), name);
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ bool CAppFolders::SetupFolders(const std::string& programPath, const std::string
 
     const std::string wantedData = DataFolderPath(kDataFolderName, dataHome);
     m_wantedIdFolder = platform::JoinPath(wantedData, kIdFolder);
-    m_dataFolder = ResolveDataFolder(kDataFolderName, dataHome);
+    m_dataFolder = Made(wantedData);
     if (m_dataFolder.empty()) {
         m_failedFolder = wantedData;
         return false;

@@ -34,7 +34,8 @@ public:
     // The machine's "Corvane.ini"; empty until a machine folder has been made.
     std::string GetMachineSettingsFile() const;
     // The folder the last SetupFolders or CreateIndividualFolder could not make, named in full
-    // even when the data tree above it is missing; empty after a success.
+    // even when the data tree above it is missing; empty after a success, and when no data home
+    // is known (HOME names no folder).
     const std::string& GetFailedFolder() const { return m_failedFolder; }
 
 private:

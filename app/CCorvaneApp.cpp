@@ -1,6 +1,5 @@
 #include "app/CCorvaneApp.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "app/ProfileStore.h"
 #include "app/StringIds.h"
+#include "platform/ErrorLine.h"
 #include "platform/FileDialogService.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxCodes.h"
@@ -24,15 +24,6 @@ CCorvaneApp* g_app = nullptr;
 
 const char* const kFolderKeys[] = {"szOpen", "szData", "szParam", "szFirm", "szBoot", "szSysRep"};
 const char* const kRecentSection = "Recent File List";
-
-// One line on stderr, for a start from a terminal or a script, which sees no message box.
-void WriteErrorLine(const QString& text) {
-    QString line = text;
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "corvane: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 // The window keeps its origin on the screen.
 int Clamp(int value, int high) {
@@ -79,10 +70,9 @@ bool CCorvaneApp::InitInstance() {
     if (!platform::CreateFolder(lockFolder) ||
         !m_instanceLock.Create(platform::JoinPath(lockFolder, lockName))) {
         m_noInstanceLock = true;
-        const QString shown = lockFolder.empty() ? QStringLiteral("$XDG_CONFIG_HOME/") +
-                                                       platform::LoadString(ids::kCompanyKey)
-                                                 : QString::fromStdString(lockFolder);
-        ReportFailure(platform::LoadString(ids::kLockFolderFailed).arg(shown));
+        ReportFailure(lockFolder.empty() ? platform::LoadString(ids::kNoHomeLockFolder)
+                                         : platform::LoadString(ids::kLockFolderFailed)
+                                               .arg(QString::fromStdString(lockFolder)));
         return false;
     }
     if (!m_instanceLock.Wait(0)) {
@@ -92,8 +82,11 @@ bool CCorvaneApp::InitInstance() {
 
     if (!m_folders.SetupFolders(m_environment.programPath, m_environment.dataHome) &&
         m_folders.GetProcessLogFolder().empty()) {
-        WriteErrorLine(platform::LoadString(ids::kProcessLogFailed)
-                           .arg(QString::fromStdString(m_folders.GetFailedFolder())));
+        const std::string& failed = m_folders.GetFailedFolder();
+        platform::WriteErrorLine(
+            failed.empty()
+                ? platform::LoadString(ids::kNoHomeProcessLog)
+                : platform::LoadString(ids::kProcessLogFailed).arg(QString::fromStdString(failed)));
     }
     for (const std::string& file : m_log.OpenProcessLog(m_folders.GetProcessLogFolder())) {
         MessageBoxText(QString::fromStdString(file));
@@ -161,7 +154,7 @@ int CCorvaneApp::ExitInstance() {
 
 void CCorvaneApp::ReportFailure(const QString& text) {
     m_failureReported = true;
-    WriteErrorLine(text);
+    platform::WriteErrorLine(text);
     MessageBoxTextType(text, platform::kMbOk | platform::kMbIconExclamation);
 }
 
@@ -236,8 +229,11 @@ bool CCorvaneApp::SaveAppProfile() {
         recent.WriteString(NumberedName("File", i), recentFiles[i - 1].toStdString());
     }
     if (!SaveProfile(std::nullopt, profile)) {
-        WriteErrorLine(platform::LoadString(ids::kProfileNotSaved)
-                           .arg(QString::fromStdString(AppProfilePath())));
+        const std::string path = AppProfilePath();
+        platform::WriteErrorLine(
+            path.empty()
+                ? platform::LoadString(ids::kNoHomeProfile)
+                : platform::LoadString(ids::kProfileNotSaved).arg(QString::fromStdString(path)));
         return false;
     }
     return true;

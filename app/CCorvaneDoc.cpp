@@ -450,7 +450,11 @@ bool CCorvaneDoc::CreateFolder(int machineId) {
         return true;
     }
     // Without its folder the machine's settings and tools would have no place.
-    const QString folder = QString::fromStdString(app.Folders().GetFailedFolder());
-    app.ReportFailure(platform::LoadString(ids::kMachineFolderFailed).arg(machineId).arg(folder));
+    const std::string& folder = app.Folders().GetFailedFolder();
+    app.ReportFailure(folder.empty()
+                          ? platform::LoadString(ids::kNoHomeMachineFolder).arg(machineId)
+                          : platform::LoadString(ids::kMachineFolderFailed)
+                                .arg(machineId)
+                                .arg(QString::fromStdString(folder)));
     return false;
 }

@@ -20,6 +20,12 @@ inline constexpr unsigned kMachineFolderFailed = 41200;  // the machine's data f
 inline constexpr unsigned kLockFolderFailed = 41201;     // the one-copy lock: no start
 inline constexpr unsigned kProcessLogFailed = 41202;     // the process-log folder
 inline constexpr unsigned kProfileNotSaved = 41203;      // the application profile at exit
+// The same, when HOME names no folder and so none of them has a place.
+inline constexpr unsigned kNoHomeLockFolder = 41204;
+inline constexpr unsigned kNoHomeProcessLog = 41205;
+inline constexpr unsigned kNoHomeMachineFolder = 41206;
+inline constexpr unsigned kNoHomeProfile = 41207;
+inline constexpr unsigned kNoDisplay = 41208;  // no display and no Qt platform: no start
 
 // Texts the original kept in its menu and dialog templates.
 inline constexpr unsigned kMenuTexts = 40100;   // 40100-40199, the main frame's menus

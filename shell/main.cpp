@@ -1,19 +1,21 @@
-#include <QApplication>
-
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDoc.h"
 #include "app/CMainFrame.h"
+#include "app/StringIds.h"
 #include "dialogs/DialogConnectionUi.h"
 #include "dialogs/DialogPanelUi.h"
 #include "platform/Fonts.h"
+#include "platform/GuiStart.h"
 #include "platform/LogindPower.h"
+#include "platform/StringTable.h"
 #include "platform/TerminationSignals.h"
 #include "platform/printers/system_printer_list.h"
 #include "shell/DialogMachineUi.h"
 #include "shell/DocumentCommands.h"
 
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
+    const std::unique_ptr<QApplication> qt =
+        platform::MakeGuiApplication(argc, argv, platform::LoadString(ids::kNoDisplay));
     platform::InstallFontSubstitutes();
     platform::ApplyApplicationFont();
     platform::LogindPower power;
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     int result = 0;
     if (app.InitInstance()) {
         commands.Register(app.MainFrame()->Router());
-        result = qt.exec();
+        result = qt->exec();
     }
     const int exitResult = app.ExitInstance();
     PanelUi::Set(nullptr);

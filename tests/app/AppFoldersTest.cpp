@@ -121,8 +121,8 @@ TEST(AppFolders, FailedSetUpLeavesNoPathAtTheRoot) {
     EXPECT_EQ(folders.GetIdFolder(), "");
     EXPECT_FALSE(folders.CreateIndividualFolder(12345, log));
     EXPECT_FALSE(fs::exists("/12345"));
-    // Without a data home the folder is still named, after the variable that would place it.
-    EXPECT_EQ(folders.GetFailedFolder(), "$XDG_DATA_HOME/Trelmar Corporation/CV_KT316/Id/12345");
+    // Without a data home no folder was tried, and none is named.
+    EXPECT_EQ(folders.GetFailedFolder(), "");
     EXPECT_EQ(folders.GetMachineDataFolder(), "");
     EXPECT_EQ(folders.GetMachineSettingsFile(), "");
 }

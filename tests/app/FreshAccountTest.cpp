@@ -3,6 +3,7 @@
 // configuration folder that does not exist yet. A preloaded operator reports every window it
 // acts on (a message box with its text) on stderr, starts the simulated machine from the
 // no-machine dialog, answers the rest with their default buttons and closes the main window.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "platform/Folders.h"
 #include "platform/StringTable.h"
@@ -33,8 +35,9 @@ protected:
         QDir(QString::fromStdString(m_home)).removeRecursively();
     }
 
-    // Runs the program to its end; its exit code, or -1 when it did not end normally.
-    int Run() {
+    // Runs the program to its end, in the fresh account's environment as adjust leaves it; its
+    // exit code, or -1 when it did not end normally.
+    int Run(const std::function<void(QProcessEnvironment&)>& adjust = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString(m_home));
         for (const char* unset :
@@ -46,6 +49,9 @@ protected:
         env.insert("LD_PRELOAD", QT_THREADS_AT_EXIT_PRELOAD " " CLOSE_WINDOWS_PRELOAD);
         env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
         env.insert("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS);
+        if (adjust) {
+            adjust(env);
+        }
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(CORVANE_PROGRAM, {});
@@ -109,6 +115,59 @@ TEST_F(FreshAccount, ADataFolderThatCannotBeMadeIsToldAndEndsTheStartWithStatusO
     EXPECT_TRUE(
         m_errors.contains("answering QMessageBox \"Corvane\": The data folder of machine -1"))
         << m_errors.toStdString();
+}
+
+// One line of the program's own on stderr, as WriteErrorLine gives it.
+QByteArray ErrorLine(const QString& text) {
+    return "corvane: " + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + "\n";
+}
+
+// Without HOME no folder is tried: the start says that no home folder is set, names no
+// placeholder for one, and ends with status 1. With a runtime folder for the lock the run gets as
+// far as the simulated machine, which has no data folder either.
+TEST_F(FreshAccount, WithoutAHomeFolderTheStartSaysSoAndEndsWithStatusOne) {
+    EXPECT_EQ(Run([](QProcessEnvironment& env) { env.remove("HOME"); }), 1)
+        << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.contains(ErrorLine(platform::LoadString(41204))))
+        << m_errors.toStdString();
+    EXPECT_FALSE(m_errors.contains("$XDG")) << m_errors.toStdString();
+
+    const std::string runtime = m_home + "/run";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(runtime)));
+    EXPECT_EQ(Run([&runtime](QProcessEnvironment& env) {
+                  env.remove("HOME");
+                  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+              }),
+              1)
+        << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.contains(ErrorLine(platform::LoadString(41205))))
+        << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.contains(ErrorLine(platform::LoadString(41206).arg(-1))))
+        << m_errors.toStdString();
+    EXPECT_FALSE(m_errors.contains("$XDG")) << m_errors.toStdString();
+}
+
+// Where Qt's platform plugin would abort (status 134, a core dump), the start says in one line
+// that no display was found and how to run the program, and ends with status 1: with no display
+// named, and with one named that cannot be reached.
+TEST_F(FreshAccount, WithoutADisplayTheStartSaysHowToRunTheProgram) {
+    const QString unreachable = QStringLiteral(":") + QString::number(9000 + ::getpid() % 1000);
+    for (const QString& display : {QString(), unreachable}) {
+        SCOPED_TRACE(display.toStdString());
+        EXPECT_EQ(Run([&display](QProcessEnvironment& env) {
+                      env.remove("QT_QPA_PLATFORM");
+                      env.remove("WAYLAND_DISPLAY");
+                      env.remove("DISPLAY");
+                      if (!display.isEmpty()) {
+                          env.insert("DISPLAY", display);
+                      }
+                  }),
+                  1)
+            << m_errors.toStdString();
+        EXPECT_TRUE(m_errors.endsWith(ErrorLine(platform::LoadString(41208))))
+            << m_errors.toStdString();
+        EXPECT_TRUE(ProcessLogs().empty());
+    }
 }
 
 struct BlockedCase {
