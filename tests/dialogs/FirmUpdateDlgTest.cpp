@@ -108,7 +108,8 @@ TEST_F(FirmUpdateEmulatorTest, TheChosenFileGoesToTheBootLoaderOnceUpdateIsOffer
 TEST_F(FirmUpdateEmulatorTest, AWriteFailureMidTransferIsReportedAndTheLostLoaderEndsIt) {
     Choose(m_path);
     Tick();
-    ASSERT_EQ(kt316emu_set_fault(m_bootPrinter.c_str(), KT316EMU_FAULT_UNPLUG_AT_CALL, 2), 1);
+    // At the second block: the dialog's timer may look at the boot loader before it.
+    ASSERT_EQ(kt316emu_set_fault(m_bootPrinter.c_str(), KT316EMU_FAULT_UNPLUG_AT_WRITE, 2), 1);
     ClickButton(m_dialog.get(), kIdOk);
     EXPECT_EQ(BootStream(), m_firmware.substr(0, 4096));
     EXPECT_EQ(m_operator.Texts(), std::vector<QString>{LoadString(41754)});

@@ -1,5 +1,5 @@
 // The nine calls of the device library, answered by the emulated machine behind the open
-// printer. Every call is counted for the unplug fault and written to the transcript.
+// printer. Every call is counted for the unplug faults and written to the transcript.
 #include <cerrno>
 #include <mutex>
 
@@ -17,8 +17,8 @@ namespace {
 constexpr uint32_t kHighestSlot = 7;
 constexpr uint32_t kVendorHeaderSize = 3;
 
-CallRecord StartCall(Emulator& e, int32_t call) {
-    CountCall(e);
+CallRecord StartCall(Emulator& e, int32_t call, CallKind kind = CallKind::kOther) {
+    CountCall(e, kind);
     CallRecord r;
     r.call = call;
     // Only the transcript shows the printer; without it a long job copies no name per call.
@@ -144,7 +144,7 @@ KESTRIX_API int32_t Write(const void* buffer, uint32_t length, uint32_t* bytes_w
                           KestrixOverlapped* overlapped) {
     Emulator& e = Emu();
     std::unique_lock lock(e.mutex);
-    CallRecord r = StartCall(e, KT316EMU_CALL_WRITE);
+    CallRecord r = StartCall(e, KT316EMU_CALL_WRITE, CallKind::kBulkWrite);
     r.length = length;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     if (bytes_written != nullptr)

@@ -53,6 +53,80 @@ TEST_F(FaultTest, UnplugWhileAWriteIsPendingFailsIt) {
     EXPECT_EQ(o.transferred, 4u);
 }
 
+// Slot exchanges between the writes are not counted, only bulk writes.
+TEST_F(FaultTest, UnplugAtWriteNFailsThatWriteAndEveryLaterCall) {
+    EXPECT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_UNPLUG_AT_WRITE, 0), 0);
+    ASSERT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_UNPLUG_AT_WRITE, 2), 1);
+    KestrixOverlapped first = {};
+    EXPECT_EQ(Bulk("!MC1;", &first), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Status().at(0), 0x06);
+    KestrixOverlapped second = {};
+    EXPECT_EQ(Bulk("!MC0;", &second), 0);
+    EXPECT_FALSE(Pending(second));
+    EXPECT_EQ(second.error, ENODEV);
+    EXPECT_EQ(WriteBlock({0, 0, 0, 0}), 0);
+    EXPECT_EQ(errno, ENODEV);
+    EXPECT_EQ(OpenPrinter(), 0);
+    EXPECT_EQ(kt316emu_stream_text(kPrinter, nullptr, 0), 5u);
+}
+
+// Calls while no write waits, and the write that goes waiting itself, find the machine there.
+TEST_F(FaultTest, UnplugWhileAWriteWaitsStrikesAtTheFirstCallItWaitsThrough) {
+    ASSERT_EQ(kt316emu_set_stream(kPrinter, 8, 4), 1);
+    ASSERT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_UNPLUG_WHILE_WRITE_WAITS, 0), 1);
+    KestrixOverlapped taken = {};
+    ASSERT_EQ(Bulk("!MC1;", &taken), 1);
+    EXPECT_EQ(Status().at(0) & 0x0F, 0x06);  // works off 4 of the 5 bytes held
+    KestrixOverlapped waiting = {};
+    ASSERT_EQ(Bulk("!MC0;!MC1;", &waiting), 0);
+    ASSERT_TRUE(Pending(waiting));
+    int32_t result = -1;
+    ReadSlot0(0, 4, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(errno, ENODEV);
+    EXPECT_FALSE(Pending(waiting));
+    EXPECT_EQ(waiting.result, 0);
+    EXPECT_EQ(waiting.error, ENODEV);
+    EXPECT_EQ(waiting.transferred, 7u);
+    EXPECT_EQ(OpenPrinter(), 0);
+}
+
+// A write that has stopped waiting before the next call leaves the machine there: the fault
+// waits for a write that is waiting, however many writes went before.
+TEST_F(FaultTest, UnplugWhileAWriteWaitsFollowsTheWaitNotTheWrites) {
+    ASSERT_EQ(kt316emu_set_stream(kPrinter, 4, 0), 1);
+    ASSERT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_UNPLUG_WHILE_WRITE_WAITS, 0), 1);
+    KestrixOverlapped first = {};
+    ASSERT_EQ(Bulk("!MC1;", &first), 0);
+    ASSERT_TRUE(Pending(first));
+    ASSERT_EQ(kt316emu_drain_stream(kPrinter, 4), 1);
+    ASSERT_FALSE(Pending(first));
+    EXPECT_EQ(first.result, 1);
+    EXPECT_EQ(Status().at(0) & 0x0F, 0x06);
+    KestrixOverlapped second = {};
+    ASSERT_EQ(Bulk("!MC0;", &second), 0);
+    ASSERT_TRUE(Pending(second));
+    EXPECT_EQ(WriteBlock({0, 0, 0, 0}), 0);
+    EXPECT_EQ(errno, ENODEV);
+    EXPECT_FALSE(Pending(second));
+    EXPECT_EQ(second.error, ENODEV);
+    EXPECT_EQ(kt316emu_stream_text(kPrinter, nullptr, 0), 8u);
+}
+
+TEST_F(FaultTest, ClearFaultsTakesBackTheWriteFaults) {
+    ASSERT_EQ(kt316emu_set_stream(kPrinter, 4, 4), 1);
+    ASSERT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_UNPLUG_AT_WRITE, 1), 1);
+    ASSERT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_UNPLUG_WHILE_WRITE_WAITS, 0), 1);
+    ASSERT_EQ(kt316emu_clear_faults(kPrinter), 1);
+    KestrixOverlapped o = {};
+    ASSERT_EQ(Bulk("!MC1;", &o), 0);
+    ASSERT_TRUE(Pending(o));
+    EXPECT_EQ(Status().at(0) & 0x0F, 0x06);
+    EXPECT_FALSE(Pending(o));
+    EXPECT_EQ(o.result, 1);
+}
+
 TEST_F(FaultTest, NeverReadyKeepsTheHeaderBusy) {
     ASSERT_EQ(kt316emu_set_fault(kPrinter, KT316EMU_FAULT_NEVER_READY, 0), 1);
     ASSERT_EQ(WriteBlock({0, 0, 0, 0}), 1);

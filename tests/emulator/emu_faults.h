@@ -7,8 +7,11 @@
 
 namespace kt316emu {
 
-// Counts one call of the nine exports; an unplug fault whose count runs out strikes now.
-void CountCall(Emulator& e);
+// What a call of the nine exports is, as far as the unplug faults tell calls apart.
+enum class CallKind { kOther, kBulkWrite };
+
+// Counts one call of the nine exports; an unplug fault whose moment has come strikes now.
+void CountCall(Emulator& e, CallKind kind);
 // Returns 0 for an unknown fault or a bad argument.
 int32_t SetFault(Machine& m, int32_t fault, uint32_t arg);
 // Removes every fault and plugs the machine in again.

@@ -59,7 +59,9 @@ struct Machine {
     int32_t mode = KT316EMU_MODE_NORMAL;
 
     bool plugged = true;
-    uint32_t unplugCountdown = 0;  // calls until the unplug fault strikes, 0 = none set
+    uint32_t unplugCountdown = 0;       // calls until the unplug fault strikes, 0 = none set
+    uint32_t unplugWriteCountdown = 0;  // bulk writes until it strikes, 0 = none set
+    bool unplugWhileWriteWaits = false;
     bool neverReady = false;
     bool writeFailure = false;
     bool writePendingForever = false;

@@ -62,6 +62,14 @@ extern "C" {
 /* The reply data of request arg (a request code) cannot be read: the device stalls the read,
  * and the reply stays uncollected. */
 #define KT316EMU_FAULT_REPLY_FAILS 5
+/* Unplug faults placed by what the machine sees, not by a count of all calls, which the
+ * program's timers can change; each unplugs as KT316EMU_FAULT_UNPLUG_AT_CALL does, at the call
+ * named. */
+/* arg N >= 1: the Nth bulk Write from now on. */
+#define KT316EMU_FAULT_UNPLUG_AT_WRITE 6
+/* The first call made while a bulk write waits for room, after the Write that left it waiting.
+ * A write the machine takes at once leaves nothing waiting. */
+#define KT316EMU_FAULT_UNPLUG_WHILE_WRITE_WAITS 7
 
 /* What the machine does for its operations. Moves of the tool changer, of the measurements and
  * of the magazine cover take the motion steps at the position where the tool stands. */

@@ -115,9 +115,9 @@ TEST_P(NativeWriteFailureTest, AFailedWriteStopsTheJobWithNoResponse) {
 }
 
 const FailureCase kFailureCases[] = {
-    // The status query before the first block takes four calls; the first write waits, and the
-    // poll right after it finds the machine gone.
-    {"UnplugWhileAWriteWaits", KT316EMU_FAULT_UNPLUG_AT_CALL, 7},
+    // The first block waits for room, and whatever the panel's timers asked before, the first
+    // call made while it waits finds the machine gone.
+    {"UnplugWhileAWriteWaits", KT316EMU_FAULT_UNPLUG_WHILE_WRITE_WAITS, 0},
     {"WriteRefused", KT316EMU_FAULT_WRITE_FAILURE, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, NativeWriteFailureTest, ::testing::ValuesIn(kFailureCases),
