@@ -26,7 +26,8 @@
 //
 // Exchange steps return 0 = done, 1 = the exchange failed (a device call failed or no reply
 // came in time), -1 = not done (busy, no reply yet, or told to stop). Every failed exchange
-// records error 256 ("No Response"), after which every wait of this object ends.
+// records error 256 ("No Response"), after which every wait of this object ends and nothing
+// more reaches the device: the machine stays lost until a new object connects it again.
 class CDataFileReader;
 
 class CCG770 : public CCGBase, private JobRunner::Machine {
@@ -189,10 +190,10 @@ public:
     int SendCommand(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
                     const std::uint8_t* payload, int length);
     // One look at the reply of the outstanding request; never waits. 0 at once when nothing
-    // is outstanding, -1 (not done) once the machine is closing.
+    // is outstanding, -1 (not done) once the machine is lost or closing.
     int ReadReply();
     // ReadReply until it gives something other than -1, pumping messages meanwhile; -1 when
-    // the pump says stop or the machine is closing.
+    // the pump says stop or the machine is lost or closing.
     int WaitReply();
     // The blocking exchange of every operation but the periodic poll.
     int Transact(std::uint8_t code, std::uint8_t p1, std::uint8_t p2, const std::uint8_t* payload,
@@ -208,7 +209,7 @@ public:
     // The last reply of a code (empty for a code without a reply block).
     std::span<const std::uint8_t> Reply(std::uint8_t code) const { return m_replies.Get(code); }
     int PendingCode() const { return m_pendingCode; }
-    // Closing, outside the close's own exchanges: nothing is written or read any more.
+    // Lost, or closing outside the close's own exchanges: nothing is written or read any more.
     bool ClosedToExchanges() const;
     int PollAllowed() const { return m_pollAllowed; }
     int StopWaiting() const { return m_stopWaiting; }

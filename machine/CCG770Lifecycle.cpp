@@ -126,9 +126,11 @@ bool CCG770::BindConverter() {
     return true;
 }
 
+// A lost or closing machine is not asked: no boot loader answers.
 int CCG770::IsBootMode(std::uint8_t& first, std::uint8_t& second, QString& text) {
     std::uint8_t block[kBootBlockSize] = {};
-    if (!m_devIo || !m_devIo->ReadSlotData(block, slot::kSlot, slot::kBlockValue, sizeof block)) {
+    if (ClosedToExchanges() || !m_devIo ||
+        !m_devIo->ReadSlotData(block, slot::kSlot, slot::kBlockValue, sizeof block)) {
         return 0;
     }
     if (block[0] != 0xFF || block[1] != 0xFF) {
@@ -189,14 +191,17 @@ int CCG770::StopPolling() {
 
 // The close's own exchanges: the reply still outstanding (a wait's or the poll's) is collected
 // first, so that the cancel can be sent, and each reply is read without dispatching events.
-// Afterwards the machine is closed: nothing more is written to it.
+// A reply that cannot be collected loses the machine, which then gets nothing more. Afterwards
+// the machine is closed: nothing more is written to it.
 int CCG770::Finalize() {
     if (m_finalized) {
         return 0;
     }
     m_finalized = true;
     m_closeExchanges = true;
-    WaitReply();
+    if (WaitReply() == 1) {
+        SetError(kErrorNoResponse);
+    }
     CancelOutput();
     StopJob();
     m_closeExchanges = false;

@@ -31,9 +31,10 @@ int CCG770::AxisMask(int flags) {
     return flags & 0xF;
 }
 
-// A closing machine gets nothing but the close's own exchanges.
+// The one gate to the device: a lost machine gets nothing more, not even from the close, and a
+// closing machine nothing but the close's own exchanges.
 bool CCG770::ClosedToExchanges() const {
-    return m_closing && !m_closeExchanges;
+    return m_stopWaiting || (m_closing && !m_closeExchanges);
 }
 
 int CCG770::SendCommand(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
@@ -67,8 +68,8 @@ int CCG770::SendCommand(std::uint8_t code, std::uint8_t p1, std::uint8_t p2,
 }
 
 // A failed read keeps the request outstanding (and its lock), so a later look reads again;
-// a request only closes once its reply has been read. A closing machine reads nothing: what
-// was asked is not done, so no caller takes the buffer's earlier reply for a fresh one.
+// a request only closes once its reply has been read. A lost or closing machine reads nothing:
+// what was asked is not done, so no caller takes the buffer's earlier reply for a fresh one.
 int CCG770::ReadReply() {
     if (ClosedToExchanges()) {
         return -1;

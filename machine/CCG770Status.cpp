@@ -107,15 +107,15 @@ int CCG770::PollStatus(MachineStatus* status, int coordSys) {
         return kDone;
     }
     m_pollCoordSys = coordSys;
-    status->connected = 1;
-    int r = 1;
     if (m_stopWaiting) {
-        // A lost machine stays lost: every tick reports it again, without asking the machine.
-        status->errorIds.clear();
-        status->errorTexts.clear();
-    } else {
-        r = StatusRequest();
+        // A lost machine stays lost: every tick reports it again from the record of the loss,
+        // without asking the machine or recording the loss once more.
+        status->connected = 0;
+        status->stateFlags[kErrorFlag] = 1;
+        return kNoAnswer;
     }
+    status->connected = 1;
+    const int r = StatusRequest();
     if (r == 1) {
         status->connected = 0;
         SetError(kErrorNoResponse);

@@ -33,12 +33,12 @@ int CCG770::WriteToMachine(const char* data, std::uint32_t length) {
     if (!m_initialized || !m_devIo) {
         return 0;
     }
+    if (m_stopWaiting) {
+        return WriteFailed();
+    }
     if (ClosedToExchanges()) {
         m_outputRunning = 0;
         return 1;
-    }
-    if (m_stopWaiting) {
-        return WriteFailed();
     }
     if (m_writeState == kWritePending && !SettlePendingWrite(true)) {
         return WriteFailed();

@@ -233,8 +233,9 @@ class UnplugDuringRequestTest : public EmulatorMachineTest,
 
 }  // namespace
 
-// Whatever the request, losing the machine records No Response, ends every wait and gives
-// the poll its turn again; a request that was never taken gives the exchange lock back.
+// Whatever the request, losing the machine records No Response once, ends every wait and gives
+// the poll its turn again; a request that was never taken gives the exchange lock back. The
+// poll then reports the loss without asking the machine or recording the loss again.
 TEST_P(UnplugDuringRequestTest, EndsInNoResponse) {
     const UnplugCase c = GetParam();
     ASSERT_EQ(kt316emu_set_fault(Printer(), KT316EMU_FAULT_UNPLUG_AT_CALL, c.call), 1);
@@ -248,10 +249,12 @@ TEST_P(UnplugDuringRequestTest, EndsInNoResponse) {
         EXPECT_EQ(m_machine.PendingCode(), 0);
         EXPECT_TRUE(ExchangeLockFree(m_printer));
     }
+    const std::size_t calls = kt316emu_call_count();
     EXPECT_EQ(Poll(), 3);
+    EXPECT_EQ(kt316emu_call_count(), calls);
     EXPECT_EQ(m_status.connected, 0);
     EXPECT_EQ(m_status.errorIds, QList<unsigned>{kNoResponseId});
-    EXPECT_EQ(m_log.Count(QStringLiteral("@ CCG770::SetError(0x100)")), 2);
+    EXPECT_EQ(m_log.Count(QStringLiteral("@ CCG770::SetError(0x100)")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Unplug, UnplugDuringRequestTest,
