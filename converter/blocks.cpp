@@ -146,10 +146,7 @@ int32_t word_t(nc_block& block) {
 int32_t word_g(nc_block& block) {
     int32_t v = 0;
     const int32_t result = read_bounded(&v, kMaxCode, kNcErrorNotAccepted);
-    if (result == 0) {
-        nc_g_code(block, v);
-    }
-    return result;
+    return result == 0 ? nc_g_code(block, v) : result;
 }
 
 int32_t word_m(nc_block& block) {

@@ -249,9 +249,11 @@ void comp_queue_collect() {
     if (nc_block_refused(*block)) {
         return;
     }
+    // The look-ahead ends before a block refused when it was read: that block moves nothing,
+    // so the path must not bend towards it.
     while (!is_g39(*block)) {
         if (!comp_add_block(*block) || fill_segment().link_code == kLinkNone ||
-            position >= nc_queue_count()) {
+            position >= nc_queue_count() || nc_queued_block(position + 1).refused) {
             break;
         }
         block = &nc_queued_block(++position);

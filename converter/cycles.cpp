@@ -174,6 +174,14 @@ void nc_cycle_take(const nc_block& block) {
     if (!drills(block)) {
         return;
     }
+    if (block.has(kWordCycleQ) && block.cycle_q > 0.0f && block.cycle_q < kMinPeck) {
+        error_set(kNcErrorIncomplete);
+    }
+    // The words of a refused block do not become the cycle's: the holes after it drill as
+    // the cycle stood before it.
+    if (nc_block_refused(block)) {
+        return;
+    }
     const bool relative = nc_distance_mode() == kDistanceIncremental;
     if (block.has(kWordZ)) {
         cycle.z_level = block.z;
@@ -200,17 +208,13 @@ void nc_cycle_take(const nc_block& block) {
         cycle.dwell_p = block.p;
     }
     if (block.has(kWordCycleQ) && block.cycle_q > 0.0f) {
-        if (block.cycle_q < kMinPeck) {
-            error_set(kNcErrorIncomplete);
-        } else {
-            cycle.peck = block.cycle_q;
-        }
+        cycle.peck = block.cycle_q;
     }
     cycle.repeats = block.has(kWordCycleK) ? block.cycle_k : 1;
     if (cycle.repeats > kMaxRepeats) {
         cycle.repeats = kMaxRepeats;
     }
-    if (cycle.repeats > 0 && !nc_block_refused(block)) {
+    if (cycle.repeats > 0) {
         hole_positioning();
     }
 }

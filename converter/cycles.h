@@ -12,7 +12,8 @@ void nc_cycle_reset();
 // them standing).
 void nc_cycle_begin();
 // Every block while a cycle is active: the block's levels and values, and the move to the
-// hole. A peck depth Q below one unit is kNcErrorIncomplete, and the block drills nothing.
+// hole. A peck depth Q below one unit is kNcErrorIncomplete. A refused block (that one, or one
+// refused before this step) takes nothing and drills nothing.
 void nc_cycle_take(const nc_block& block);
 // The block cycle's step: drills K times.
 void nc_cycle_exec(const nc_block& block);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "blocks.h"
+#include "error_codes.h"
 #include "pipeline.h"
 
 namespace tolvex {
@@ -19,10 +20,13 @@ enum class GReadAction : uint8_t {
     kCompensationOff,   // G40
     kCompensationOn,    // G41, G42
     kCycleLetterReset,  // G80
+    // G74, G76, G84, G87, G88: tapping and boring cycles the converter does not carry out.
+    // Accepted, their blocks would run as the motion mode or the cycle in force.
+    kRefusedCycle,
 };
 
 struct GCodeRow {
-    int8_t group = kNoGroup;  // kNoGroup: accepted and ignored
+    int8_t group = kNoGroup;  // kNoGroup: records no code (with kNone: accepted and ignored)
     uint8_t code = 0;
     int8_t letter_set = kSetUnchanged;
     GReadAction action = GReadAction::kNone;
@@ -63,12 +67,17 @@ constexpr GCodeEntry kGCodes[] = {
     {58, {kGroupWorkOffset, 58, 0}},
     {59, {kGroupWorkOffset, 59, 0}},
     {73, {kGroupCannedCycle, 73, kLetterSetCycle}},
+    {74, {kNoGroup, 0, kSetUnchanged, GReadAction::kRefusedCycle}},
+    {76, {kNoGroup, 0, kSetUnchanged, GReadAction::kRefusedCycle}},
     {80, {kGroupCannedCycle, 80, kSetUnchanged, GReadAction::kCycleLetterReset}},
     {81, {kGroupCannedCycle, 81, kLetterSetCycle}},
     {82, {kGroupCannedCycle, 82, kLetterSetCycle}},
     {83, {kGroupCannedCycle, 83, kLetterSetCycle}},
+    {84, {kNoGroup, 0, kSetUnchanged, GReadAction::kRefusedCycle}},
     {85, {kGroupCannedCycle, 85, kLetterSetCycle}},
     {86, {kGroupCannedCycle, 86, kLetterSetCycle}},
+    {87, {kNoGroup, 0, kSetUnchanged, GReadAction::kRefusedCycle}},
+    {88, {kNoGroup, 0, kSetUnchanged, GReadAction::kRefusedCycle}},
     {89, {kGroupCannedCycle, 89, kLetterSetCycle}},
     {90, {kGroupDistance, 90}},
     {91, {kGroupDistance, 91}},
@@ -147,15 +156,14 @@ int32_t letter_set_after_cycle() {
 
 }  // namespace
 
-void nc_g_code(nc_block& block, int32_t g) {
+int32_t nc_g_code(nc_block& block, int32_t g) {
     if (g < 0 || g >= kGTableSize) {
-        return;
+        return 0;
     }
     const GCodeRow& row = nc_g_table[g];
-    if (row.group == kNoGroup) {
-        return;
+    if (row.group != kNoGroup) {
+        block.modal[row.group] = row.code;
     }
-    block.modal[row.group] = row.code;
     switch (row.action) {
         case GReadAction::kNone:
             break;
@@ -175,10 +183,13 @@ void nc_g_code(nc_block& block, int32_t g) {
                 nc_letter_set_select(letter_set_after_cycle());
             }
             break;
+        case GReadAction::kRefusedCycle:
+            return kNcErrorNotAccepted;  // records nothing: the modes in force stay
     }
     if (row.letter_set != kSetUnchanged) {
         nc_letter_set_select(row.letter_set);
     }
+    return 0;
 }
 
 void nc_m_code(nc_block& block, int32_t m) {

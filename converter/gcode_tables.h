@@ -11,8 +11,11 @@ namespace tolvex {
 
 inline constexpr int32_t kNoCannedCycle = 80;
 
-// g and m are 0 to 99 (the words reject the rest).
-void nc_g_code(nc_block& block, int32_t g);
+// g and m are 0 to 99 (the words reject the rest). nc_g_code returns the G word's error code:
+// kNcErrorNotAccepted for a cycle the converter cannot carry out (G74, G76, G84, G87, G88),
+// which records nothing and leaves the letter set, so that its block is refused and moves
+// nothing; 0 for every other code.
+int32_t nc_g_code(nc_block& block, int32_t g);
 void nc_m_code(nc_block& block, int32_t m);
 
 // Units: 21 (millimetres) or 20 (inches); nc_units_set(1) makes it 21, anything else 20.

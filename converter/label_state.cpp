@@ -8,7 +8,8 @@ namespace {
 
 constinit LabelState state;
 
-// The font records that the defaults fill; no command changes them afterwards.
+// The font records that the defaults fill; no command changes them afterwards. Pitch and
+// height are the plotter standard's centimetres.
 struct FontRecord {
     bool proportional;
     float pitch;
@@ -59,13 +60,15 @@ void label_size_from_font() {
         return;
     }
     const FontRecord& record = kDefaultRecord;
+    const float pitch = record.pitch * kMillimetresPerCentimetre;
+    const float height = record.height * kMillimetresPerCentimetre;
     const float f = state.one_letter ? 0.5f : 0.75f;
     if (record.proportional || (record.style & 0x0C) == 0x08) {
-        state.width = record.height * f;
-        state.height = record.height;
+        state.width = height * f;
+        state.height = height;
     } else {
-        state.width = record.pitch;
-        state.height = record.pitch / f;
+        state.width = pitch;
+        state.height = pitch / f;
     }
     state.size_relative = false;
 }

@@ -15,6 +15,8 @@ struct Vec {
 inline constexpr int kCellWidth = 48;  // font units
 inline constexpr int kLineHeight = 64;
 inline constexpr uint8_t kEtx = 0x03;
+// "SI" and the font records give centimetres; the label size is held in millimetres.
+inline constexpr float kMillimetresPerCentimetre = 10.0f;
 
 struct LabelState {
     float width = 0.0f;

@@ -272,7 +272,7 @@ int label_cmd_dr() {
 }
 
 int label_cmd_si() {
-    const int result = size_set(10.0f, false);
+    const int result = size_set(kMillimetresPerCentimetre, false);
     if (result >= 0) {
         return result;
     }

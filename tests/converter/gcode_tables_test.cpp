@@ -1,11 +1,12 @@
 // G and M codes at read time: the code byte each stores, the letter set it chooses, what
-// passes silently, and the later code of a group winning.
+// passes silently, the cycles refused, and the later code of a group winning.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <ostream>
 
 #include "blocks.h"
+#include "error_codes.h"
 #include "frame.h"
 #include "gcode_tables.h"
 #include "input.h"
@@ -82,16 +83,33 @@ TEST_P(GPassesSilently, RecordsNothing) {
     nc_block block;
     nc_letter_set_select(kProbeSet);
 
-    nc_g_code(block, GetParam());
+    EXPECT_EQ(0, nc_g_code(block, GetParam()));
 
     EXPECT_EQ((std::array<uint8_t, kNcGroupBytes>{}), block.modal);
     EXPECT_EQ(kProbeSet, nc_letter_set_kind());
     EXPECT_EQ(0, TOLVEX_GetStatus() & STATUS_ERROR);
 }
 
+// The neighbours of the refused cycles among them.
 INSTANTIATE_TEST_SUITE_P(Codes, GPassesSilently,
-                         testing::Values(5, 9, 11, 16, 22, 27, 29, 38, 45, 48, 52, 60, 72, 74, 79,
-                                         84, 87, 88, 93, 97));
+                         testing::Values(5, 9, 11, 16, 22, 27, 29, 38, 45, 48, 52, 60, 72, 75, 77,
+                                         78, 79, 93, 97));
+
+// Tapping and boring cycles that the converter does not carry out: the G word's result refuses
+// the block, and nothing is recorded, so the motion mode and the cycle in force stay.
+class GRefusedCycle : public testing::TestWithParam<int> {};
+
+TEST_P(GRefusedCycle, RefusesAndRecordsNothing) {
+    nc_block block;
+    nc_letter_set_select(kProbeSet);
+
+    EXPECT_EQ(kNcErrorNotAccepted, nc_g_code(block, GetParam()));
+
+    EXPECT_EQ((std::array<uint8_t, kNcGroupBytes>{}), block.modal);
+    EXPECT_EQ(kProbeSet, nc_letter_set_kind());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, GRefusedCycle, testing::Values(74, 76, 84, 87, 88));
 
 struct MCase {
     int m;
@@ -242,6 +260,25 @@ TEST_F(ModalCodes, CompensationCodesSetTheDrainFlag) {
     nc_g_code(block, 40);
     nc_g_code(block, 42);
     EXPECT_FALSE(nc_take_drain_flag());
+}
+
+// The words after a refused cycle code are read by the letter set in force (the main table at
+// a block's start, the cycle's set inside a cycle): the code's own error is the block's only one.
+TEST_F(ModalCodes, WordsAfterARefusedCycleRaiseNoErrorOfTheirOwn) {
+    for (const char* text : {"G84 X10. Y10. Z-5. R2. Q1. P100 K2 I1. J1. F100.\r",
+                             "G76 X10. Y10. Z-5. R2. Q1. P100 K2 I1. J1. F100.\r"}) {
+        for (int32_t letter_set : {0, 8}) {
+            error_clear();
+            nc_letter_set_select(letter_set);
+            const uint32_t errors = errors_recorded();
+
+            const nc_block block = read(text);
+
+            EXPECT_EQ(1u, errors_recorded() - errors) << text << " in set " << letter_set;
+            EXPECT_EQ(23, TOLVEX_GetError()) << text << " in set " << letter_set;
+            EXPECT_TRUE(block.has(kWordZ)) << text << " in set " << letter_set;
+        }
+    }
 }
 
 TEST_F(ModalCodes, UnitsFlag) {

@@ -200,9 +200,10 @@ TEST(Mode1Spindle, BangNumberSwitchesTheSpindle) {
 }
 
 TEST(CommandMode, TheFirstCommandChoosesTheMode) {
-    // "PD1000,0;" is a pen command in mode 2, and in mode 1 a "P" that prints "D1000,0;".
+    // "PD1000,0;" is a pen command in mode 2, and in mode 1 a "P" that prints "D1000,0;", at
+    // the smallest size, which keeps the text short of where the pen command would end.
     const NativeJob two = run_native(2, {"PA0,0;", "PD1000,0;"});
-    const NativeJob one = run_native(2, {"M0,0", "PD1000,0;"});
+    const NativeJob one = run_native(2, {"M0,0", "S0", "PD1000,0;"});
 
     ASSERT_EQ(two.runs.size(), 1u);
     EXPECT_NEAR(run_length(two.runs[0]), 10000, 1);

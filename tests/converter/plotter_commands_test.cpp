@@ -290,13 +290,13 @@ TEST(PlotterLineTypes, ALineTypeBeforeAnyDefaultsHasItsPattern) {
 }
 
 TEST(PlotterLabels, ALabelLeavesThePenUpAtTheNextCell) {
-    // The default size: glyph bodies 0.19 mm wide, cells 48/32 of that.
+    // The default size: glyph bodies 1.9 mm wide, cells 48/32 of that.
     const NativeJob job = run_native(1, {"IN;", "PA0,0;", "LBABC\x03", "PD;"});
 
     ASSERT_FALSE(job.runs.empty());
     const Stroke& last = job.runs.back();
     ASSERT_EQ(last.size(), 1u);
-    EXPECT_NEAR(last[0].x, 3 * 48 * 190.0 / 32, 1);
+    EXPECT_NEAR(last[0].x, 3 * 48 * 1900.0 / 32, 1);
     EXPECT_NEAR(last[0].y, 0, 1);
 }
 
