@@ -14,7 +14,8 @@ void label_update();
 void label_start();
 // Pen moves invalidate the carriage-return point: the next label starts where the pen stands.
 void label_cr_clear();
-// One-letter labels size their default font at half the pitch, two-letter ones at 0.75.
+// One-letter labels size their default font with f = 0.5, two-letter ones with f = 0.75 (the
+// height is the pitch over f).
 void label_one_letter_set(bool one_letter);
 // Draws the symbol of symbol mode centred on the pen position, when symbol mode is on.
 void label_symbol_at_pen();
