@@ -122,8 +122,7 @@ bool CCorvaneApp::InitInstance() {
         return false;
     }
     m_document->OnInitialUpdate();
-    m_frame->show();
-    m_frame->move(Clamp(m_originLeft, 1000), Clamp(m_originTop, 600));
+    m_frame->ShowAt(QPoint(Clamp(m_originLeft, 1000), Clamp(m_originTop, 600)));
     m_running = true;
     return true;
 }

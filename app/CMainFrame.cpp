@@ -88,8 +88,23 @@ void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
+// A manager that reports no frame before mapping takes the origin as the client area's, so the
+// title bar of a window at 0,0 would be above the screen.
+void CMainFrame::ShowAt(QPoint origin) {
+    show();
+    move(origin);
+    platform::WhenFramed(*this, [this] {
+        FitFrameToScreen();
+        platform::KeepOnScreen(*this);
+    });
+}
+
 void CMainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    FitFrameToScreen();
+}
+
+void CMainFrame::FitFrameToScreen() {
     const QMargins frame = platform::FrameMarginsOf(*this);
     const QRect area = platform::AvailableAreaAt(frameGeometry().center());
     if (frame.isNull() || !area.isValid()) {

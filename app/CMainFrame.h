@@ -21,6 +21,9 @@ public:
     // Places the window: at (left, top) with the rectangle's size when it is not empty, else
     // where the window system puts it; either way without sizing border or maximise button.
     void PreCreateWindow(const QRect& windowRect);
+    // Shows the window with its frame at the origin; once the window manager has framed it, the
+    // whole frame, title bar included, is on the screen.
+    void ShowAt(QPoint origin);
     // Builds the menus, the toolbar (commands and pictures in their order, captions 470-479)
     // and the status bar.
     void OnCreate();
@@ -49,10 +52,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Once the window manager has framed the window, the frame is no larger than the screen.
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Once the window manager has framed the window, the frame is no larger than the screen.
+    void FitFrameToScreen();
     void BuildMenus();
     void UpdateTitle();
 

@@ -38,6 +38,17 @@ QPushButton* Button(int id, unsigned textId) {
     return platform::RegisterControl(new QPushButton(LoadString(textId)), id);
 }
 
+// A step text that wraps at the width of its column: at least some 40 Latin letters (the width
+// of a full-width letter would make it twice that in Japanese), wider when the other controls
+// of the column are.
+QLabel* WrappingLabel(unsigned textId) {
+    QLabel* label = MakePlainLabel(textId);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('n'))));
+    return label;
+}
+
 }  // namespace
 
 CAttachToolDlg::CAttachToolDlg(MachineParam* settings, MachineProfile* profile,
@@ -103,20 +114,24 @@ QGroupBox* CAttachToolDlg::BuildReleaseGroup() {
     return release;
 }
 
+// The steps wrap at the width of the stacked cover buttons and their pictures, so that the
+// dialog fits a screen of 1024 pixels in either language.
 QGroupBox* CAttachToolDlg::BuildMagazineGroup() {
     auto* magazine = new QGroupBox(LoadString(kMagazineToolGroup));
     auto* magazineGrid = new QGridLayout(magazine);
-    magazineGrid->addWidget(MakePlainLabel(kOpenCoverStep), 0, 0, 1, 2);
+    magazineGrid->addWidget(WrappingLabel(kOpenCoverStep), 0, 0, 1, 2);
     magazineGrid->addWidget(platform::RegisterControl(new CImageStatic, kOpenPictureId), 1, 0,
                             Qt::AlignCenter);
-    magazineGrid->addWidget(platform::RegisterControl(new CImageStatic, kClosePictureId), 1, 1,
+    magazineGrid->addWidget(Button(kOpenCoverId, kOpenCover), 1, 1, Qt::AlignLeft);
+    magazineGrid->addWidget(platform::RegisterControl(new CImageStatic, kClosePictureId), 2, 0,
                             Qt::AlignCenter);
-    magazineGrid->addWidget(Button(kOpenCoverId, kOpenCover), 2, 0);
-    magazineGrid->addWidget(Button(kCloseCoverId, kCloseCover), 2, 1);
-    magazineGrid->addWidget(MakePlainLabel(kMountToolStep), 3, 0, 1, 2);
-    magazineGrid->addWidget(MakePlainLabel(kSpecifyToolStep), 4, 0, 1, 2);
+    magazineGrid->addWidget(Button(kCloseCoverId, kCloseCover), 2, 1, Qt::AlignLeft);
+    magazineGrid->addWidget(WrappingLabel(kMountToolStep), 3, 0, 1, 2);
+    magazineGrid->addWidget(WrappingLabel(kSpecifyToolStep), 4, 0, 1, 2);
     magazineGrid->addWidget(Button(kMagazineSettingsId, kMagazineSettings), 5, 0, 1, 2,
                             Qt::AlignRight);
+    magazineGrid->setColumnStretch(1, 1);
+    magazineGrid->setRowStretch(6, 1);
     return magazine;
 }
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "dialogs/ConnectionTexts.h"
 #include "dialogs/NoticeLayout.h"
@@ -39,14 +40,20 @@ QRect Inside(QRect rect, const QRect& area) {
     return rect;
 }
 
-// The visible main window, which the panel keeps clear of where it can.
-const QWidget* MainWindow() {
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<const QMainWindow*>(window) && window->isVisible()) {
+// The main window, shown or not yet.
+QWidget* AnyMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window)) {
             return window;
         }
     }
     return nullptr;
+}
+
+// The visible main window, which the panel keeps clear of where it can.
+const QWidget* MainWindow() {
+    const QWidget* window = AnyMainWindow();
+    return window && window->isVisible() ? window : nullptr;
 }
 
 bool Ticked(const QWidget* window, int id) {
@@ -60,6 +67,7 @@ CSimPanelDlg::CSimPanelDlg() {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(LoadString(connect_ids::kSimPanelCaption));
     RemoveCloseBox(this);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     new SwallowEnterEscape(this);
 
     auto* stockers = platform::RegisterControl(
@@ -133,7 +141,43 @@ void CSimPanelDlg::Start(MachineParam* settings, MachineStatus* status, CCG770Si
     QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
     adjustSize();
     PlaceOnScreen();
+    WatchMainWindow();
     show();
+    raise();
+}
+
+void CSimPanelDlg::WatchMainWindow() {
+    QWidget* main = AnyMainWindow();
+    if (!main || main == m_mainWindow) {
+        return;
+    }
+    main->winId();
+    if (!main->windowHandle()) {
+        return;
+    }
+    m_mainWindow = main;
+    m_mainExposed = main->windowHandle()->isExposed();
+    main->installEventFilter(this);
+    main->windowHandle()->installEventFilter(this);
+}
+
+// The main window mapped after the panel is stacked over it; it is then placed beside the main
+// window where there is room, as its frame is known only now.
+bool CSimPanelDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (m_mainWindow && watched == m_mainWindow->windowHandle() &&
+        event->type() == QEvent::Expose) {
+        const bool exposed = m_mainWindow->windowHandle()->isExposed();
+        if (exposed && !m_mainExposed && isVisible()) {
+            PlaceOnScreen();
+            platform::KeepOnScreen(*this);
+            raise();
+        }
+        m_mainExposed = exposed;
+    } else if (m_mainWindow && watched == m_mainWindow && isVisible() &&
+               event->type() == QEvent::WindowActivate) {
+        raise();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QPoint CSimPanelDlg::PlacedPosition(const QSize& frame, const QRect& available,

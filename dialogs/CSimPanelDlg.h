@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -12,7 +13,10 @@ class MachineStatus;
 // The Simulation Panel: a modeless window, on screen while the simulated machine runs, that
 // plays the machine's stockers, sensors, covers and errors straight into the status record.
 // Enter and Escape do nothing; it has no buttons to close it. It is owned by no window: the
-// modal dialogs run modal to the main window, so the panel stays usable while one is open.
+// modal dialogs run modal to the main window, so the panel stays usable while one is open. It is
+// a tool window, which window managers keep above the program's other windows, and it raises
+// itself over the main window whenever that comes on screen or is activated, for a manager that
+// does not, or none.
 class CSimPanelDlg final : public QDialog {
     Q_OBJECT
 
@@ -55,11 +59,15 @@ protected:
     // It lives as long as the document: while the main window is up, a close is refused.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceOnScreen();
+    void WatchMainWindow();
 
     MachineParam* m_settings = nullptr;
     MachineStatus* m_status = nullptr;
     CCG770Sim* m_machine = nullptr;
+    QPointer<QWidget> m_mainWindow;
+    bool m_mainExposed = false;
 };

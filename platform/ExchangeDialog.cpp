@@ -47,13 +47,25 @@ void ExchangeDialog::showEvent(QShowEvent* event) {
     if (!m_initialised) {
         m_initialised = true;
         OnInitDialog();
-        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        // Every layout, the controls' own too: one that grows after the placement would push the
+        // dialog off its centre.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ScrollWhenLargerThanScreen(*this);
         FitToLayout(*this);
         m_frame = FrameMarginsOf(*this);
-        // Without a remembered centre the dialog keeps the centre Qt gave it, but as a position
-        // of its own: a window manager may otherwise place it anywhere, past the screen's edge too.
-        PlaceCentred(*this, m_centre ? *m_centre : FrameCentre(*this, m_frame), m_frame);
+        // Placed by us in every case: a window manager may otherwise put it anywhere, past the
+        // screen's edge too, and Qt's own placement is given up once the size has been set.
+        const QPoint centre = m_centre ? *m_centre : DefaultCentre(*this);
+        PlaceCentred(*this, centre, m_frame);
+        // A dialog shown before any other window is framed cannot borrow a frame: once the
+        // window manager has framed it, it is centred again with the frame it really has.
+        WhenFramed(*this, [this, centre] {
+            const QMargins frame = FrameMarginsOf(*this);
+            if (frame != m_frame) {
+                m_frame = frame;
+                PlaceCentred(*this, centre, m_frame);
+            }
+        });
     }
     QDialog::showEvent(event);
     KeepOnScreen(*this);

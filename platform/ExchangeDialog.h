@@ -36,7 +36,8 @@ protected:
     virtual void OnInitDialog();
 
     // The dialog opens with its frame centred on the point (inside the available area), placed
-    // once, after it has been filled and its layout has settled; without a point Qt places it.
+    // once, after it has been filled and its layout has settled; without a point it is centred
+    // on the window it belongs to, or on the screen when it belongs to none on screen.
     void PlaceAtCentre(QPoint centre) { m_centre = centre; }
     // The centre of the frame around the client area, measured with the frame the placement
     // used, so that a dialog reopened at that centre opens exactly where it is now, whenever

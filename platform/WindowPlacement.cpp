@@ -1,8 +1,10 @@
 #include "platform/WindowPlacement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -33,6 +35,29 @@ int Clamp(int start, int length, int areaStart, int areaLength) {
     return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
+// Watches the window's native window for its first exposure.
+class FramedWatch final : public QObject {
+public:
+    FramedWatch(QWindow& handle, std::function<void()> step)
+        : QObject(&handle), m_handle(handle), m_step(std::move(step)) {
+        handle.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_handle && event->type() == QEvent::Expose && m_handle.isExposed()) {
+            m_handle.removeEventFilter(this);
+            const std::function<void()> step = std::move(m_step);
+            deleteLater();
+            step();
+        }
+        return false;
+    }
+
+private:
+    QWindow& m_handle;
+    std::function<void()> m_step;
+};
+
 }  // namespace
 
 QRect AvailableAreaAt(QPoint point) {
@@ -53,13 +78,20 @@ QMargins FrameMarginsOf(const QWidget& window) {
 }
 
 void FitToLayout(QWidget& window) {
-    if (QLayout* layout = window.layout()) {
+    QLayout* layout = window.layout();
+    if (layout) {
         layout->activate();
     }
     const QRect area = AvailableAreaAt(window.frameGeometry().center());
+    const QSize room = area.size().shrunkBy(FrameMarginsOf(window));
     QSize wanted = window.size().expandedTo(window.sizeHint());
+    // Wrapping text needs the height it takes at the width the window gets.
+    if (layout && layout->hasHeightForWidth()) {
+        const int width = area.isValid() ? std::min(wanted.width(), room.width()) : wanted.width();
+        wanted.setHeight(std::max(wanted.height(), layout->totalHeightForWidth(width)));
+    }
     if (area.isValid()) {
-        wanted = wanted.boundedTo(area.size().shrunkBy(FrameMarginsOf(window)));
+        wanted = wanted.boundedTo(room);
     }
     wanted = wanted.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
     if (wanted != window.size()) {
@@ -108,6 +140,28 @@ void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame) {
                          Clamp(topLeft.y(), outer.height(), area.top(), area.height()));
     }
     window.setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+QPoint DefaultCentre(const QWidget& window) {
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible()) {
+        return FrameCentre(*owner, FrameMarginsOf(*owner));
+    }
+    const QScreen* screen = window.screen();
+    return screen ? screen->availableGeometry().center() : AvailableAreaAt(QPoint()).center();
+}
+
+void WhenFramed(QWidget& window, std::function<void()> step) {
+    window.winId();
+    QWindow* handle = window.windowHandle();
+    if (!handle) {
+        return;
+    }
+    if (handle->isExposed()) {
+        step();
+        return;
+    }
+    new FramedWatch(*handle, std::move(step));
 }
 
 QPoint FrameCentre(const QWidget& window, const QMargins& frame) {

@@ -1,6 +1,8 @@
 #ifndef PLATFORM_WINDOWPLACEMENT_H
 #define PLATFORM_WINDOWPLACEMENT_H
 
+#include <functional>
+
 #include <QMargins>
 #include <QRect>
 
@@ -32,6 +34,14 @@ void ScrollWhenLargerThanScreen(QWidget& window);
 // inside the available area of the screen that shows the point. The client area is placed, not
 // the frame, so the window manager keeps it there whenever it frames the window.
 void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame);
+
+// The centre a window opens on when it has none of its own: the centre of the frame of the
+// window it belongs to while that is on screen, else the centre of the available area.
+QPoint DefaultCentre(const QWidget& window);
+
+// Runs the step once, when the window first comes on screen (mapped, and framed by the window
+// manager when there is one): only then is the frame known under a manager that reports none.
+void WhenFramed(QWidget& window, std::function<void()> step);
 
 // The centre of the frame given around the window's client area.
 QPoint FrameCentre(const QWidget& window, const QMargins& frame);

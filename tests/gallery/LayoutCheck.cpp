@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
@@ -172,6 +174,27 @@ void CheckWindowSize(const QWidget& window, std::vector<std::string>& faults) {
     }
 }
 
+// A window whose layout does not fit the screen has its content in a scroll area: the operator
+// must scroll to reach part of it.
+void CheckScrolling(const QWidget& window, std::vector<std::string>& faults) {
+    for (const QScrollArea* scroll : window.findChildren<QScrollArea*>()) {
+        const bool across = scroll->horizontalScrollBar()->isVisible();
+        const bool down = scroll->verticalScrollBar()->isVisible();
+        if (across || down) {
+            const QSize content = scroll->widget() ? scroll->widget()->sizeHint() : QSize();
+            faults.push_back(QStringLiteral("content scrolls %1: %2x%3 in %4x%5")
+                                 .arg(across && down ? QStringLiteral("both ways")
+                                      : across       ? QStringLiteral("across")
+                                                     : QStringLiteral("down"))
+                                 .arg(content.width())
+                                 .arg(content.height())
+                                 .arg(scroll->viewport()->width())
+                                 .arg(scroll->viewport()->height())
+                                 .toStdString());
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckLayout(const QWidget& window, const std::vector<int>& requiredIds) {
@@ -182,6 +205,7 @@ std::vector<std::string> CheckLayout(const QWidget& window, const std::vector<in
         }
     }
     CheckWindowSize(window, faults);
+    CheckScrolling(window, faults);
     CheckTree(window, faults);
     return faults;
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -9,7 +12,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/CMainFrame.h"
 #include "dialogs/CMachineDialog.h"
+#include "dialogs/CSimPanelDlg.h"
+#include "platform/ExchangeDialog.h"
 #include "tests/gallery/Gallery.h"
 
 // Every dialog of the gallery in a real window on a virtual X display, with or without a window
@@ -56,6 +62,86 @@ std::unique_ptr<CMachineDialog> BuildDialog(const GalleryWindow& window) {
         return nullptr;
     }
     return std::unique_ptr<CMachineDialog>(static_cast<CMachineDialog*>(widget.release()));
+}
+
+// Waits until the X server, and the window manager when there is one, have handled every request
+// made so far: a window mapped now is mapped after them, and the events they caused have come.
+void Settle() {
+    QWidget probe;
+    probe.setGeometry(Area().left(), Area().top(), 1, 1);
+    ShowMapped(probe);
+}
+
+const GalleryWindow& Named(const std::string& name) {
+    const std::vector<GalleryWindow>& windows = GalleryWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(),
+                                    [&](const GalleryWindow& w) { return w.name == name; });
+    if (found == windows.end()) {
+        ADD_FAILURE() << "no gallery window " << name;
+        std::abort();
+    }
+    return *found;
+}
+
+// Where a frame of that size centred on the point lies, held inside the available area.
+QPoint CentredInside(QPoint centre, QSize frame) {
+    const QRect a = Area();
+    const auto along = [](int c, int length, int start, int room) {
+        return length >= room ? start : std::clamp(c - length / 2, start, start + room - length);
+    };
+    return {along(centre.x(), frame.width(), a.left(), a.width()),
+            along(centre.y(), frame.height(), a.top(), a.height())};
+}
+
+QPoint CentreOf(const QRect& r) {
+    return {r.left() + r.width() / 2, r.top() + r.height() / 2};
+}
+
+bool Near(QPoint a, QPoint b) {
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+std::string Text(QPoint p) {
+    return std::to_string(p.x()) + "," + std::to_string(p.y());
+}
+
+// The top-level X window holding the window (its frame, when the window manager made one).
+xcb_window_t TopLevelOf(xcb_connection_t* c, xcb_window_t window) {
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree) {
+            return window;
+        }
+        const xcb_window_t parent = tree->parent;
+        const xcb_window_t root = tree->root;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE) {
+            return window;
+        }
+        window = parent;
+    }
+}
+
+// True when the first window is stacked above the second on the screen.
+bool StackedAbove(const QWidget& upper, const QWidget& lower) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t top = TopLevelOf(c, static_cast<xcb_window_t>(upper.winId()));
+    const xcb_window_t bottom = TopLevelOf(c, static_cast<xcb_window_t>(lower.winId()));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    int topIndex = -1;
+    int bottomIndex = -1;
+    if (tree) {
+        // Bottom to top.
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            topIndex = children[i] == top ? i : topIndex;
+            bottomIndex = children[i] == bottom ? i : bottomIndex;
+        }
+        free(tree);
+    }
+    xcb_disconnect(c);
+    return topIndex >= 0 && bottomIndex >= 0 && topIndex > bottomIndex;
 }
 
 std::string Text(const QRect& r) {
@@ -137,9 +223,88 @@ TEST_P(Placement, EveryWindowFitsTheAvailableArea) {
     }
 }
 
+// A dialog that remembers no centre (Machine Setup, the measurement, service and About boxes,
+// Stop Cutting...) opens centred on the main window it belongs to, inside the screen.
+TEST_P(Placement, ADialogWithoutARememberedCentreOpensCentredOnTheMainWindow) {
+    const std::unique_ptr<QWidget> widget = Window().build();
+    if (!dynamic_cast<platform::ExchangeDialog*>(widget.get()) ||
+        dynamic_cast<CMachineDialog*>(widget.get())) {
+        GTEST_SKIP() << "not a dialog placed without a remembered centre";
+    }
+    if (widget->isVisible()) {
+        GTEST_SKIP() << "shown by the gallery before it has a main window";
+    }
+    widget->setParent(&Owner(), widget->windowFlags() | Qt::Window);
+    ShowMapped(*widget);
+    Settle();
+    const QRect frame = widget->frameGeometry();
+    const QPoint expected = CentredInside(CentreOf(Owner().frameGeometry()), frame.size());
+    EXPECT_TRUE(Near(frame.topLeft(), expected))
+        << Window().name << ": " << Text(frame) << ", centred on the main window "
+        << Text(Owner().frameGeometry()) << " at " << Text(expected);
+    EXPECT_TRUE(Area().contains(frame)) << Window().name << ": " << Text(frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, Placement, testing::Range<size_t>(0, GalleryWindows().size()),
                          [](const testing::TestParamInfo<size_t>& info) {
                              return GalleryWindows().at(info.param).name;
                          });
+
+// What a fresh account meets first: the boxes of the connection, shown before the main window,
+// centred on the screen with their whole frame on it.
+class FirstBox : public testing::TestWithParam<const char*> {};
+
+TEST_P(FirstBox, IsCentredOnTheScreen) {
+    SetLanguage(Language::English);
+    const std::unique_ptr<QWidget> box = Named(GetParam()).build();
+    ASSERT_EQ(box->parentWidget(), nullptr);
+    ShowMapped(*box);
+    Settle();
+    const QRect frame = box->frameGeometry();
+    const QPoint expected = CentredInside(Area().center(), frame.size());
+    EXPECT_TRUE(Near(frame.topLeft(), expected))
+        << GetParam() << ": " << Text(frame) << ", centred on the screen at " << Text(expected);
+    EXPECT_TRUE(Area().contains(frame)) << GetParam() << ": " << Text(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connection, FirstBox,
+                         testing::Values("no_machine", "unit_select", "machine_detected",
+                                         "command_set", "command_set_notice"));
+
+std::unique_ptr<CMainFrame> BuildMainFrame() {
+    std::unique_ptr<QWidget> widget = Named("main_frame").build();
+    return std::unique_ptr<CMainFrame>(static_cast<CMainFrame*>(widget.release()));
+}
+
+// The main window of a fresh account (origin 0,0) keeps its whole frame, title bar included, on
+// the screen.
+TEST(FirstWindows, TheMainWindowAtTheOriginHasItsWholeFrameOnTheScreen) {
+    SetLanguage(Language::English);
+    const std::unique_ptr<CMainFrame> frame = BuildMainFrame();
+    frame->ShowAt(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    Settle();
+    EXPECT_TRUE(Area().contains(frame->frameGeometry()))
+        << Text(frame->frameGeometry()) << " in " << Text(Area());
+}
+
+// The Simulation Panel, started before the main window is shown as the simulated machine starts
+// it, is above the main window once that is on screen, and whole on the screen.
+TEST(FirstWindows, TheSimulationPanelIsNotCoveredByTheMainWindow) {
+    SetLanguage(Language::English);
+    const std::unique_ptr<CMainFrame> frame = BuildMainFrame();
+    const std::unique_ptr<QWidget> panel = Named("simulation_panel").build();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    frame->ShowAt(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    Settle();
+    const QRect panelFrame = panel->frameGeometry();
+    EXPECT_TRUE(Area().contains(panelFrame)) << Text(panelFrame) << " in " << Text(Area());
+    if (panelFrame.intersects(frame->frameGeometry())) {
+        EXPECT_TRUE(StackedAbove(*panel, *frame))
+            << "panel " << Text(panelFrame) << " under the main window "
+            << Text(frame->frameGeometry());
+    }
+}
 
 }  // namespace
