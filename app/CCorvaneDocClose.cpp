@@ -101,7 +101,10 @@ void CCorvaneDoc::OnCloseDocument() {
 void CCorvaneDoc::SaveSettings() {
     CCorvaneApp& app = *CCorvaneApp::Get();
     if (CMainFrame* frame = app.MainFrame()) {
-        m_settings.cWindowPos = IntPair{frame->geometry().left(), frame->geometry().top()};
+        // The frame's corner, where the next start puts the frame: the client area's would move
+        // the window down by its title bar at every start.
+        const QPoint corner = frame->frameGeometry().topLeft();
+        m_settings.cWindowPos = IntPair{corner.x(), corner.y()};
     }
     // Before a machine has its folder there is no settings file to write.
     const std::string file = app.Folders().GetMachineSettingsFile();

@@ -1,9 +1,9 @@
 // Preloaded into the built program (LD_PRELOAD), this is the operator of a session that ends by
 // a signal: the start-up's questions are answered with their default buttons (the no-machine
 // dialog with its hidden keys, which start the simulated machine), then the main window is moved
-// and its new position reported on stderr as "moved LEFT,TOP". With CORVANE_TEST_HOLD_BOX set, a
-// modal box that no close sequence closes is then left open, as a question the operator has not
-// answered; "held" is reported once it is up.
+// and its frame's new position reported on stderr as "moved LEFT,TOP". With CORVANE_TEST_HOLD_BOX
+// set, a modal box that no close sequence closes is then left open, as a question the operator has
+// not answered; "held" is reported once it is up.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,9 @@ void Answer(QWidget* modal) {
 
 QWidget* MainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
+        // Moved once it is on screen, as an operator can only move a window that is shown.
         if (window->objectName() == QLatin1String("mainframe") && window->isVisible() &&
+            window->windowHandle() && window->windowHandle()->isExposed() &&
             window->windowTitle().contains(QLatin1String("Simulation Mode"))) {
             return window;
         }
@@ -59,7 +62,8 @@ void Step(QTimer* timer) {
     }
     timer->stop();
     frame->move(321, 123);
-    std::fprintf(stderr, "moved %d,%d\n", frame->geometry().left(), frame->geometry().top());
+    std::fprintf(stderr, "moved %d,%d\n", frame->frameGeometry().left(),
+                 frame->frameGeometry().top());
     if (std::getenv("CORVANE_TEST_HOLD_BOX")) {
         auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Held"),
                                     QStringLiteral("Not answered"), QMessageBox::Ok, frame);
