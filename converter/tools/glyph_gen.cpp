@@ -158,6 +158,30 @@ int set18_right_class(int latin_class) {
     return 9;
 }
 
+// A stroke's points on the grid, rounded to whole units. A mark's centre goes to the nearest
+// grid point and its points keep their rounded offsets from it, so that a mark stays
+// symmetric and the marks of a glyph alike: rounded one by one about a centre between grid
+// points, the two dots of a diaeresis come out as two shapes and a dot lopsided.
+std::vector<Point> grid_points(const std::vector<ShapePoint>& placed, bool mark) {
+    ShapePoint centre{0, 0};
+    ShapePoint snapped{0, 0};
+    if (mark) {
+        const ShapeBox box = ink_box(Shape{0, 0, {placed}});
+        centre = {(box.min_x + box.max_x) / 2, (box.min_y + box.max_y) / 2};
+        snapped = {std::round(centre.x), std::round(centre.y)};
+    }
+    std::vector<Point> points;
+    for (const ShapePoint& p : placed) {
+        const Point point{clamp_unit(snapped.x + std::round(p.x - centre.x)),
+                          clamp_unit(snapped.y + std::round(p.y - centre.y))};
+        // Points that round together would only repeat a move.
+        if (points.empty() || points.back() != point) {
+            points.push_back(point);
+        }
+    }
+    return points;
+}
+
 // Grid units a glyph may span from its lowest to its highest point: the line pitch (64) less
 // the room that keeps it off the lines above and below.
 constexpr double kTallest = 60.0;
@@ -192,15 +216,22 @@ std::vector<int> encode(const Shape& glyph, Face face, Grid grid, bool set18_row
     int max_x = -99;
     int min_y = 99;
     int max_y = -99;
-    for (const auto& stroke : glyph.strokes) {
+    const auto on_grid = [&](ShapePoint p) {
+        const double gx = (p.x - x_origin) * sx + x_shift;
+        return ShapePoint{x_middle + (gx - x_middle) * fit, (face.base - p.y) * sy * fit + lift};
+    };
+    for (size_t k = 0; k < glyph.strokes.size(); ++k) {
         if (!strokes.empty()) {
             bytes.push_back(0x1C);
         }
+        std::vector<ShapePoint> placed;
+        for (const ShapePoint& p : glyph.strokes[k]) {
+            placed.push_back(on_grid(p));
+        }
         strokes.emplace_back();
-        for (size_t i = 0; i < stroke.size(); ++i) {
-            const double gx = (stroke[i].x - x_origin) * sx + x_shift;
-            const int x = clamp_unit(x_middle + (gx - x_middle) * fit);
-            const int y = clamp_unit((face.base - stroke[i].y) * sy * fit + lift);
+        const std::vector<Point> points = grid_points(placed, is_mark(glyph, k));
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto [x, y] = points[i];
             min_x = std::min(min_x, x);
             max_x = std::max(max_x, x);
             min_y = std::min(min_y, y);

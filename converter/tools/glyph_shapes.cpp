@@ -78,6 +78,48 @@ constexpr double kCapLine = -12.0;
 constexpr double kAccentRoom = 2.0;
 // The body of a small letter on the proportional grid ("e", "o"), in grid units.
 constexpr double kLetterBody = 16.0;
+// A mark is at most this high and wide, and this far from the other strokes at least: the
+// strokes of the fonts that meet or run beside another keep less than one unit between them.
+constexpr double kMarkSize = 4.0;
+constexpr double kMarkClearance = 1.5;
+
+double cross(ShapePoint o, ShapePoint a, ShapePoint b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double point_to_segment(ShapePoint p, ShapePoint a, ShapePoint b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+double segment_distance(ShapePoint a, ShapePoint b, ShapePoint c, ShapePoint d) {
+    const double ab_c = cross(a, b, c);
+    const double ab_d = cross(a, b, d);
+    const double cd_a = cross(c, d, a);
+    const double cd_b = cross(c, d, b);
+    if (ab_c * ab_d < 0 && cd_a * cd_b < 0) {
+        return 0;  // they cross
+    }
+    return std::min({point_to_segment(a, c, d), point_to_segment(b, c, d),
+                     point_to_segment(c, a, b), point_to_segment(d, a, b)});
+}
+
+double stroke_distance(const std::vector<ShapePoint>& s, const std::vector<ShapePoint>& t) {
+    double nearest = 1e9;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const ShapePoint a = s[i];
+        const ShapePoint b = s[std::min(i + 1, s.size() - 1)];
+        for (size_t j = 0; j < t.size(); ++j) {
+            nearest =
+                std::min(nearest, segment_distance(a, b, t[j], t[std::min(j + 1, t.size() - 1)]));
+        }
+    }
+    return nearest;
+}
 
 }  // namespace
 
@@ -133,10 +175,24 @@ Shape without_dots(Shape shape, double size) {
     return shape;
 }
 
+bool is_mark(const Shape& shape, size_t stroke) {
+    const auto& mark = shape.strokes[stroke];
+    const ShapeBox box = ink_box(Shape{0, 0, {mark}});
+    if (box.max_x - box.min_x > kMarkSize || box.max_y - box.min_y > kMarkSize) {
+        return false;
+    }
+    for (size_t other = 0; other < shape.strokes.size(); ++other) {
+        if (other != stroke && stroke_distance(mark, shape.strokes[other]) <= kMarkClearance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Shape ring(double x, double y, double radius) {
     std::vector<ShapePoint> points;
     for (int i = 0; i <= 8; ++i) {
-        const double a = i * std::numbers::pi / 4;
+        const double a = (i + 0.5) * std::numbers::pi / 4;
         points.push_back({x + radius * std::cos(a), y + radius * std::sin(a)});
     }
     return Shape{x - radius, x + radius, {points}};

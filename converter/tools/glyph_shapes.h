@@ -3,6 +3,7 @@
 // that the national and Latin characters add to a letter.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ Shape joined(Shape a, const Shape& b);
 Shape difference(const Shape& a, const Shape& b);
 // Without the strokes whose ink is at most `size` high and wide (the dot of "i" and "j").
 Shape without_dots(Shape shape, double size);
-// A closed ring of eight sides.
+// Whether a stroke of the shape is a mark: a dot, a ring or a tick at most four units high and
+// wide that stands apart from every other stroke (the dot of "i", the rings of a diaeresis,
+// the voicing ticks of a kana).
+bool is_mark(const Shape& shape, size_t stroke);
+// A closed ring of eight sides, its sides facing the axes: a small ring whose corners stood on
+// the diagonals would come out of the rounding to the grid as a square.
 Shape ring(double x, double y, double radius);
 Shape polyline(std::vector<ShapePoint> points, double left, double right);
 

@@ -71,9 +71,9 @@ TEST_P(GlyphOfASet, DrawsItsFirstAndLastStroke) {
 INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
                          testing::Values(
                              // Set 0 and its proportional grid (10): "!" (a bar and a dot) and "~".
-                             GlyphCase{0, 0x21, 2, {16, 32}, {16, 11}, {16, 3}, {16, 3}},
+                             GlyphCase{0, 0x21, 2, {16, 32}, {16, 11}, {16, 4}, {16, 4}},
                              GlyphCase{0, 0x7E, 2, {2, 9}, {30, 15}, {2, 12}, {30, 18}},
-                             GlyphCase{10, 0x21, 2, {1, 36}, {1, 12}, {1, 3}, {1, 3}},
+                             GlyphCase{10, 0x21, 2, {1, 36}, {1, 12}, {1, 4}, {1, 4}},
                              GlyphCase{10, 0x7E, 2, {0, 10}, {24, 17}, {0, 14}, {24, 21}},
                              // Set 5: the marks "A" (a circle) to "O" (the last of the marker
                              // file's fifteen), then "P", "Q" and "a" to "z" from the symbols (a
@@ -90,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Sets, GlyphOfASet,
                              // Set 7, the upper half of the 8-bit Latin set: 0x44 is byte 0xC4,
                              // "A" with a diaeresis of two rings; 0x7A is 0xFA, "u" with an acute.
                              GlyphCase{7, 0x44, 5, {16, 32}, {4, 0}, {21, 37}, {21, 37}},
-                             GlyphCase{7, 0x7A, 3, {8, 21}, {24, 6}, {14, 24}, {18, 29}},
+                             GlyphCase{7, 0x7A, 3, {8, 21}, {24, 6}, {14, 25}, {18, 29}},
                              GlyphCase{17, 0x44, 5, {11, 36}, {0, 0}, {15, 41}, {15, 41}},
                              GlyphCase{17, 0x7A, 3, {0, 24}, {15, 7}, {5, 27}, {9, 33}},
                              // Set 8, the katakana half: 0x31 is byte 0xB1, "a" (seven brush
                              // strokes), and 0x5E is 0xDE, the two strokes of the voicing mark.
                              GlyphCase{8, 0x31, 7, {4, 30}, {29, 28}, {17, 22}, {14, 7}},
-                             GlyphCase{8, 0x5E, 2, {26, 28}, {29, 26}, {29, 31}, {31, 28}},
+                             GlyphCase{8, 0x5E, 2, {27, 28}, {29, 26}, {29, 31}, {31, 29}},
                              GlyphCase{18, 0x31, 7, {0, 33}, {22, 32}, {11, 25}, {9, 8}},
-                             GlyphCase{18, 0x5E, 2, {0, 32}, {2, 29}, {2, 35}, {4, 32}},
+                             GlyphCase{18, 0x5E, 2, {0, 31}, {2, 29}, {2, 34}, {4, 32}},
                              // Set 99, the symbols, every code to 0x7E: a bar, the six-pointed star
                              // at 0x60, a filled star.
                              GlyphCase{99, 0x21, 1, {-5, 14}, {37, 14}, {-5, 14}, {37, 14}},
