@@ -28,9 +28,11 @@
 #include "controls/COnOffLamp.h"
 #include "controls/COverrideEntry.h"
 #include "controls/CRepeatArrow.h"
+#include "controls/CSpeedSpin.h"
 #include "controls/CStateLamp.h"
 #include "controls/DialogBackground.h"
 #include "controls/FormatConstants.h"
+#include "controls/RunningSpeed.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineCodes.h"
 #include "machine/MachineParam.h"
@@ -114,6 +116,9 @@ CCorvaneView::CCorvaneView(CCorvaneDoc& document, QWidget* parent)
         entry->WatchArrow(Control<CRepeatArrow>(row.up));
         m_overrideEntries[i] = entry;
     }
+    Control<CSpeedSpin>(kSpindleSpin)->SetHold([this](int typed) {
+        return RunningSpeed(typed, m_doc.GetCurrentSpindleProfile());
+    });
     connect(&m_pollTimer, &QTimer::timeout, this, [this] { OnTimer(kPollTimer); });
     connect(&m_writeTimer, &QTimer::timeout, this, [this] { OnTimer(kWriteTimer); });
 }

@@ -22,12 +22,19 @@ QString Length(double millimetres, int inch) {
                      : Text(formats::kMillimetres, millimetres / 1.0);
 }
 
-// Rounded, not cut: the machine reports 800 mm/min as 799.99...; a slow feed that would read 0
-// as a whole number shows its tenths.
+// Rounded, not cut: the simulated machine reports F800 as a hair under 800. The machine
+// reports whole millimetres per minute, so less than one is no feed: the simulated machine
+// reads 0.5 at rest. In inches a slow feed that would read 0 shows its tenths.
 QString Feed(double millimetresPerMinute, int inch) {
-    const double shown = inch == 1 ? millimetresPerMinute / kMmPerInch : millimetresPerMinute;
+    if (std::fabs(millimetresPerMinute) < 1.0) {
+        return QString::number(0);
+    }
+    if (inch != 1) {
+        return QString::number(std::llround(millimetresPerMinute));
+    }
+    const double shown = millimetresPerMinute / kMmPerInch;
     const long long whole = std::llround(shown);
-    if (whole != 0 || shown == 0.0) {
+    if (whole != 0) {
         return QString::number(whole);
     }
     return QString::number(shown, 'f', 1);

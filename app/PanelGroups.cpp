@@ -1,5 +1,7 @@
 #include "app/PanelGroups.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include "controls/CLampGroup.h"
 #include "controls/COnOffLamp.h"
 #include "controls/CRepeatArrow.h"
+#include "controls/CSpeedSpin.h"
 #include "controls/CStateLamp.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
@@ -50,6 +53,28 @@ QLabel* AxisLetter(int row, const QFont& font) {
     return letter;
 }
 
+// The control's width holds the widest of the texts it can show, so a change of its text moves
+// nothing beside it.
+template <class Control>
+void HoldWidest(Control* control, const QStringList& texts) {
+    const QString shown = control->text();
+    int widest = 0;
+    for (const QString& text : texts) {
+        control->setText(text);
+        widest = std::max(widest, control->sizeHint().width());
+    }
+    control->setText(shown);
+    control->setMinimumWidth(widest);
+}
+
+QStringList Texts(std::initializer_list<unsigned> stringIds) {
+    QStringList texts;
+    for (unsigned id : stringIds) {
+        texts << platform::LoadString(id);
+    }
+    return texts;
+}
+
 CImageStatic* MakeIcon(int id) {
     return platform::RegisterControl(new CImageStatic, id);
 }
@@ -66,7 +91,9 @@ void AddAxisRows(QGridLayout* grid, int firstRow, const int (&ids)[4][3], const 
         QLabel* shown = MakeLabel(ids[row][1], value, Qt::AlignRight);
         shown->setMinimumWidth(QFontMetrics(value).horizontalAdvance("-00000.0000"));
         grid->addWidget(shown, firstRow + row, 2);
-        grid->addWidget(MakeLabel(ids[row][2], unit), firstRow + row, 3);
+        QLabel* unitLabel = MakeLabel(ids[row][2], unit);
+        HoldWidest(unitLabel, Texts({kMmText, kInchText, kDegText}));
+        grid->addWidget(unitLabel, firstRow + row, 3);
     }
 }
 
@@ -80,7 +107,17 @@ QGroupBox* BuildPosition(QWidget* panel, const Fonts& fonts) {
     auto* combo = platform::RegisterControl(new QComboBox, kCoordCombo);
     combo->setMinimumContentsLength(24);
     coordRow->addWidget(combo, 1);
-    coordRow->addWidget(MakeLabel(kWorkOffsetLabel, fonts.middle));
+    QLabel* workOffset = MakeLabel(kWorkOffsetLabel, fonts.middle);
+    QStringList offsets = Texts({kNoToolName});
+    for (int code = 54; code <= 59; ++code) {
+        offsets << QStringLiteral("G%1").arg(code);
+    }
+    HoldWidest(workOffset, offsets);
+    // Shown in NC code only; its room stays when it is hidden.
+    QSizePolicy policy = workOffset->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    workOffset->setSizePolicy(policy);
+    coordRow->addWidget(workOffset);
     positionGrid->addLayout(coordRow, 0, 0, 1, 4);
     const int axes[4][3] = {{kXIcon, kXValue, kXUnit},
                             {kYIcon, kYValue, kYUnit},
@@ -97,16 +134,16 @@ QGroupBox* BuildSpeeds(QWidget* panel, const Fonts& fonts) {
     auto* speeds = new QGroupBox(panel);
     auto* speedGrid = new QGridLayout(speeds);
     speedGrid->addWidget(MakeIcon(kSpindleIcon), 0, 0);
-    speedGrid->addWidget(MakeLabel(kSpindleValue, fonts.large, Qt::AlignRight), 0, 1);
+    // The running speed with the override applied: up to twice the highest speed.
+    QLabel* spindleValue = MakeLabel(kSpindleValue, fonts.large, Qt::AlignRight);
+    HoldWidest(spindleValue, {QStringLiteral("000000")});
+    speedGrid->addWidget(spindleValue, 0, 1);
     QLabel* rpm = MakeLabel(kRpmUnit, fonts.middle);
     speedGrid->addWidget(rpm, 0, 2);
-    auto* spin = platform::RegisterControl(new QSpinBox, kSpindleSpin);
+    auto* spin = platform::RegisterControl(new CSpeedSpin, kSpindleSpin);
     spin->setAccelerated(true);
     spin->setSingleStep(100);
     spin->setGroupSeparatorShown(false);
-    // A typed speed counts once it is complete (Return, leaving the spin, the arrows): "12000"
-    // typed is never 1, 12, 120 and 1200 rpm on a running spindle.
-    spin->setKeyboardTracking(false);
     speedGrid->addWidget(spin, 0, 3);
     auto* buddy = platform::RegisterControl(new QLineEdit, kSpindleBuddy);
     buddy->hide();
@@ -115,8 +152,12 @@ QGroupBox* BuildSpeeds(QWidget* panel, const Fonts& fonts) {
     speedGrid->addWidget(buddy, 0, 4);
     rpm->setText(platform::LoadString(kRpmText));
     speedGrid->addWidget(MakeIcon(kFeedIcon), 1, 0);
-    speedGrid->addWidget(MakeLabel(kFeedValue, fonts.large, Qt::AlignRight), 1, 1);
-    speedGrid->addWidget(MakeLabel(kFeedUnit, fonts.middle), 1, 2, 1, 2);
+    QLabel* feedValue = MakeLabel(kFeedValue, fonts.large, Qt::AlignRight);
+    HoldWidest(feedValue, {QStringLiteral("-00000")});
+    speedGrid->addWidget(feedValue, 1, 1);
+    QLabel* feedUnit = MakeLabel(kFeedUnit, fonts.middle);
+    HoldWidest(feedUnit, Texts({kMmPerMinText, kInchPerMinText}));
+    speedGrid->addWidget(feedUnit, 1, 2, 1, 2);
     speedGrid->addWidget(MakeIcon(kLevelIcon), 2, 0);
     auto* lamps = new QGridLayout;
     lamps->setHorizontalSpacing(2);
@@ -154,6 +195,9 @@ QGroupBox* BuildState(QWidget* panel, const Fonts& fonts) {
         button->setText(platform::LoadString(buttons[i].second));
         button->setFont(fonts.label);
         button->setMinimumHeight(34);
+        if (buttons[i].first == kPauseButton) {
+            HoldWidest(button, Texts({kPauseText, kResumeText}));
+        }
         buttonRow->addWidget(button, i / 2, i % 2);
     }
     auto* stopCutting = platform::RegisterControl(new CColorButton, kStopCuttingButton);

@@ -15,6 +15,7 @@
 #include "app/JogDialogState.h"
 #include "controls/CJogButton.h"
 #include "controls/DialogBackground.h"
+#include "controls/RunningSpeed.h"
 #include "dialogs/CoordSystemRows.h"
 #include "dialogs/JogDialogTexts.h"
 #include "dialogs/SpeedSpinBox.h"
@@ -124,7 +125,14 @@ QLayout* CJogDialog::BuildSpindle(int rpmLabelId) {
     grid->addWidget(
         RegisterControl(new QLabel(LoadString(jog_ids::kSpindleSpeed)), kSpindleSpeedLabelId), 0, 0,
         1, 3);
-    m_spin = RegisterControl(new SpeedSpinBox, kSpinId);
+    auto* spin = RegisterControl(new SpeedSpinBox, kSpinId);
+    spin->SetHold([this](int typed) -> std::optional<int> {
+        if (!m_profile || !m_settings) {
+            return std::nullopt;
+        }
+        return RunningSpeed(typed, m_profile->Spindle(m_settings->nSpindle));
+    });
+    m_spin = spin;
     RegisterControl(m_spin->findChild<QLineEdit*>(), kSpeedBoxId);
     m_spin->setAlignment(Qt::AlignRight);
     m_spin->setMinimumWidth(m_spin->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 40);

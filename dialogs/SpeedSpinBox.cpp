@@ -2,19 +2,17 @@
 
 #include "platform/Clock.h"
 
-// A typed speed counts once it is complete (Return, leaving the spin, the arrows), so no part
-// of it reaches a running spindle.
-SpeedSpinBox::SpeedSpinBox(QWidget* parent) : QSpinBox(parent) {
+// The jog dialogs take Return from their controls: a typed speed is entered on leaving the spin.
+SpeedSpinBox::SpeedSpinBox(QWidget* parent) : CSpeedSpin(parent) {
     setSingleStep(kStep);
-    setKeyboardTracking(false);
+    SetLeavingEnters(true);
 }
 
-void SpeedSpinBox::stepBy(int steps) {
+int SpeedSpinBox::StepSize() {
     const std::int64_t now = platform::GetClock().NowMs();
     if (now - m_lastStep > kRunGapMs) {
         m_runStart = now;
     }
     m_lastStep = now;
-    const int size = now - m_runStart >= kFastAfterMs ? kFastStep : kStep;
-    setValue(value() + steps * size);
+    return now - m_runStart >= kFastAfterMs ? kFastStep : kStep;
 }

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include <QSpinBox>
+#include "controls/CSpeedSpin.h"
 
 // The spindle-speed spin: 100 rpm per step, 300 per step once the arrow has been held (or the
-// key repeated) for a second; a typed speed takes effect once its entry is complete.
-class SpeedSpinBox final : public QSpinBox {
+// key repeated) for a second. A typed speed is entered on leaving the spin.
+class SpeedSpinBox final : public CSpeedSpin {
     Q_OBJECT
 
 public:
@@ -18,7 +18,8 @@ public:
 
     explicit SpeedSpinBox(QWidget* parent = nullptr);
 
-    void stepBy(int steps) override;
+protected:
+    int StepSize() override;
 
 private:
     std::int64_t m_runStart = 0;

@@ -243,6 +243,45 @@ TEST_F(ToolMoveTest, TheSpindleButtonAndTheSpeedFollowUp) {
     EXPECT_EQ(Text(dialog.get(), CJogDialog::kSpindleButtonId), platform::LoadString(32788));
 }
 
+// The dialog takes Return from its controls, so a speed typed for the running spindle is
+// entered on leaving the spin: as the speed the spindle turns at, and never as a stop.
+TEST_F(ToolMoveTest, ATypedSpeedIsSentAsTheSpeedTheSpindleTurnsAtAndNeverAsAStop) {
+    const struct {
+        const char* typed;
+        int minRev;
+        int sent;  // -1: nothing
+        int shown;
+    } cases[] = {
+        {"3", 0, 100, 100},      {"0", 0, 100, 100}, {"12345", 0, 12300, 12300},
+        {"3", 5000, 5000, 5000}, {"", 0, -1, 12000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.typed << "\" min " << c.minRev);
+        m_profile.spindleProfiles[0].nMinRev = c.minRev;
+        m_status.spindleSpeed = 12000;
+        auto dialog = Open<Dlg>();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        auto* spin = platform::FindControl<QSpinBox>(dialog.get(), CJogDialog::kSpinId);
+        ASSERT_EQ(spin->value(), 12000);
+        kt316emu_clear_records();
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, c.typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_EQ(CountRequests(kSpindle), 0) << "Return";
+        platform::FindControl<QWidget>(dialog.get(), Dlg::kBoxIds[0])->setFocus();
+        ASSERT_FALSE(spin->hasFocus());
+        if (c.sent < 0) {
+            EXPECT_EQ(CountRequests(kSpindle), 0);
+        } else {
+            EXPECT_EQ(Words(kSpindle), (std::vector<std::int32_t>{2, c.sent}));
+        }
+        EXPECT_EQ(spin->text().toInt(), c.shown);
+    }
+}
+
 // Whatever ends a continuous jog inside either dialog, the machine is stopped (once, when the
 // press ends by a release), the use lock is free, and later ticks of the button start nothing;
 // also after the dialog's timer has read a status record that says the machine stands still.

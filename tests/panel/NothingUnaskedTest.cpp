@@ -71,6 +71,7 @@ public:
     using PanelTest::App;
     using PanelTest::Doc;
     using PanelTest::PlaceAtCounts;
+    using PanelTest::ReplaceInMachineLibrary;
     using PanelTest::Tick;
     using PanelTest::View;
 
@@ -87,21 +88,6 @@ public:
     void WriteSettings(bool simulated, const std::string& keys) const {
         WriteFile(DataFolder(simulated) + "/Corvane.ini",
                   "[MachineParam]\r\nszMachineName=KT-316\r\nszSerial=Z12345\r\n" + keys);
-    }
-
-    // The shipped machine library with one line of the KT-316 file replaced.
-    void ReplaceInMachineLibrary(const std::string& from, const std::string& to) const {
-        const std::filesystem::path lib = m_home + "/root/Lib";
-        std::filesystem::remove(lib);
-        std::filesystem::create_directories(lib / "Machine");
-        std::filesystem::create_directory_symlink(std::string(CORVANE_BUILD_LIB) + "/Tool",
-                                                  lib / "Tool");
-        std::ifstream in(std::string(CORVANE_BUILD_LIB) + "/Machine/KT-316.mcn", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        WriteFile((lib / "Machine" / "KT-316.mcn").string(), text);
     }
 
     void ShowWindow() const {

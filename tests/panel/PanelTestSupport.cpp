@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <typeinfo>
 
@@ -129,6 +132,20 @@ int PanelTest::CountRequests(int code) const {
 void PanelTest::PlaceAtCounts(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t a) {
     const std::int32_t counts[4] = {x, y, z, a};
     kt316emu_set_position(Printer(), counts);
+}
+
+void PanelTest::ReplaceInMachineLibrary(const std::string& from, const std::string& to) const {
+    const std::filesystem::path lib = m_home + "/root/Lib";
+    std::filesystem::remove(lib);
+    std::filesystem::create_directories(lib / "Machine");
+    std::filesystem::create_directory_symlink(std::string(CORVANE_BUILD_LIB) + "/Tool",
+                                              lib / "Tool");
+    std::ifstream in(std::string(CORVANE_BUILD_LIB) + "/Machine/KT-316.mcn", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(lib / "Machine" / "KT-316.mcn", std::ios::binary) << text;
 }
 
 std::vector<std::type_index> PanelTest::RunModal(const std::function<void()>& trigger,

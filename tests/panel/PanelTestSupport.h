@@ -87,6 +87,8 @@ protected:
     std::vector<int> RequestCodes() const;
     int CountRequests(int code) const;
     void PlaceAtCounts(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t a);
+    // Before Start: the shipped machine library with one line of the KT-316 file replaced.
+    void ReplaceInMachineLibrary(const std::string& from, const std::string& to) const;
     // Each modal dialog the trigger opens, in turn, is handed to the next step, which ends it;
     // any further one is cancelled. Returns the types of the dialogs seen.
     std::vector<std::type_index> RunModal(const std::function<void()>& trigger,
