@@ -38,30 +38,63 @@ dpkg -x "$deb" "$root"
 tree=$root/opt/corvane
 
 # Every shared library that an ELF file of the package links is owned by a package it depends on.
+# On a busy machine each process started costs about a tenth of a second, so the lists are matched
+# by the shell itself.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
-owner_of() {
-  local path=$1 alternative
-  case $path in
-    /usr/*) alternative=${path#/usr} ;;
-    *) alternative=/usr$path ;;
-  esac
-  dpkg -S "$path" 2>/dev/null || dpkg -S "$alternative" 2>/dev/null ||
-    dpkg -S "$(realpath "$path")" 2>/dev/null || fail "no package owns $path"
-}
+declare -A depended
+while read -r package; do
+  depended[$package]=1
+done <<<"$depends"
+links=()
 for elf in "$tree"/bin/*; do
   # The program's folder also holds the operator's guide.
-  [ -f "$elf" ] && [ "$(head -c 4 "$elf")" = $'\x7fELF' ] || continue
+  [ -f "$elf" ] || continue
+  magic=
+  IFS= read -r -n 4 magic < "$elf" || true
+  [ "$magic" = $'\x7fELF' ] || continue
   resolved=$(ldd "$elf")
   while read -r needed; do
-    # ldd shows the dynamic loader by its path alone, without "=>".
-    library=$(awk -v name="$needed" '$1 == name && $2 == "=>" { print $3 }
-      $2 != "=>" && substr($1, length($1) - length(name)) == "/" name { print $1 }' <<<"$resolved")
-    [ -n "$library" ] && [ "$library" != "not" ] || fail "$(basename "$elf") needs $needed, not found"
+    library=
+    while read -r name arrow path _; do
+      # ldd shows the dynamic loader by its path alone, without "=>".
+      if [ "$arrow" = "=>" ]; then
+        [ "$name" != "$needed" ] || library=$path
+      elif [[ $name == */"$needed" ]]; then
+        library=$name
+      fi
+    done <<<"$resolved"
+    [ -n "$library" ] && [ "$library" != "not" ] || fail "${elf##*/} needs $needed, not found"
     case $library in "$tree"/*) continue ;; esac
-    package=$(owner_of "$library" | head -n1 | cut -d: -f1)
-    grep -qx "$package" <<<"$depends" ||
-      fail "$(basename "$elf") needs $library from $package, which Depends lacks: $depends"
+    links+=("${elf##*/} $library")
   done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+done
+# dpkg may list a library under its path, its other path across the merged /usr, or its target.
+mapfile -t libraries < <(printf '%s\n' "${links[@]#* }" | sort -u)
+mapfile -t targets < <(realpath "${libraries[@]}")
+declare -A alternative_of target_of
+for i in "${!libraries[@]}"; do
+  library=${libraries[i]}
+  case $library in
+    /usr/*) alternative_of[$library]=${library#/usr} ;;
+    *) alternative_of[$library]=/usr$library ;;
+  esac
+  target_of[$library]=${targets[i]}
+done
+# One search for all names, as each search reads dpkg's whole database. It shows each file it
+# found as "OWNERS: PATH".
+owners=$(dpkg -S "${libraries[@]}" "${alternative_of[@]}" "${targets[@]}" 2>/dev/null || true)
+for link in "${links[@]}"; do
+  elf=${link%% *}
+  library=${link#* }
+  package=
+  for name in "$library" "${alternative_of[$library]}" "${target_of[$library]}"; do
+    while IFS= read -r line; do
+      [[ $line != *": $name" ]] || { package=${line%%:*}; break 2; }
+    done <<<"$owners"
+  done
+  [ -n "$package" ] || fail "no package owns $library"
+  [ -n "${depended[$package]:-}" ] ||
+    fail "$elf needs $library from $package, which Depends lacks: $depends"
 done
 
 # The tree holds what the program looks for beside itself and above its folder.
