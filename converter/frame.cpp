@@ -51,6 +51,12 @@ constexpr char kEmptyInput[1] = {'\0'};
 // tool can follow, millions of pecks) would hold the panel and send hundreds of megabytes.
 // The rest of such a line is refused with the range error, which stops the program's output.
 constexpr int32_t kMaxTextsPerCall = 1'000'000;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// The fuzz target cuts lines sooner for most of its runs (tests/fuzz).
+int32_t max_texts_per_call = kMaxTextsPerCall;
+#else
+constexpr int32_t max_texts_per_call = kMaxTextsPerCall;
+#endif
 
 // Reads and executes what one convert call gives it.
 using ActiveReader = void (*)();
@@ -199,7 +205,7 @@ void output_emit(std::span<const uint8_t> record) {
     }
     std::array<char, kOutputTextSize> text;
     const size_t length = output_decode(record, text);
-    if (length >= 1 && ++frame.texts_this_call > kMaxTextsPerCall) {
+    if (length >= 1 && ++frame.texts_this_call > max_texts_per_call) {
         error_set(frame.input_language == 0 ? kNativeErrorRange : kNcErrorRange);
         pump_one_message();
         return;
@@ -212,8 +218,14 @@ void output_emit(std::span<const uint8_t> record) {
 }
 
 bool output_spent() {
-    return frame.texts_this_call > kMaxTextsPerCall;
+    return frame.texts_this_call > max_texts_per_call;
 }
+
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+void set_max_texts_per_call(int32_t count) {
+    max_texts_per_call = count;
+}
+#endif
 
 void output_call_begin() {
     frame.texts_this_call = 0;

@@ -39,4 +39,9 @@ bool output_spent();
 // end-of-input flush begin so; a benchmark that drives the modules directly does too.
 void output_call_begin();
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// The most command texts one convert call may emit, for the fuzz target; a million by default.
+void set_max_texts_per_call(int32_t count);
+#endif
+
 }  // namespace tolvex
