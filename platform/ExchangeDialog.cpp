@@ -71,4 +71,11 @@ void ExchangeDialog::showEvent(QShowEvent* event) {
     KeepOnScreen(*this);
 }
 
+void ExchangeDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) {
+        KeepOnScreen(*this);
+    }
+}
+
 }  // namespace platform

@@ -45,6 +45,9 @@ protected:
     QPoint CentreOfFrame() const;
 
     void showEvent(QShowEvent* event) override;
+    // A dialog that grows once shown (a field filled later, a text that wraps) stays inside the
+    // available area.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool m_initialised = false;

@@ -2,6 +2,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -88,6 +89,23 @@ TEST(ExchangeDialog, EscapeAnswersIdCancelAndKeepsTheMember) {
     });
     EXPECT_EQ(result, platform::kIdCancel);
     EXPECT_EQ(dialog.value, 100);
+}
+
+// A dialog that grows once it is on screen (a field filled later, a text that wraps) is moved
+// back inside the available area rather than past its edge.
+TEST(ExchangeDialog, ADialogThatGrowsWhenShownStaysInsideTheScreen) {
+    NumberDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect area = dialog.screen()->availableGeometry();
+    dialog.move(area.right() - dialog.frameGeometry().width() + 1, area.top());
+    ASSERT_TRUE(area.contains(dialog.frameGeometry()));
+
+    platform::FindControl<QLineEdit>(&dialog, 1053)->setMinimumWidth(area.width() / 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    EXPECT_GT(dialog.width(), area.width() / 2);
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()));
 }
 
 }  // namespace
