@@ -18,7 +18,8 @@ stop_display() {
 trap stop_display EXIT
 
 # A display whose number another server let go of a moment ago can lose its socket to that
-# server's clean-up, so a window manager that cannot open it is given a new display, a few times.
+# server's clean-up, so a display that no client or window manager can open is given up for a new
+# one, a few times.
 start_display() {
   numbers=$(mktemp -u)
   mkfifo "$numbers"
@@ -28,6 +29,7 @@ start_display() {
   read -r number < "$numbers" || true
   [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$number
+  xdotool getdisplaygeometry >/dev/null 2>&1 || return 1
   [ "$manager" != none ] || return 0
   if [ "$manager" = twm ]; then
     twm -f "$(dirname "$0")/twmrc" >/dev/null 2>&1 &
