@@ -2,7 +2,6 @@
 // file values, each with what is sent (requests and their words on the emulator, what the
 // simulated machine then holds), what is shown and what is logged.
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,20 +157,7 @@ public:
             }
             return out.str();
         }
-        Kt316EmuRequest r;
-        for (std::size_t i = 0; kt316emu_request(i, &r); ++i) {
-            if (std::find(codes.begin(), codes.end(), r.code) == codes.end()) {
-                continue;
-            }
-            out << (out.tellp() > 0 ? " " : "") << int(r.code) << "(";
-            for (std::uint32_t w = 0; w + 4 <= r.size; w += 4) {
-                std::int32_t word = 0;
-                std::memcpy(&word, r.payload + w, 4);
-                out << (w ? "," : "") << word;
-            }
-            out << ")";
-        }
-        return out.str();
+        return RequestWords(codes);
     }
 
     // Runs a document command; each modal dialog it opens goes to the step, which ends it.

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include <typeinfo>
 
@@ -122,6 +124,24 @@ std::vector<int> PanelTest::RequestCodes() const {
         codes.push_back(r.code);
     }
     return codes;
+}
+
+std::string PanelTest::RequestWords(const std::vector<int>& codes) const {
+    std::ostringstream out;
+    Kt316EmuRequest r;
+    for (std::size_t i = 0; kt316emu_request(i, &r); ++i) {
+        if (std::find(codes.begin(), codes.end(), r.code) == codes.end()) {
+            continue;
+        }
+        out << (out.tellp() > 0 ? " " : "") << int(r.code) << "(";
+        for (std::uint32_t w = 0; w + 4 <= r.size; w += 4) {
+            std::int32_t word = 0;
+            std::memcpy(&word, r.payload + w, 4);
+            out << (w ? "," : "") << word;
+        }
+        out << ")";
+    }
+    return out.str();
 }
 
 int PanelTest::CountRequests(int code) const {

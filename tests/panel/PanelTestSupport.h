@@ -86,6 +86,9 @@ protected:
     std::string ControlText(int id) const;
     std::vector<int> RequestCodes() const;
     int CountRequests(int code) const;
+    // The requests of these codes since the records were cleared, "code(word,word...)" each, with
+    // their payload read as 32-bit words.
+    std::string RequestWords(const std::vector<int>& codes) const;
     void PlaceAtCounts(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t a);
     // Before Start: the shipped machine library with one line of the KT-316 file replaced.
     void ReplaceInMachineLibrary(const std::string& from, const std::string& to) const;

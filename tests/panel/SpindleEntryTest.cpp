@@ -3,8 +3,6 @@
 // losing the focus puts the speed in force back. One table: typed text × how the entry ends ×
 // the profile's lowest speed → what is sent and what the spin shows.
 
-#include <cstring>
-#include <sstream>
 #include <string>
 
 #include <QLineEdit>
@@ -65,23 +63,7 @@ protected:
     }
 
     // The spindle requests since the records were cleared, "11(function,speed)" each.
-    std::string Sent() const {
-        std::ostringstream out;
-        Kt316EmuRequest r;
-        for (std::size_t i = 0; kt316emu_request(i, &r); ++i) {
-            if (r.code != slot::kSpindle) {
-                continue;
-            }
-            out << (out.tellp() > 0 ? " " : "") << int(r.code) << "(";
-            for (std::uint32_t w = 0; w + 4 <= r.size; w += 4) {
-                std::int32_t word = 0;
-                std::memcpy(&word, r.payload + w, 4);
-                out << (w ? "," : "") << word;
-            }
-            out << ")";
-        }
-        return out.str();
-    }
+    std::string Sent() const { return RequestWords({slot::kSpindle}); }
 };
 
 TEST_P(SpindleEntry, WhatIsSentIsWhatTheSpinShows) {
