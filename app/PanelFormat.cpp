@@ -22,20 +22,21 @@ QString Length(double millimetres, int inch) {
                      : Text(formats::kMillimetres, millimetres / 1.0);
 }
 
-// Rounded, not cut: the simulated machine reports F800 as a hair under 800. The machine
-// reports whole millimetres per minute, so less than one is no feed: the simulated machine
-// reads 0.5 at rest. In inches a slow feed that would read 0 shows its tenths.
+// Cut to a whole number, as the machine reports it: the simulated machine's half at rest and on
+// a jog is that number's rounding. In inches the cut figure is shown rounded, and a slow feed that
+// would read 0 shows its tenths.
 QString Feed(double millimetresPerMinute, int inch) {
-    if (std::fabs(millimetresPerMinute) < 1.0) {
+    const double whole = std::trunc(millimetresPerMinute);
+    if (inch != 1) {
+        return QString::number(static_cast<long long>(whole));
+    }
+    if (whole == 0.0) {
         return QString::number(0);
     }
-    if (inch != 1) {
-        return QString::number(std::llround(millimetresPerMinute));
-    }
-    const double shown = millimetresPerMinute / kMmPerInch;
-    const long long whole = std::llround(shown);
-    if (whole != 0) {
-        return QString::number(whole);
+    const double shown = whole / kMmPerInch;
+    const long long rounded = std::llround(shown);
+    if (rounded != 0) {
+        return QString::number(rounded);
     }
     return QString::number(shown, 'f', 1);
 }

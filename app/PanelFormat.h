@@ -7,8 +7,9 @@ namespace panel_format {
 
 // A length in millimetres as shown: "%.3f" of millimetres, or "%.4f" of inches (÷ 25.4).
 QString Length(double millimetres, int inch);
-// A feed in millimetres per minute as shown under its unit label: "%d" of millimetres per
-// minute, or of inches per minute (÷ 25.4), rounded; less than 1 mm/min reads 0.
+// A feed in millimetres per minute as shown under its unit label: "%d" of the millimetres per
+// minute cut to a whole number, or of those in inches per minute (÷ 25.4), rounded, with tenths
+// where that would read 0.
 QString Feed(double millimetresPerMinute, int inch);
 // Rounded to hundredths, truncating toward zero after moving 0.005 away from it: the machine
 // coordinates of the native command set, which the machine holds in hundredths.

@@ -21,8 +21,9 @@ constexpr int kInputLanguage = 1008;  // 0 = native text, 1 = NC code
 constexpr int kWaitSleepMs = 10;
 constexpr std::size_t kReadBlock = 4096;
 
-// "!VZ" speeds are millimetres per second.
+// "!VZ" speeds are millimetres per second, to three decimals.
 constexpr double kSecondsPerMinute = 60.0;
+constexpr double kSpeedTextStep = 0.001;
 constexpr double kMicrometre = 0.001;
 
 double NumberAt(std::string_view text, std::size_t& at) {
@@ -30,6 +31,17 @@ double NumberAt(std::string_view text, std::size_t& at) {
     const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
     at = static_cast<std::size_t>(end - text.data());
     return error == std::errc() ? value : 0.0;
+}
+
+// The feed a "!VZ" speed stands for in millimetres per minute: a whole feed comes back up to half
+// a step of the text off (F800 as 799.98), so a speed within that of a whole number is that
+// number, and the job runs, and reads, at the feed its program gave.
+double FeedOfSpeedText(double millimetresPerSecond) {
+    const double perMinute = millimetresPerSecond * kSecondsPerMinute;
+    const double whole = std::round(perMinute);
+    constexpr double kHalfStep = kSpeedTextStep * kSecondsPerMinute / 2.0;
+    constexpr double kSlack = 1e-9;
+    return std::fabs(perMinute - whole) <= kHalfStep + kSlack ? whole : perMinute;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -91,7 +103,7 @@ void CCG770Sim::RunCommand(std::string_view command) {
         std::size_t at = 3;
         // The converter's moves hold whole millimetres per minute: a feed below 1 mm/min,
         // given in full by the F word, comes again as 0 before the move and stays in force.
-        const double feed = NumberAt(command, at) * kSecondsPerMinute;
+        const double feed = FeedOfSpeedText(NumberAt(command, at));
         if (feed > 0.0) {
             m_jobFeed = feed;
         }

@@ -37,20 +37,21 @@ TEST(PanelFormat, LengthsInMillimetresOrInchesWithAPointInEveryLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
-// The feed is shown in the unit of its label, rounded to a whole number (the machine reports
-// F800 as a hair under 800); less than 1 mm/min is no feed (the simulated machine reads 0.5 at
-// rest); an inch feed that would read 0 shows its tenths.
+// The feed is shown in the unit of its label: millimetres per minute cut to a whole number, as
+// the machine reports them (the simulated machine's 0.5 at rest and on a jog is that number's
+// rounding); in inches the cut figure rounded, with tenths where that would read 0.
 TEST(PanelFormat, TheFeedIsInMillimetresOrInchesPerMinute) {
     const struct {
         double mmPerMinute;
         int inch;
         const char* shown;
     } cases[] = {
-        {3000.0, 0, "3000"}, {3000.0, 1, "118"},      {200.9, 0, "201"},    {254.0, 1, "10"},
-        {0.0, 1, "0"},       {0.0, 0, "0"},           {799.9999, 0, "800"}, {4.9999, 0, "5"},
-        {959.99, 0, "960"},  {800.0 - 1e-9, 1, "31"}, {20.0, 1, "1"},       {12.0, 1, "0.5"},
+        {3000.0, 0, "3000"}, {3000.0, 1, "118"},      {200.9, 0, "200"},    {254.0, 1, "10"},
+        {0.0, 1, "0"},       {0.0, 0, "0"},           {799.9999, 0, "799"}, {4.9999, 0, "4"},
+        {959.99, 0, "959"},  {800.0 - 1e-9, 1, "31"}, {20.0, 1, "1"},       {12.0, 1, "0.5"},
         {10.0, 1, "0.4"},    {0.3, 0, "0"},           {25.3, 1, "1"},       {0.5, 0, "0"},
-        {0.5, 1, "0"},       {1.0, 0, "1"},
+        {0.5, 1, "0"},       {1.0, 0, "1"},           {100.5, 0, "100"},    {10.5, 0, "10"},
+        {100.5, 1, "4"},     {12.5, 1, "0.5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(panel_format::Feed(c.mmPerMinute, c.inch).toStdString(), c.shown)
