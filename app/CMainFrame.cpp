@@ -70,9 +70,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     if (!windowRect.isEmpty()) {
         // No larger than the screen that shows it, so that every part can be reached; the origin
-        // is the application's, which holds it on the screen.
-        // The frame as far as the window system tells it before the window is shown.
-        winId();
+        // is the application's, which holds it on the screen. The frame is not known before the
+        // window is framed, and the native window is made only once its size is settled.
         const QMargins frame = platform::FrameMarginsOf(*this);
         const QRect area = platform::AvailableAreaAt(windowRect.center());
         const QRect placed = area.isValid()
@@ -88,11 +87,13 @@ void CMainFrame::PreCreateWindow(const QRect& windowRect) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
-// A manager that reports no frame before mapping takes the origin as the client area's, so the
-// title bar of a window at 0,0 would be above the screen.
+// Made at its settled size and at its origin before it is mapped, so that no window manager
+// places it first. A manager that reports no frame before mapping takes the origin as the client
+// area's, so the title bar of a window at 0,0 would be above the screen.
 void CMainFrame::ShowAt(QPoint origin) {
-    show();
+    winId();
     move(origin);
+    show();
     platform::WhenFramed(*this, [this] {
         FitFrameToScreen();
         platform::KeepOnScreen(*this);

@@ -26,7 +26,6 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxCodes.h"
 #include "platform/StringTable.h"
-#include "platform/WindowPlacement.h"
 
 using platform::FindControl;
 using platform::LoadString;
@@ -108,9 +107,10 @@ void CAppDataDlg::FitFolderFields() {
         current = std::max({current, field->minimumWidth(), field->sizeHint().width()});
     }
     const int beside = layout()->sizeHint().width() - current;
-    const QMargins frame = platform::FrameMarginsOf(*this);
-    const int room = platform::AvailableAreaAt(frameGeometry().center()).width() - frame.left() -
-                     frame.right() - beside;
+    // The frame and the screen the dialog is placed with: a frame measured while the dialog
+    // changes size would mix its old and new sizes.
+    const QMargins& frame = PlacementFrame();
+    const int room = PlacementArea().width() - frame.left() - frame.right() - beside;
     for (const int id : kFolderIds) {
         auto* field = FindControl<QLineEdit>(this, id);
         field->setMinimumWidth(std::max(std::min(wanted, room), field->sizeHint().width()));

@@ -185,7 +185,8 @@ void CEepromDlg::OnInitDialog() {
     platform::ExchangeDialog::OnInitDialog();
     for (const int id : kListIds) {
         auto* list = FindControl<QTableWidget>(this, id);
-        const int b = list->viewport()->width() / 10 * 3;
+        // The client area it will have: a list not yet shown has not placed its viewport.
+        const int b = list->maximumViewportSize().width() / 10 * 3;
         list->setColumnWidth(0, 2 * b);
         list->setColumnWidth(1, b);
     }

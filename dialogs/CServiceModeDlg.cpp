@@ -141,7 +141,8 @@ void CServiceModeDlg::OnInitDialog() {
     FindControl<QRadioButton>(this, kMaskedDecimalId)->setChecked(true);
     auto* list = FindControl<QTableWidget>(this, kErrorListId);
     layout()->activate();
-    const int unit = list->viewport()->width() / kColumnUnits;
+    // The client area it will have: a list not yet shown has not placed its viewport.
+    const int unit = list->maximumViewportSize().width() / kColumnUnits;
     list->setColumnWidth(0, unit);
     for (int c = 1; c < kListColumns; ++c) {
         list->setColumnWidth(c, kWordColumnUnits * unit);

@@ -27,12 +27,15 @@ public:
     void reject() override;
     // Runs modal to the main window, not to the whole application (ModalToMainWindow).
     int exec() override;
+    // The first showing fills, sizes and places the dialog before its native window is made.
+    void setVisible(bool visible) override;
 
 protected:
     // Moves the data; false when a value taken from a control is refused (the control then
     // has the focus). The default has nothing to move.
     virtual bool Exchange(bool save);
-    // Runs once, before the dialog is first shown: fills the controls.
+    // Runs once, before the dialog is first shown (it is not visible yet and has no native
+    // window): fills the controls.
     virtual void OnInitDialog();
 
     // The dialog opens with its frame centred on the point (inside the available area), placed
@@ -43,6 +46,11 @@ protected:
     // used, so that a dialog reopened at that centre opens exactly where it is now, whenever
     // and however the window manager frames it.
     QPoint CentreOfFrame() const;
+    // The frame the dialog is placed with: the one assumed before it is mapped, the measured one
+    // once it has been framed.
+    const QMargins& PlacementFrame() const { return m_frame; }
+    // The available area of the screen at the centre the dialog opens, or opened, on.
+    QRect PlacementArea() const;
 
     void showEvent(QShowEvent* event) override;
     // A dialog that grows once shown (a field filled later, a text that wraps) stays inside the
@@ -50,9 +58,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Content, frame, size and place, in that order, before the native window is made.
+    void Settle();
+    // Size (a scroll area where the layout cannot shrink enough) and place, for the frame
+    // assumed.
+    void SizeAndPlace();
+    // Once framed, with the frame measured.
+    void OnFramed();
+    QPoint OpeningCentre() const;
+
     bool m_initialised = false;
     std::optional<QPoint> m_centre;
     QMargins m_frame;
+    // The size the dialog set itself (settled, or grown since); never one the window system
+    // reported back.
+    QSize m_size;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QList>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,13 +78,28 @@ QMargins FrameMarginsOf(const QWidget& window) {
     return MarginsOfHandle(owner);
 }
 
-void FitToLayout(QWidget& window) {
+void SettleLayouts(QWidget& window) {
+    // Children come after their parents, so the reverse order takes the innermost first; each
+    // activation tells the layout around it that its size may have changed.
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        if ((*control)->layout() && !(*control)->isWindow()) {
+            (*control)->layout()->invalidate();
+            (*control)->layout()->activate();
+        }
+    }
+    if (QLayout* layout = window.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+void FitToLayout(QWidget& window, const QRect& area, const QMargins& frame) {
     QLayout* layout = window.layout();
     if (layout) {
         layout->activate();
     }
-    const QRect area = AvailableAreaAt(window.frameGeometry().center());
-    const QSize room = area.size().shrunkBy(FrameMarginsOf(window));
+    const QSize room = area.size().shrunkBy(frame);
     QSize wanted = window.size().expandedTo(window.sizeHint());
     // Wrapping text needs the height it takes at the width the window gets.
     if (layout && layout->hasHeightForWidth()) {
@@ -99,14 +115,13 @@ void FitToLayout(QWidget& window) {
     }
 }
 
-void ScrollWhenLargerThanScreen(QWidget& window) {
+void ScrollWhenLargerThanScreen(QWidget& window, const QRect& area, const QMargins& frame) {
     QLayout* layout = window.layout();
     if (!layout) {
         return;
     }
     layout->activate();
-    const QRect area = AvailableAreaAt(window.frameGeometry().center());
-    const QSize room = area.size().shrunkBy(FrameMarginsOf(window));
+    const QSize room = area.size().shrunkBy(frame);
     const QSize least = layout->totalMinimumSize();
     if (!area.isValid() || (least.width() <= room.width() && least.height() <= room.height())) {
         return;
@@ -121,7 +136,7 @@ void ScrollWhenLargerThanScreen(QWidget& window) {
     auto* outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-    // The window is being shown: the controls are at once, not on a later turn of the loop.
+    // Shown, the content is polished and its layout set up before it is measured.
     scroll->show();
     content->show();
     const QSize bars(scroll->verticalScrollBar()->sizeHint().width(),
@@ -131,15 +146,15 @@ void ScrollWhenLargerThanScreen(QWidget& window) {
         content->sizeHint().grownBy(QMargins(0, 0, bars.width(), bars.height())).boundedTo(room));
 }
 
-void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame) {
-    const QSize outer = window.size().grownBy(frame);
+void PlaceCentred(QWidget& window, QSize size, QPoint centre, const QMargins& frame) {
+    const QSize outer = size.grownBy(frame);
     QPoint topLeft = centre - QPoint(outer.width() / 2, outer.height() / 2);
     const QRect area = AvailableAreaAt(centre);
     if (area.isValid()) {
         topLeft = QPoint(Clamp(topLeft.x(), outer.width(), area.left(), area.width()),
                          Clamp(topLeft.y(), outer.height(), area.top(), area.height()));
     }
-    window.setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), window.size()));
+    window.setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size));
 }
 
 QPoint DefaultCentre(const QWidget& window) {
@@ -170,7 +185,10 @@ QPoint FrameCentre(const QWidget& window, const QMargins& frame) {
 }
 
 void KeepOnScreen(QWidget& window) {
-    const QMargins frame = FrameMarginsOf(window);
+    KeepOnScreen(window, FrameMarginsOf(window));
+}
+
+void KeepOnScreen(QWidget& window, const QMargins& frame) {
     const QRect client = window.geometry();
     const QRect outer(client.topLeft() - QPoint(frame.left(), frame.top()),
                       client.size().grownBy(frame));

@@ -12,28 +12,60 @@ namespace platform {
 
 // Where windows open: at the size their layout asks for and inside the available area of the
 // screen (no panel or dock over them), so that every button can be reached.
+//
+// The first showing of a window follows one road, whatever the timing of the X server's and the
+// window manager's answers:
+//  1. Content: the window is polished and given the size its layout asks for, as Qt's own
+//     showing would, then filled; every layout is then brought up to date, the innermost first
+//     (a window not shown takes no layout requests). A control not shown has not laid out its
+//     own parts, so the filling reads the sizes they will have (a list's maximumViewportSize).
+//  2. Frame: the frame it will have is assumed: its own when the window manager has framed it
+//     before, else that of the window it belongs to (the same manager decorates both alike),
+//     else none.
+//  3. Size: from the settled layout, held to the available area of the screen at the centre it
+//     opens on, less the assumed frame.
+//  4. Place: the client area goes where the assumed frame is centred on that point, inside that
+//     area.
+//  5. Native window: made only now, at that size and place. Before this step nothing may make it
+//     (winId(), windowHandle()): Qt would make it at its unsettled default of 640x480 and hand it
+//     the settled size only when mapping it, so an answer of the server in between would report
+//     the unsettled size. A platform that tells the frame of a window it has made, before mapping
+//     it, has that frame assumed instead, and steps 3 and 4 run again.
+//  6. Map: the window is shown.
+//  7. Framed: at the window's first exposure the frame it really has is measured. Only where it
+//     differs from the assumed one is the window centred again, at the size settled in step 3 or
+//     set since by the window itself, never at a size the window system reported back (it may
+//     not have caught up yet).
+// Nothing waits on time: step 7 waits on the exposure, every other step on nothing. Frames are
+// read only in steps 2, 5 and 7; later placements of the window use the one measured in step 7,
+// since a frame read while the window changes size mixes its old and new sizes.
 
 // The available area of the screen that shows the point; the primary screen's when no screen
 // does.
 QRect AvailableAreaAt(QPoint point);
 
 // The frame the window manager puts around the window: its own once it is known, before that
-// the frame of the window it belongs to (the same manager decorates both alike).
+// the frame of the window it belongs to. Makes no native window.
 QMargins FrameMarginsOf(const QWidget& window);
 
-// Gives a window that is being shown the size its settled layout asks for, where it had less
-// (Qt's own first size stops at two thirds of the screen), but no more than the available area
-// holds with the frame around it.
-void FitToLayout(QWidget& window);
+// Brings every layout of a window not shown yet up to date with its controls, the innermost
+// first: a hidden window's layouts take no layout requests, so a control that changed its size
+// would otherwise reach the window's size only once it is shown.
+void SettleLayouts(QWidget& window);
 
-// A window whose layout cannot shrink into the available area (with the frame around it) gets
-// its content in a scroll area, so that every control stays within reach on a small screen.
-void ScrollWhenLargerThanScreen(QWidget& window);
+// Gives a window that is about to be shown the size its settled layout asks for, where it had
+// less, but no more than the area holds with the frame around it.
+void FitToLayout(QWidget& window, const QRect& area, const QMargins& frame);
 
-// Puts the window's client area where the frame given around it is centred on the point, held
-// inside the available area of the screen that shows the point. The client area is placed, not
-// the frame, so the window manager keeps it there whenever it frames the window.
-void PlaceCentred(QWidget& window, QPoint centre, const QMargins& frame);
+// A window whose layout cannot shrink into the area (with the frame around it) gets its content
+// in a scroll area, so that every control stays within reach on a small screen.
+void ScrollWhenLargerThanScreen(QWidget& window, const QRect& area, const QMargins& frame);
+
+// Puts the window's client area, at the size given, where the frame given around it is centred
+// on the point, held inside the available area of the screen that shows the point. The client
+// area is placed, not the frame, so the window manager keeps it there whenever it frames the
+// window.
+void PlaceCentred(QWidget& window, QSize size, QPoint centre, const QMargins& frame);
 
 // The centre a window opens on when it has none of its own: the centre of the frame of the
 // window it belongs to while that is on screen, else the centre of the available area.
@@ -46,8 +78,10 @@ void WhenFramed(QWidget& window, std::function<void()> step);
 // The centre of the frame given around the window's client area.
 QPoint FrameCentre(const QWidget& window, const QMargins& frame);
 
-// Moves the window so that its frame lies inside the available area of its screen, size
-// unchanged; a frame larger than the area keeps its top-left corner in it.
+// Moves the window so that the frame given around it lies inside the available area of its
+// screen, size unchanged; a frame larger than the area keeps its top-left corner in it.
+void KeepOnScreen(QWidget& window, const QMargins& frame);
+// The same with the frame the window has, or is given, now.
 void KeepOnScreen(QWidget& window);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/ExchangeDialog.h"
 #include "platform/MessageBoxCodes.h"
@@ -35,7 +36,17 @@ public:
         layout->addWidget(m_content);
     }
 
+    // The geometry its native window was made with.
+    QRect madeAt;
+
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange && windowHandle() && madeAt.isNull()) {
+            madeAt = windowHandle()->geometry();
+        }
+        return platform::ExchangeDialog::event(event);
+    }
+
     void OnInitDialog() override {
         if (m_centre) {
             PlaceAtCentre(*m_centre);
@@ -66,6 +77,19 @@ TEST(WindowPlacement, ADialogOpensAtTheSizeItsFilledLayoutAsksFor) {
         dialog.show();
         EXPECT_GE(dialog.width(), dialog.sizeHint().width()) << filled.width();
         EXPECT_GE(dialog.height(), dialog.sizeHint().height()) << filled.width();
+    }
+}
+
+// The native window is made at the size and place the filled layout settles on, never at Qt's
+// unsettled first size: a window system answering before the dialog is mapped cannot report
+// any other.
+TEST(WindowPlacement, ADialogsNativeWindowIsMadeAtItsSettledSizeAndPlace) {
+    const QPoint centre = Area().center() + QPoint(37, -21);
+    for (const QPoint* at : {static_cast<const QPoint*>(nullptr), &centre}) {
+        FilledDialog dialog(QSize(300, 120), at);
+        dialog.show();
+        EXPECT_EQ(dialog.madeAt, dialog.geometry());
+        EXPECT_GE(dialog.width(), 300);
     }
 }
 
