@@ -59,6 +59,9 @@ QTableWidget* MakeErrorList() {
     const int rowHeight = ReportRowHeight(list);
     const int wordColumn = metrics.horizontalAdvance(QStringLiteral("00000000")) + 16;
     const int unit = (wordColumn + kWordColumnUnits - 1) / kWordColumnUnits;
+    // The entry column is one unit wide: the header's own least width would push S1 past the
+    // list's edge.
+    list->horizontalHeader()->setMinimumSectionSize(unit);
     list->setFixedSize(kColumnUnits * unit + 2 * list->frameWidth(),
                        list->horizontalHeader()->sizeHint().height() +
                            CServiceModeDlg::kShownEntries * rowHeight + 2 * list->frameWidth());

@@ -127,6 +127,24 @@ protected:
     std::optional<CServiceModeDlg> m_service;
 };
 
+// The entry column and the five word columns share the list's client width, so the last word
+// column, S1, is shown whole and holds eight hexadecimal digits.
+TEST_F(ServiceDialogTest, EveryColumnOfTheErrorLogLiesInsideTheList) {
+    SetErrorLog({{4, 0, 16, 0, 32}});
+    CServiceModeDlg& dialog = ServiceDialog();
+    auto* list = FindControl<QTableWidget>(&dialog, CServiceModeDlg::kErrorListId);
+    QTest::mouseClick(FindControl<QRadioButton>(&dialog, CServiceModeDlg::kRawHexId),
+                      Qt::LeftButton);
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        columns += list->columnWidth(c);
+    }
+    EXPECT_LE(columns, list->viewport()->width());
+    const QAbstractItemView* view = list;
+    EXPECT_LE(view->sizeHintForColumn(list->columnCount() - 1),
+              list->columnWidth(list->columnCount() - 1));
+}
+
 TEST_F(ServiceDialogTest, ErrorLogShowsBitNumbersAndRawWordsOfOneRead) {
     SetErrorLog({{4, 0, 16, 0, 32}, {1, 0x80000000u, 0x18000, 0x8001, 0x000F}});
     CServiceModeDlg& dialog = ServiceDialog();
