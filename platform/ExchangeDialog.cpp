@@ -78,7 +78,8 @@ void ExchangeDialog::Settle() {
     OnInitDialog();
     ensurePolished();
     // Every layout, the controls' own too: one that grows after the placement would push the
-    // dialog off its centre.
+    // dialog off its centre. Posted requests first (a tab widget sets itself up on one), then the
+    // layouts themselves, which take no requests while the dialog is hidden.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     SettleLayouts(*this);
     // Placed by us in every case: a window manager may otherwise put it anywhere, past the
