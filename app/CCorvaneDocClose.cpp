@@ -9,6 +9,7 @@
 #include "app/MachineParamFile.h"
 #include "machine/CCGBase.h"
 #include "machine/MachineStatus.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void CCorvaneDoc::SaveSettings() {
     if (CMainFrame* frame = app.MainFrame()) {
         // The frame's corner, where the next start puts the frame: the client area's would move
         // the window down by its title bar at every start.
-        const QPoint corner = frame->frameGeometry().topLeft();
+        const QPoint corner = platform::FrameGeometryOf(*frame).topLeft();
         m_settings.cWindowPos = IntPair{corner.x(), corner.y()};
     }
     // Before a machine has its folder there is no settings file to write.

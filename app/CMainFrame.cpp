@@ -13,6 +13,7 @@
 #include "controls/CIconToolBar.h"
 #include "platform/PowerService.h"
 #include "platform/StringTable.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowPlacement.h"
 
 namespace {
@@ -91,6 +92,7 @@ void CMainFrame::PreCreateWindow(const QRect& windowRect) {
 // places it first. A manager that reports no frame before mapping takes the origin as the client
 // area's, so the title bar of a window at 0,0 would be above the screen.
 void CMainFrame::ShowAt(QPoint origin) {
+    platform::FollowFrame(*this);
     winId();
     move(origin);
     show();
@@ -107,7 +109,7 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
 
 void CMainFrame::FitFrameToScreen() {
     const QMargins frame = platform::FrameMarginsOf(*this);
-    const QRect area = platform::AvailableAreaAt(frameGeometry().center());
+    const QRect area = platform::AvailableAreaAt(geometry().marginsAdded(frame).center());
     if (frame.isNull() || !area.isValid()) {
         return;
     }

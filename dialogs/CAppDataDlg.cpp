@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,10 +62,24 @@ bool HoldsMachineInUse(const QString& folder) {
            (machine == candidate || machine.startsWith(candidate + QLatin1Char('/')));
 }
 
+CAppDataDlg::Folders ApplicationFolders() {
+    CCorvaneApp* app = CCorvaneApp::Get();
+    if (!app) {
+        return {};
+    }
+    const CAppFolders& folders = app->Folders();
+    return {QString::fromStdString(folders.GetMachineDataFolder()),
+            QString::fromStdString(folders.GetDataFolder()),
+            QString::fromStdString(folders.GetProcessLogFolder())};
+}
+
 }  // namespace
 
 CAppDataDlg::CAppDataDlg(MachineParam* settings, QWidget* parent)
-    : platform::ExchangeDialog(parent), m_settings(settings) {
+    : CAppDataDlg(settings, ApplicationFolders(), parent) {}
+
+CAppDataDlg::CAppDataDlg(MachineParam* settings, Folders folders, QWidget* parent)
+    : platform::ExchangeDialog(parent), m_settings(settings), m_folders(std::move(folders)) {
     using namespace service_ids;
     setWindowTitle(LoadString(kAppDataCaption));
 
@@ -119,14 +134,7 @@ void CAppDataDlg::FitFolderFields() {
 }
 
 QString CAppDataDlg::Folder(int row) const {
-    CCorvaneApp* app = CCorvaneApp::Get();
-    if (!app || row < 0 || row >= kRows) {
-        return {};
-    }
-    const CAppFolders& folders = app->Folders();
-    const std::string* paths[kRows] = {&folders.GetMachineDataFolder(), &folders.GetDataFolder(),
-                                       &folders.GetProcessLogFolder()};
-    return QString::fromStdString(*paths[row]);
+    return row >= 0 && row < kRows ? m_folders[static_cast<std::size_t>(row)] : QString();
 }
 
 void CAppDataDlg::OnInitDialog() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 
 #include "platform/ExchangeDialog.h"
@@ -24,7 +26,12 @@ public:
     static constexpr int kDeleteIds[kRows] = {1482, 1483, 1484};
     static constexpr int kCopyId = 1485;
 
+    // The folders of the rows, in row order.
+    using Folders = std::array<QString, kRows>;
+
+    // Over the application's folders, as they are when the dialog is made.
     explicit CAppDataDlg(MachineParam* settings, QWidget* parent = nullptr);
+    CAppDataDlg(MachineParam* settings, Folders folders, QWidget* parent = nullptr);
 
     void OnOpen(int row);
     void OnDelete(int row);
@@ -39,4 +46,5 @@ private:
     void FitFolderFields();
 
     MachineParam* m_settings;
+    Folders m_folders;
 };

@@ -95,7 +95,7 @@ void FitList(QTableWidget* list, int nameColumn, int widest) {
 int ListShare(const QWidget* owner, const QGridLayout* grid) {
     const QWidget* window = owner ? owner->window() : nullptr;
     const QRect area =
-        platform::AvailableAreaAt(window ? window->frameGeometry().center() : QPoint());
+        platform::AvailableAreaAt(window ? platform::FrameGeometryOf(*window).center() : QPoint());
     const QMargins frame = window ? platform::FrameMarginsOf(*window) : QMargins();
     const QMargins margins = grid->contentsMargins();
     const int room = area.width() - frame.left() - frame.right() - margins.left() -

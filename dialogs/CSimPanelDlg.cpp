@@ -23,6 +23,7 @@
 #include "machine/MachineStatus.h"
 #include "platform/ControlMap.h"
 #include "platform/StringTable.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowPlacement.h"
 
 using platform::LoadString;
@@ -140,10 +141,13 @@ void CSimPanelDlg::Start(MachineParam* settings, MachineStatus* status, CCG770Si
     ensurePolished();
     QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
     adjustSize();
+    platform::FollowFrame(*this);
     PlaceOnScreen();
     WatchMainWindow();
     show();
     raise();
+    // Shown before any window is framed, it is placed by the rule again with the frame it has.
+    platform::WhenFramed(*this, [this] { PlaceOnScreen(); });
 }
 
 void CSimPanelDlg::WatchMainWindow() {
@@ -224,7 +228,7 @@ void CSimPanelDlg::PlaceOnScreen() {
     // manager keeps it there whenever it frames the panel.
     const QMargins frame = platform::FrameMarginsOf(*this);
     const QPoint outer = PlacedPosition(size().grownBy(frame), screen->availableGeometry(),
-                                        main ? main->frameGeometry() : QRect());
+                                        main ? platform::FrameGeometryOf(*main) : QRect());
     setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), size()));
 }
 

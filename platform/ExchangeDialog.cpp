@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "platform/MessageBoxCodes.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowModality.h"
 #include "platform/WindowPlacement.h"
 
@@ -69,6 +70,9 @@ void ExchangeDialog::setVisible(bool visible) {
 // The controls are filled before the size is settled, so the dialog opens at the size its
 // filled layout asks for; wherever it was placed, it opens inside the screen.
 void ExchangeDialog::Settle() {
+    // Followed from before its native window is made, so that no size the window system reports
+    // back is missed.
+    FollowFrame(*this);
     // Assumed before the controls are filled: a control that fits itself to the screen leaves
     // room for it.
     m_frame = FrameMarginsOf(*this);
@@ -105,7 +109,8 @@ void ExchangeDialog::SizeAndPlace() {
 }
 
 // A dialog shown before any other window is framed, or decorated unlike the window it belongs
-// to, is centred again with the frame it really has.
+// to, is centred again with the frame it really has, read while it stood at the size it set
+// itself.
 void ExchangeDialog::OnFramed() {
     const QMargins frame = FrameMarginsOf(*this);
     if (frame != m_frame) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QList>
@@ -12,15 +11,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
-#include <QWindow>
+
+#include "platform/WindowFrame.h"
 
 namespace platform {
 namespace {
-
-QMargins MarginsOfHandle(const QWidget* widget) {
-    const QWindow* handle = widget ? widget->windowHandle() : nullptr;
-    return handle ? handle->frameMargins() : QMargins();
-}
 
 // Puts the window's client area at the point, whether or not the frame is known yet.
 void MoveClientTo(QWidget& window, QPoint client) {
@@ -36,29 +31,6 @@ int Clamp(int start, int length, int areaStart, int areaLength) {
     return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
-// Watches the window's native window for its first exposure.
-class FramedWatch final : public QObject {
-public:
-    FramedWatch(QWindow& handle, std::function<void()> step)
-        : QObject(&handle), m_handle(handle), m_step(std::move(step)) {
-        handle.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_handle && event->type() == QEvent::Expose && m_handle.isExposed()) {
-            m_handle.removeEventFilter(this);
-            const std::function<void()> step = std::move(m_step);
-            deleteLater();
-            step();
-        }
-        return false;
-    }
-
-private:
-    QWindow& m_handle;
-    std::function<void()> m_step;
-};
-
 }  // namespace
 
 QRect AvailableAreaAt(QPoint point) {
@@ -70,12 +42,16 @@ QRect AvailableAreaAt(QPoint point) {
 }
 
 QMargins FrameMarginsOf(const QWidget& window) {
-    const QMargins own = MarginsOfHandle(&window);
+    const QMargins own = FrameOf(window);
     if (!own.isNull()) {
         return own;
     }
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    return MarginsOfHandle(owner);
+    return owner ? FrameOf(*owner) : QMargins();
+}
+
+QRect FrameGeometryOf(const QWidget& window) {
+    return window.geometry().marginsAdded(FrameMarginsOf(window));
 }
 
 void SettleLayouts(QWidget& window) {
@@ -167,16 +143,7 @@ QPoint DefaultCentre(const QWidget& window) {
 }
 
 void WhenFramed(QWidget& window, std::function<void()> step) {
-    window.winId();
-    QWindow* handle = window.windowHandle();
-    if (!handle) {
-        return;
-    }
-    if (handle->isExposed()) {
-        step();
-        return;
-    }
-    new FramedWatch(*handle, std::move(step));
+    WhenSteadyOnScreen(window, std::move(step));
 }
 
 QPoint FrameCentre(const QWidget& window, const QMargins& frame) {

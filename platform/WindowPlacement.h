@@ -32,21 +32,28 @@ namespace platform {
 //     the unsettled size. A platform that tells the frame of a window it has made, before mapping
 //     it, has that frame assumed instead, and steps 3 and 4 run again.
 //  6. Map: the window is shown.
-//  7. Framed: at the window's first exposure the frame it really has is measured. Only where it
-//     differs from the assumed one is the window centred again, at the size settled in step 3 or
-//     set since by the window itself, never at a size the window system reported back (it may
-//     not have caught up yet).
-// Nothing waits on time: step 7 waits on the exposure, every other step on nothing. Frames are
-// read only in steps 2, 5 and 7; later placements of the window use the one measured in step 7,
-// since a frame read while the window changes size mixes its old and new sizes.
+//  7. Framed: once the window is on screen (exposed) and stands at the size it was given (the
+//     last size the window system reported is the size set in step 3 or set since by the window
+//     itself), the frame it really has is read. Only where it differs from the assumed one is the
+//     window centred again, at that size, never at a size the window system reported back. A
+//     window that changes size just after it is mapped is framed once the window system has
+//     reported the new size.
+// Nothing waits on time: step 7 waits on the window system's answers, every other step on
+// nothing. A frame is never read while the window changes size: the window system's answers then
+// mix its old and new sizes (platform/WindowFrame.h). Every placement, and every frame read for
+// one (FrameMarginsOf, FrameGeometryOf), takes the frame last read while the window stood still.
 
 // The available area of the screen that shows the point; the primary screen's when no screen
 // does.
 QRect AvailableAreaAt(QPoint point);
 
-// The frame the window manager puts around the window: its own once it is known, before that
+// The frame the window manager puts around the window: its own once it is known (for a window
+// whose frame is followed, as last read while it stood at the size it was given), before that
 // the frame of the window it belongs to. Makes no native window.
 QMargins FrameMarginsOf(const QWidget& window);
+
+// The window's client area with that frame around it.
+QRect FrameGeometryOf(const QWidget& window);
 
 // Brings every layout of a window not shown yet up to date with its controls, the innermost
 // first: a hidden window's layouts take no layout requests, so a control that changed its size
@@ -72,7 +79,8 @@ void PlaceCentred(QWidget& window, QSize size, QPoint centre, const QMargins& fr
 QPoint DefaultCentre(const QWidget& window);
 
 // Runs the step once, when the window first comes on screen (mapped, and framed by the window
-// manager when there is one): only then is the frame known under a manager that reports none.
+// manager when there is one) and stands at the size it was given: only then is the frame known
+// under a manager that reports none. Follows the window's frame from then on.
 void WhenFramed(QWidget& window, std::function<void()> step);
 
 // The centre of the frame given around the window's client area.

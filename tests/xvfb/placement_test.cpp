@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "app/CMainFrame.h"
@@ -48,9 +50,11 @@ QWidget& Owner() {
 }
 
 // The window, built as the gallery builds it and owned by the main window, as the program's are.
+// One the gallery has shown already (the program changes it once it is shown) opens as the
+// program opens it, before it has a main window.
 std::unique_ptr<QWidget> Build(const GalleryWindow& window) {
     std::unique_ptr<QWidget> widget = window.build();
-    if (!widget->parentWidget()) {
+    if (!widget->parentWidget() && !widget->isVisible()) {
         widget->setParent(&Owner(), widget->windowFlags() | Qt::Window);
     }
     return widget;
@@ -120,6 +124,29 @@ xcb_window_t TopLevelOf(xcb_connection_t* c, xcb_window_t window) {
         }
         window = parent;
     }
+}
+
+// The frame the window manager drew around the window (the window itself when there is none), as
+// the X server has it: Qt's frameGeometry() would mix a frame read while the window changed size.
+QRect DrawnFrame(const QWidget& window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const QWindow* handle = window.windowHandle();
+    const xcb_window_t top =
+        TopLevelOf(c, handle ? static_cast<xcb_window_t>(handle->winId()) : xcb_window_t{0});
+    QRect frame;
+    if (xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr)) {
+        frame = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        free(g);
+    }
+    xcb_disconnect(c);
+    return frame;
+}
+
+// The drawn frame once the X server and the window manager have handled every request so far.
+QRect SettledFrame(const QWidget& window) {
+    Settle();
+    return DrawnFrame(window);
 }
 
 // True when the first window is stacked above the second on the screen.
@@ -198,9 +225,10 @@ TEST_P(Placement, ADialogFromACentreAtAnEdgeOrCornerOpensInsideTheAvailableArea)
         dialog->m_centreX = centre.x() - 10 + 20 * (centre.x() > a.center().x());
         dialog->m_centreY = centre.y() - 10 + 20 * (centre.y() > a.center().y());
         ShowMapped(*dialog);
-        EXPECT_TRUE(a.contains(dialog->frameGeometry()))
+        const QRect frame = SettledFrame(*dialog);
+        EXPECT_TRUE(a.contains(frame))
             << Window().name << " from " << dialog->m_centreX << "," << dialog->m_centreY << ": "
-            << Text(dialog->frameGeometry()) << " in " << Text(a);
+            << Text(frame) << " in " << Text(a);
     }
 }
 
@@ -213,7 +241,7 @@ TEST_P(Placement, EveryWindowFitsTheAvailableArea) {
         GTEST_SKIP() << "the panel is made for 1280 pixels and more";
     }
     ShowMapped(*widget);
-    const QRect frame = widget->frameGeometry();
+    const QRect frame = SettledFrame(*widget);
     if (dialog) {
         EXPECT_TRUE(Area().contains(frame))
             << Window().name << ": " << Text(frame) << " in " << Text(Area());
@@ -236,12 +264,12 @@ TEST_P(Placement, ADialogWithoutARememberedCentreOpensCentredOnTheMainWindow) {
     }
     widget->setParent(&Owner(), widget->windowFlags() | Qt::Window);
     ShowMapped(*widget);
-    Settle();
-    const QRect frame = widget->frameGeometry();
-    const QPoint expected = CentredInside(CentreOf(Owner().frameGeometry()), frame.size());
+    const QRect frame = SettledFrame(*widget);
+    const QRect owner = DrawnFrame(Owner());
+    const QPoint expected = CentredInside(CentreOf(owner), frame.size());
     EXPECT_TRUE(Near(frame.topLeft(), expected))
-        << Window().name << ": " << Text(frame) << ", centred on the main window "
-        << Text(Owner().frameGeometry()) << " at " << Text(expected);
+        << Window().name << ": " << Text(frame) << ", centred on the main window " << Text(owner)
+        << " at " << Text(expected);
     EXPECT_TRUE(Area().contains(frame)) << Window().name << ": " << Text(frame);
 }
 
@@ -249,6 +277,38 @@ INSTANTIATE_TEST_SUITE_P(Gallery, Placement, testing::Range<size_t>(0, GalleryWi
                          [](const testing::TestParamInfo<size_t>& info) {
                              return GalleryWindows().at(info.param).name;
                          });
+
+// A dialog whose text is filled in just after it is shown, as a timer or a dropped file fills one:
+// it grows to nearly the width of the screen while the window manager frames it.
+class GrowingDialog final : public platform::ExchangeDialog {
+public:
+    explicit GrowingDialog(QWidget* owner) : ExchangeDialog(owner) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->addWidget(m_text);
+    }
+    void Grow() { m_text->setFixedWidth(Area().width() - 80); }
+    // Where the dialog believes its frame is: its client area in the frame it was placed with.
+    QRect PlacedFrame() const { return geometry().marginsAdded(PlacementFrame()); }
+
+private:
+    QLabel* m_text = new QLabel(QStringLiteral("Writing"));
+};
+
+// The dialog is placed, and kept inside the area, with the frame the window manager really drew,
+// however late the window manager's answers come.
+TEST(GrowingWindow, ADialogThatGrowsJustAfterItIsShownIsPlacedWithTheFrameItHas) {
+    GrowingDialog dialog(&Owner());
+    dialog.show();
+    dialog.Grow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect frame = SettledFrame(dialog);
+    ASSERT_GE(frame.width(), Area().width() - 80) << "the dialog did not grow: " << Text(frame);
+    EXPECT_EQ(dialog.PlacedFrame(), frame)
+        << "placed as " << Text(dialog.PlacedFrame()) << ", drawn " << Text(frame);
+    EXPECT_TRUE(Area().contains(frame)) << Text(frame) << " in " << Text(Area());
+}
 
 // What a fresh account meets first: the boxes of the connection, shown before the main window,
 // centred on the screen with their whole frame on it.
@@ -259,8 +319,7 @@ TEST_P(FirstBox, IsCentredOnTheScreen) {
     const std::unique_ptr<QWidget> box = Named(GetParam()).build();
     ASSERT_EQ(box->parentWidget(), nullptr);
     ShowMapped(*box);
-    Settle();
-    const QRect frame = box->frameGeometry();
+    const QRect frame = SettledFrame(*box);
     const QPoint expected = CentredInside(Area().center(), frame.size());
     EXPECT_TRUE(Near(frame.topLeft(), expected))
         << GetParam() << ": " << Text(frame) << ", centred on the screen at " << Text(expected);
@@ -283,9 +342,8 @@ TEST(FirstWindows, TheMainWindowAtTheOriginHasItsWholeFrameOnTheScreen) {
     const std::unique_ptr<CMainFrame> frame = BuildMainFrame();
     frame->ShowAt(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    Settle();
-    EXPECT_TRUE(Area().contains(frame->frameGeometry()))
-        << Text(frame->frameGeometry()) << " in " << Text(Area());
+    const QRect drawn = SettledFrame(*frame);
+    EXPECT_TRUE(Area().contains(drawn)) << Text(drawn) << " in " << Text(Area());
 }
 
 // The Simulation Panel, started before the main window is shown as the simulated machine starts
@@ -297,13 +355,12 @@ TEST(FirstWindows, TheSimulationPanelIsNotCoveredByTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     frame->ShowAt(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    Settle();
-    const QRect panelFrame = panel->frameGeometry();
+    const QRect panelFrame = SettledFrame(*panel);
+    const QRect mainFrame = DrawnFrame(*frame);
     EXPECT_TRUE(Area().contains(panelFrame)) << Text(panelFrame) << " in " << Text(Area());
-    if (panelFrame.intersects(frame->frameGeometry())) {
+    if (panelFrame.intersects(mainFrame)) {
         EXPECT_TRUE(StackedAbove(*panel, *frame))
-            << "panel " << Text(panelFrame) << " under the main window "
-            << Text(frame->frameGeometry());
+            << "panel " << Text(panelFrame) << " under the main window " << Text(mainFrame);
     }
 }
 

@@ -49,6 +49,8 @@ public:
 
 }  // namespace
 
+// Shown, then a firmware file dropped on it and one tick of its timer, as the operator's drop and
+// the boot loader's progress reach it once it is open.
 GALLERY_WINDOW(firmware_update, {1154, 1461, 1421, 1458, 1, 1462, 1460}) {
     static WritingBootLoader bootLoader;
     auto dialog = std::make_unique<CFirmUpdateDlg>(&bootLoader);

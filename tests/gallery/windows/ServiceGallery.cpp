@@ -1,9 +1,6 @@
 #include <array>
 #include <cstdint>
 
-#include <QApplication>
-#include <QLineEdit>
-
 #include "dialogs/CAppDataDlg.h"
 #include "dialogs/CEepromDlg.h"
 #include "dialogs/CServiceModeDlg.h"
@@ -11,8 +8,6 @@
 #include "machine/MachineParam.h"
 #include "machine/MachineProfile.h"
 #include "machine/MachineStatus.h"
-#include "platform/ControlMap.h"
-#include "platform/WindowPlacement.h"
 #include "tests/gallery/Gallery.h"
 
 namespace {
@@ -33,6 +28,7 @@ public:
 
 }  // namespace
 
+// Shown, then one tick of its timer fills the port boxes, as they are filled once it is open.
 GALLERY_WINDOW(service_mode, {1485, 1154, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1488,
                               1489, 1483, 1484, 1492, 1478, 1}) {
     static LoggedMachine machine;
@@ -59,18 +55,10 @@ GALLERY_WINDOW(eeprom, {1486, 1487, 1488, 1489, 1490, 1482, 1484, 1491, 1}) {
 
 GALLERY_WINDOW(application_data, {1154, 1155, 1156, 1486, 1487, 1488, 1482, 1483, 1484, 1485, 2}) {
     static MachineParam settings;
-    auto dialog = std::make_unique<CAppDataDlg>(&settings);
-    // The gallery has no application folders: the paths a machine's folders typically have.
-    dialog->show();
+    // The gallery has no application folders: the paths a machine's folders typically have, there
+    // before the dialog is shown, as the program's are.
     const QString data = QStringLiteral("/home/operator/.local/share/Trelmar Corporation/CV_KT316");
-    const QString paths[CAppDataDlg::kRows] = {data + QStringLiteral("/Id/3"), data,
-                                               data + QStringLiteral("/ProcessLog")};
-    for (int row = 0; row < CAppDataDlg::kRows; ++row) {
-        platform::FindControl<QLineEdit>(dialog.get(), CAppDataDlg::kFolderIds[row])
-            ->setText(paths[row]);
-    }
-    // As the program shows it: its paths are there before it is placed.
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    platform::KeepOnScreen(*dialog);
-    return dialog;
+    return std::make_unique<CAppDataDlg>(
+        &settings, CAppDataDlg::Folders{data + QStringLiteral("/Id/3"), data,
+                                        data + QStringLiteral("/ProcessLog")});
 }
