@@ -144,6 +144,10 @@ void CAppDataDlg::OnInitDialog() {
     }
 }
 
+void CAppDataDlg::OnPlacementFrameChanged() {
+    FitFolderFields();
+}
+
 void CAppDataDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();

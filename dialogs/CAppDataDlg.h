@@ -39,6 +39,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void OnPlacementFrameChanged() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -40,6 +40,8 @@ void ExchangeDialog::OnInitDialog() {
     Exchange(false);
 }
 
+void ExchangeDialog::OnPlacementFrameChanged() {}
+
 QPoint ExchangeDialog::CentreOfFrame() const {
     return FrameCentre(*this, m_frame);
 }
@@ -96,6 +98,9 @@ void ExchangeDialog::Settle() {
     const QMargins frame = FrameMarginsOf(*this);
     if (frame != m_frame) {
         m_frame = frame;
+        OnPlacementFrameChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        SettleLayouts(*this);
         SizeAndPlace();
     }
 }

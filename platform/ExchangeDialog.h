@@ -37,6 +37,10 @@ protected:
     // Runs once, before the dialog is first shown (it is not visible yet and has no native
     // window): fills the controls.
     virtual void OnInitDialog();
+    // Runs when the native window, once made, tells a frame other than the one assumed while the
+    // dialog was filled (before it is shown): controls fitted to the screen are fitted again.
+    // The default has none.
+    virtual void OnPlacementFrameChanged();
 
     // The dialog opens with its frame centred on the point (inside the available area), placed
     // once, after it has been filled and its layout has settled; without a point it is centred

@@ -30,7 +30,8 @@ namespace platform {
 //     (winId(), windowHandle()): Qt would make it at its unsettled default of 640x480 and hand it
 //     the settled size only when mapping it, so an answer of the server in between would report
 //     the unsettled size. A platform that tells the frame of a window it has made, before mapping
-//     it, has that frame assumed instead, and steps 3 and 4 run again.
+//     it, has that frame assumed instead: controls the filling fitted to the screen are fitted
+//     to it again, and steps 3 and 4 run again.
 //  6. Map: the window is shown.
 //  7. Framed: once the window is on screen (exposed) and stands at the size it was given (the
 //     last size the window system reported is the size set in step 3 or set since by the window

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -512,6 +513,8 @@ TEST_F(AppDataDialogTest, FolderFieldsShowTheirPathsFromTheStart) {
         m_dialog->grab();  // an edit scrolls to its cursor when painted
         const int available = m_dialog->screen()->availableGeometry().width();
         EXPECT_LE(m_dialog->frameGeometry().width(), available) << dataHome.toStdString();
+        // The fields give way to the screen, so the dialog never scrolls as a whole.
+        EXPECT_EQ(m_dialog->findChild<QScrollArea*>(), nullptr) << dataHome.toStdString();
         const bool atScreenWidth = m_dialog->frameGeometry().width() == available;
         for (const int id : CAppDataDlg::kFolderIds) {
             auto* field = FindControl<QLineEdit>(&*m_dialog, id);
