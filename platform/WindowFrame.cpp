@@ -39,7 +39,7 @@ public:
             if (event->type() == QEvent::Resize && !event->spontaneous()) {
                 m_given = static_cast<QResizeEvent*>(event)->size();
             } else if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) {
-                m_hidden = false;
+                m_hidden = m_hidden && event->type() != QEvent::Show;
                 Hook();
                 Run();
             } else if (event->type() == QEvent::Hide) {
@@ -79,7 +79,8 @@ private:
     bool Steady() const { return m_handle && m_reported == m_given; }
 
     // A window hidden again, or whose native window has gone, has no frame until it is shown:
-    // the one it had stands.
+    // the one it had stands. A frame that does not reach around the window is still being
+    // resized with it.
     void Read() {
         if (!Steady() || m_hidden || !m_handle->handle()) {
             return;

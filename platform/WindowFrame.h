@@ -18,7 +18,7 @@ namespace platform {
 // frame is read only while the size the window system last reported is the size the window was
 // last given (by its own resizes; a size reported back is never taken for a given one), and a
 // frame that does not reach around the window is taken for one still being resized. In between,
-// the frame last read stands.
+// and while the window is hidden again, the frame last read stands.
 
 // From now on follows the sizes the window is given and the sizes the window system reports of
 // it. Begun before the window's native window is made, it misses none of them; a second call
