@@ -28,7 +28,7 @@ public:
         return m_frame;
     }
 
-    void WhenSteadyOnScreen(std::function<void()> step) {
+    void WhenFramed(std::function<void()> step) {
         m_steps.push_back(std::move(step));
         Hook();
         Run();
@@ -38,8 +38,11 @@ public:
         if (watched == &m_window) {
             if (event->type() == QEvent::Resize && !event->spontaneous()) {
                 m_given = static_cast<QResizeEvent*>(event)->size();
-            } else if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) {
-                m_hidden = m_hidden && event->type() != QEvent::Show;
+            } else if (event->type() == QEvent::Show) {
+                m_hidden = false;
+                Hook();
+                Run();
+            } else if (event->type() == QEvent::WinIdChange) {
                 Hook();
                 Run();
             } else if (event->type() == QEvent::Hide) {
@@ -140,8 +143,8 @@ QMargins FrameOf(const QWidget& window) {
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void WhenSteadyOnScreen(QWidget& window, std::function<void()> step) {
-    Follower(window).WhenSteadyOnScreen(std::move(step));
+void WhenFramed(QWidget& window, std::function<void()> step) {
+    Follower(window).WhenFramed(std::move(step));
 }
 
 }  // namespace platform

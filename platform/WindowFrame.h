@@ -29,9 +29,10 @@ void FollowFrame(QWidget& window);
 // one last read (none before the first); of another window, what its native window tells.
 QMargins FrameOf(const QWidget& window);
 
-// Follows the window and runs the step once, as soon as the window is on screen (exposed), stands
-// at the size it was given and its frame has been read.
-void WhenSteadyOnScreen(QWidget& window, std::function<void()> step);
+// Follows the window and runs the step once, when the window first comes on screen (mapped, and
+// framed by the window manager when there is one), stands at the size it was given and its frame
+// has been read: only then is the frame known under a manager that reports none.
+void WhenFramed(QWidget& window, std::function<void()> step);
 
 }  // namespace platform
 

@@ -1,7 +1,6 @@
 #include "platform/WindowPlacement.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -140,10 +139,6 @@ QPoint DefaultCentre(const QWidget& window) {
     }
     const QScreen* screen = window.screen();
     return screen ? screen->availableGeometry().center() : AvailableAreaAt(QPoint()).center();
-}
-
-void WhenFramed(QWidget& window, std::function<void()> step) {
-    WhenSteadyOnScreen(window, std::move(step));
 }
 
 QPoint FrameCentre(const QWidget& window, const QMargins& frame) {

@@ -1,8 +1,6 @@
 #ifndef PLATFORM_WINDOWPLACEMENT_H
 #define PLATFORM_WINDOWPLACEMENT_H
 
-#include <functional>
-
 #include <QMargins>
 #include <QRect>
 
@@ -78,11 +76,6 @@ void PlaceCentred(QWidget& window, QSize size, QPoint centre, const QMargins& fr
 // The centre a window opens on when it has none of its own: the centre of the frame of the
 // window it belongs to while that is on screen, else the centre of the available area.
 QPoint DefaultCentre(const QWidget& window);
-
-// Runs the step once, when the window first comes on screen (mapped, and framed by the window
-// manager when there is one) and stands at the size it was given: only then is the frame known
-// under a manager that reports none. Follows the window's frame from then on.
-void WhenFramed(QWidget& window, std::function<void()> step);
 
 // The centre of the frame given around the window's client area.
 QPoint FrameCentre(const QWidget& window, const QMargins& frame);
