@@ -36,8 +36,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_window) {
+            // The window system's report may come before the window's own resize event: the
+            // frame is read as soon as the two agree.
             if (event->type() == QEvent::Resize && !event->spontaneous()) {
                 m_given = static_cast<QResizeEvent*>(event)->size();
+                Read();
             } else if (event->type() == QEvent::Show) {
                 m_hidden = false;
                 Hook();
