@@ -312,7 +312,9 @@ protected:
         env.insert("LANG", "C.UTF-8");
         env.remove("LC_ALL");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LD_PRELOAD", SESSION_OPERATOR_PRELOAD);
+        // The exit waits for Qt's threads (D-Bus among them) before the leak check, as every
+        // other start of the real program does.
+        env.insert("LD_PRELOAD", QT_THREADS_AT_EXIT_PRELOAD " " SESSION_OPERATOR_PRELOAD);
         env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
         env.insert("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS);
         if (holdBox) {
