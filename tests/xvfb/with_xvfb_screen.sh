@@ -17,16 +17,13 @@ stop_display() {
 }
 trap stop_display EXIT
 
-# A display whose number another server let go of a moment ago can lose its sockets to that
-# server's clean-up, after the first clients have opened it. So the number is drawn from a wide
-# range instead of taking the lowest free one, which is the one let go of last; a number in use
-# fails the start, and a display that no client or window manager can open is given up for a new
+# A display whose number another server let go of a moment ago can lose its socket to that
+# server's clean-up, so a display that no client or window manager can open is given up for a new
 # one, a few times.
 start_display() {
   numbers=$(mktemp -u)
   mkfifo "$numbers"
-  Xvfb ":$((100 + RANDOM % 30000))" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
-    3>"$numbers" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numbers" 2>/dev/null &
   server=$!
   local number=
   read -r number < "$numbers" || true
